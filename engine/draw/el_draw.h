@@ -1,0 +1,122 @@
+// elDraw: the display, the sprite object table and BMP loading, drawing and presenting, text.
+#pragma once
+#include <cstdint>
+
+#include "display.h"
+#include "gdi.h"
+
+namespace elDraw {
+
+// Display state.
+extern os::DisplayDevice* directDraw;
+extern os::Surface* primarySurface;
+extern os::Surface* backBuffer;
+extern os::Clipper* clipper;
+extern int32_t screenWidth, screenHeight;
+extern os::Rect clipRect;
+extern os::Rect presentSource, presentDest;
+extern int32_t fullScreenDepth, fallbackDepth1, fallbackDepth2;
+extern int32_t hardwareDevice;
+extern int32_t stretchFlag;
+
+struct PixelFormatDescription {
+    int16_t shift[3];
+    uint32_t max[3];
+    int16_t shift5[3];
+    uint32_t mask[3];
+    uint32_t halfMask;
+    uint32_t halfMask2;  // the half mask in both 16-bit halves, for two pixels at a time
+    uint32_t colorMask;
+};
+extern PixelFormatDescription pixelFormat;
+// Fills `out` from the three colour masks; false when a mask is zero (a palettised display).
+bool DescribePixelFormat(uint32_t red, uint32_t green, uint32_t blue, PixelFormatDescription* out);
+
+extern int32_t sineTable[450];
+// The 16-bit colour tables, built when the desktop has 16 bits per pixel.
+extern uint8_t pixelToComponents[65536][3];
+extern uint16_t crossFadeTable[3][32][32][32];
+extern uint16_t fadeAddTable[3][32][32][32];
+extern uint16_t subtractTable[3][32][32];
+extern uint16_t averageOfThree[94];
+extern uint8_t randomTable[10000];
+void BuildSineTable();
+void BuildColorTables();
+
+// Transition and wipe state read by the main loop.
+extern int32_t fadeLevel, fadeDirection, scrollActive;
+extern int32_t wipeState;
+extern os::Rect savedClipRect;
+
+// The sprite object table.
+constexpr int kObjectCount = 512;
+constexpr int kFirstLoadedObject = 4;
+struct SpriteObject {
+    os::Surface* surface;
+    char name[32];
+    int32_t fromPack;
+    int32_t reloadPlacement;
+    uint32_t key;  // COLORREF, or 0xFFFFFFFF for the top-left pixel
+    uint16_t width;
+    uint16_t height;
+};
+extern SpriteObject objects[kObjectCount];
+extern uint32_t keyColor;
+extern int32_t keyTopLeft;
+extern char programFolder[4096];
+
+int Screen(int width, int height, int type);
+void SetClip(int left, int top, int right, int bottom);
+void SetDepth(int depth, int fallback1, int fallback2);
+void Release();
+
+int LoadObject(const char* name, int placement);
+int CreateObject(int width, int height, int placement);
+int SwapObject(const char* name, int object, int placement);
+void SetColorKey(uint32_t color);
+void SetColorKeyPixel();
+void Restore();
+void ReleaseObject(int object);
+void CopyColorKey(int to, int from);
+void SetObjectColorKey(int object, uint32_t color);
+void SetObjectColorKeyPixel(int object);
+// The key rule: the surface's own pixel value for `color` (0xFFFFFFFF: its top-left pixel)
+// becomes its source colour key.
+void ApplyKeyRule(os::Surface* surface, uint32_t color);
+
+void Clear();
+void DrawObject(int x, int y, int object, int left, int top, int right, int bottom);
+void DrawObjectOpaque(int x, int y, int object, int left, int top, int right, int bottom);
+void DrawObjectTo(int to, int x, int y, int object, int left, int top, int right, int bottom);
+void DrawObjectOpaqueTo(int to, int x, int y, int object, int left, int top, int right,
+                        int bottom);
+void CopyScreen(int object, int left, int top, int right, int bottom);
+void Refresh();
+void SetVBlankWait(int on);
+extern int32_t vblankWait;
+
+// Text.
+struct FontListEntry {
+    char face[32];
+    int32_t kind;  // 1 Shift-JIS, 3 symbol, 2 other, -1 empty
+    uint8_t charSet;
+};
+extern os::LogFont* fontDescription;
+extern FontListEntry fontList[200];
+extern int32_t fontCount;
+extern int32_t spriteTextDrawFlag;
+extern uint32_t textColor, backgroundColor;
+
+void Print(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void SetFont(int face, int height, int angle, int weight, int italic, int underline);
+void SetTextColor(uint32_t text, uint32_t background, int transparent);
+void PutText(int x, int y, const char* text);
+void ReleaseFont();
+void InitFont();
+void SetFontByName(const char* face, int height, int angle, int weight, char italic,
+                   char underline);
+void PrintText(int x, int y, const char* text);
+void PrintFps();
+void FreeFontDescription();
+
+}  // namespace elDraw

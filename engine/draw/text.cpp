@@ -1,0 +1,159 @@
+// Text on the back buffer: a font made and released around each line, the engine's colours, the
+// font list gathered at set-up, and the frame-rate line.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "el_draw.h"
+#include "el_system.h"
+#include "system.h"
+
+namespace elDraw {
+
+os::LogFont* fontDescription = nullptr;
+FontListEntry fontList[200];
+int32_t fontCount = 0;
+int32_t spriteTextDrawFlag = 0;
+uint32_t textColor = 0, backgroundColor = 0;
+
+namespace {
+
+os::GdiFont* currentFont = nullptr;
+os::DeviceContext* textDC = nullptr;
+os::GdiFont* previousFont = nullptr;
+
+void FormatLine(char* buffer, const char* format, va_list args) {
+    char wide[4096];
+    std::vsnprintf(wide, sizeof wide, format, args);
+    elSystem::CopyCut(buffer, elSystem::kTextBufferSize, wide);
+}
+
+void TakeFont(int height, int angle, int weight, uint8_t italic, uint8_t underline) {
+    os::LogFont& f = *fontDescription;
+    f.height = height;
+    f.width = 0;
+    f.escapement = angle * 10;
+    f.weight = weight == 0 ? 400 : weight == 1 ? 700 : 0;
+    f.italic = italic;
+    f.underline = underline;
+    currentFont = os::CreateFontIndirect(f);
+    textDC = nullptr;
+    if (os::GetDC(backBuffer, &textDC) != os::DD_OK) {
+        textDC = nullptr;
+        return;
+    }
+    previousFont = os::SelectObject(textDC, currentFont);
+}
+
+void StandardLine(int x, int y, const char* text) {
+    SetFont(1, 12, 0, 0, 0, 0);
+    SetTextColor(0xFFFFFF, 0x800000, 0);
+    PutText(x, y, text);
+    ReleaseFont();
+}
+
+}  // namespace
+
+void SetFont(int face, int height, int angle, int weight, int italic, int underline) {
+    if (!fontDescription) return;
+    if (face == 0) std::strcpy(fontDescription->faceName, "標準明朝");
+    if (face == 1) std::strcpy(fontDescription->faceName, "標準ゴシック");
+    fontDescription->charSet = 128;
+    TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
+}
+
+void SetFontByName(const char* face, int height, int angle, int weight, char italic,
+                   char underline) {
+    if (!fontDescription) return;
+    elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
+    fontDescription->charSet = 128;
+    for (int i = 0; i < fontCount; ++i)
+        if (std::strcmp(fontList[i].face, face) == 0) {
+            fontDescription->charSet = fontList[i].charSet;
+            break;
+        }
+    TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
+}
+
+void SetTextColor(uint32_t text, uint32_t background, int transparent) {
+    textColor = text;
+    backgroundColor = background;
+    if (!textDC) return;
+    os::SetTextColor(textDC, text);
+    os::SetBkColor(textDC, background);
+    os::SetBkMode(textDC, transparent ? os::TRANSPARENT : os::OPAQUE);
+}
+
+void PutText(int x, int y, const char* text) {
+    if (textDC) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+void ReleaseFont() {
+    if (textDC) {
+        os::SelectObject(textDC, previousFont);
+        os::ReleaseDC(backBuffer, textDC);
+    }
+    os::DeleteObject(currentFont);
+    currentFont = nullptr;
+    previousFont = nullptr;
+    textDC = nullptr;
+}
+
+void Print(int x, int y, const char* format, ...) {
+    char text[elSystem::kTextBufferSize];
+    va_list args;
+    va_start(args, format);
+    FormatLine(text, format, args);
+    va_end(args);
+    StandardLine(x, y, text);
+}
+
+void PrintText(int x, int y, const char* text) {
+    char cut[elSystem::kTextBufferSize];
+    elSystem::CopyCut(cut, sizeof cut, text);
+    StandardLine(x, y, cut);
+}
+
+void InitFont() {
+    delete fontDescription;
+    fontDescription = new os::LogFont{};
+    for (FontListEntry& e : fontList) e = FontListEntry{{}, -1, 0};
+    fontCount = 0;
+    os::DeviceContext* dc = nullptr;
+    if (os::GetDC(backBuffer, &dc) == os::DD_OK) {
+        os::EnumFonts(dc, [](const char* face, uint8_t charSet) {
+            if (fontCount >= 200) return false;
+            FontListEntry& e = fontList[fontCount];
+            elSystem::CopyCut(e.face, sizeof e.face, face);
+            e.kind = charSet == 128 ? 1 : charSet == 2 ? 3 : 2;
+            e.charSet = charSet;
+            ++fontCount;
+            return fontCount < 200;
+        });
+        os::ReleaseDC(backBuffer, dc);
+    }
+    spriteTextDrawFlag = 1;
+}
+
+void FreeFontDescription() {
+    delete fontDescription;
+    fontDescription = nullptr;
+}
+
+void PrintFps() {
+    static uint32_t windowEnd = 0;
+    static int frames = 0;
+    static float fps = 0.0f, maximum = 0.0f, minimum = 999.9f;
+    const uint32_t now = os::TimeGetTime();
+    if (now >= windowEnd) {
+        fps = static_cast<float>(frames / 2.0);
+        if (fps > maximum) maximum = fps;
+        if (fps > 0 && fps < minimum) minimum = fps;
+        windowEnd = now + 2000;
+        frames = 0;
+    }
+    if (frames < 999) ++frames;
+    Print(0, 0, "%3.1f fps ( max %3.1f / min %3.1f )", fps, maximum, minimum);
+}
+
+}  // namespace elDraw

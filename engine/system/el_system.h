@@ -1,0 +1,103 @@
+// elSystem: the process, the window procedure and input state, frame timing, error reports and
+// the orderly shutdown.
+#pragma once
+#include <cstdint>
+
+#include "window.h"
+
+using KeyState = int32_t;  // 0 up, 1 pressed this frame, 3 held, 2 released this frame
+
+// The game's two entry points, called by the main loop.
+void GameInit();
+void GameFrame();
+
+int WinMain(void* instance, void* previousInstance, char* commandLine, int showCommand);
+intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+namespace elSystem {
+
+// Start-up settings.
+extern int32_t fullScreen;
+extern int32_t windowFlags;  // 1 normal z-order, 2 run while inactive, 4 hidden
+extern int32_t defaultScreenWidth, defaultScreenHeight;
+extern int32_t cursorConfinement;
+
+// Frame state.
+extern void* instanceHandle;
+extern int32_t appActive;
+extern int32_t cursorShown;
+extern int32_t clientX, clientY;
+extern int32_t scene;
+extern int32_t previousScene;
+extern int32_t sceneChanged;
+extern int32_t nextScene;
+extern int32_t blinkFlag;
+extern uint32_t blinkSwitchTime;
+extern int32_t closeState;  // 0 running, 1 close requested by the window, 2 shut down
+
+// Keyboard and mouse.
+extern int32_t lastKey, keyLatch, pageKey, sysKeyMode;
+extern int32_t mouseX, mouseY, mouseLeft, mouseRight;
+extern int32_t mouseLeftPress, mouseRightPress, mouseLeftDouble, mouseRightDouble;
+extern int32_t mouseButton, mouseLastButton;
+extern int32_t cursorConfined;
+extern int32_t inputDiverted, divertedKey, divertedLeftButton;
+
+// Frame timing.
+extern float frameTime;
+extern uint32_t frameTimeClock;
+extern uint32_t frameRate;
+extern uint32_t frameBudget;
+extern uint32_t waitStart;
+extern bool timerWait;
+extern uint32_t timerSlots[12];  // 1 … 10 for the callers, 11 for Delay
+
+// Errors and shutdown.
+extern int32_t errorFlag;
+extern int32_t shutdownGuard;
+extern uintptr_t instanceMutex;
+extern int32_t cursorKept;
+
+constexpr int kTextBufferSize = 260;
+
+void Init();
+int CheckInstance(const char* title);
+void EnableIME(int flag);
+
+void KeyDown(int key);
+void GetKey(int virtualKey, KeyState* state);
+int ResetInput();
+void DivertInput();
+void EndDivert();
+void ConfineCursor(const os::Rect& rect);
+void ReleaseCursor();
+void ConfineCursorToDisplay();
+int IsCursorConfined();
+
+bool SetFrameRate(uint32_t rate);
+void UseTimerWait(bool on);
+bool WaitFrame();
+void ResetFrameTime();
+void UpdateFrameTime();
+int SetWait(int n, uint32_t ms);
+int InitWait(int n);
+int IsWaitOver(int n);
+void Delay(uint32_t ms);
+
+int Error(const char* operation, const char* message, int code);
+int End();
+void Message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int Ask(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int IsError();
+int CheckError();
+
+// Copies `text` into `buffer` of `capacity` bytes, cut at a whole Shift-JIS character so that
+// the terminating NUL always fits.
+void CopyCut(char* buffer, int capacity, const char* text);
+
+// The message loop of WinMain; returns when WM_QUIT is taken.
+int RunMessageLoop();
+void IdlePass();
+
+}  // namespace elSystem

@@ -1,0 +1,121 @@
+// Error reports, the informational and yes/no boxes, the debug log and the orderly shutdown.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "el_draw.h"
+#include "el_system.h"
+#include "files.h"
+#include "system.h"
+
+namespace elSystem {
+
+int32_t errorFlag = 0;
+int32_t shutdownGuard = 0;
+uintptr_t instanceMutex = 0;
+int32_t cursorKept = 0;
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Formats into a buffer of kTextBufferSize bytes, leaving `reserve` bytes free at its end.
+void FormatCut(char* buffer, int reserve, const char* format, va_list args) {
+    char wide[4096];
+    std::vsnprintf(wide, sizeof wide, format, args);
+    CopyCut(buffer, kTextBufferSize - reserve, wide);
+}
+
+int ShowBox(const char* text, const char* caption, uint32_t style) {
+    if (elDraw::directDraw) os::FlipToGDISurface(elDraw::directDraw);
+    if (cursorShown == 0) {
+        os::ShowCursor(true);
+        cursorShown = 1;
+    }
+    cursorKept = 1;
+    const int answer = os::MessageBox(text, caption, style);
+    cursorKept = 0;
+    ResetFrameTime();
+    return answer;
+}
+
+}  // namespace
+
+void CopyCut(char* buffer, int capacity, const char* text) {
+    if (capacity <= 0) return;
+    int n = 0;
+    while (text[n] && n < capacity - 1) {
+        const bool lead = IsLeadByte(static_cast<unsigned char>(text[n]));
+        if (lead && (n + 1 >= capacity - 1 || !text[n + 1])) break;  // never split a character
+        n += lead ? 2 : 1;
+    }
+    std::memcpy(buffer, text, static_cast<size_t>(n));
+    buffer[n] = 0;
+}
+
+int Error(const char* operation, const char* message, int) {
+    char joined[kTextBufferSize * 2];
+    std::snprintf(joined, sizeof joined, "%s : %s", operation, message);
+    char text[kTextBufferSize];
+    CopyCut(text, kTextBufferSize, joined);
+    if (elDraw::directDraw) os::FlipToGDISurface(elDraw::directDraw);
+    os::MessageBeep(0xFFFFFFFFu);
+    os::MessageBox(text, "エラー発生", os::MB_SYSTEMMODAL | os::MB_ICONWARNING);
+    errorFlag = 1;
+    return 0;
+}
+
+int End() {
+    if (shutdownGuard) return 1;
+    shutdownGuard = 1;
+    ReleaseCursor();
+    elDraw::FreeFontDescription();
+    elDraw::Release();
+    if (instanceMutex) {
+        os::ReleaseMutex(instanceMutex);
+        instanceMutex = 0;
+    }
+    if (closeState == 0) os::PostMessage(os::WM_CLOSE, 0, 0);
+    closeState = 2;
+    return 1;
+}
+
+void Message(const char* format, ...) {
+    char text[kTextBufferSize];
+    va_list args;
+    va_start(args, format);
+    FormatCut(text, 2, format, args);
+    va_end(args);
+    std::strcat(text, "\r\n");
+    ShowBox(text, "メッセージ", os::MB_SYSTEMMODAL | os::MB_ICONWARNING);
+}
+
+int Ask(const char* format, ...) {
+    char text[kTextBufferSize];
+    va_list args;
+    va_start(args, format);
+    FormatCut(text, 2, format, args);
+    va_end(args);
+    std::strcat(text, "\r\n");
+    return ShowBox(text, "メッセージ", os::MB_ICONQUESTION | os::MB_YESNO) == os::IDYES ? 1 : 0;
+}
+
+int Log(const char* format, ...) {
+    FILE* f = os::OpenFile("DEBUG.TXT", "at");
+    if (!f) return 0;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(f, format, args);
+    va_end(args);
+    std::fputs("\n", f);
+    return std::fclose(f);
+}
+
+int IsError() { return errorFlag; }
+
+int CheckError() {
+    if (errorFlag) End();
+    return errorFlag;
+}
+
+}  // namespace elSystem

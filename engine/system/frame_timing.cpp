@@ -1,0 +1,95 @@
+// Frame pacing (sleep to 3 ms before the budget, then spin on the clock), the frame-time
+// measurement and the timer slots.
+#include "el_draw.h"
+#include "el_system.h"
+#include "system.h"
+
+namespace elSystem {
+
+float frameTime = 0.0f;
+uint32_t frameTimeClock = 0;
+uint32_t frameRate = 60;
+uint32_t frameBudget = 16;
+uint32_t waitStart = 0;
+bool timerWait = true;
+uint32_t timerSlots[12] = {};
+
+namespace {
+
+// Raises the timer resolution for the whole run and sets the start-up frame rate.
+struct elFrameTimer {
+    elFrameTimer() {
+        os::TimeBeginPeriod(1);
+        SetFrameRate(60);
+        UseTimerWait(true);
+    }
+    ~elFrameTimer() { os::TimeEndPeriod(1); }
+};
+elFrameTimer frameTimer;
+
+bool ValidSlot(int n) { return n >= 1 && n <= 10; }
+
+}  // namespace
+
+bool SetFrameRate(uint32_t rate) {
+    frameRate = rate;
+    frameBudget = rate == 0 ? 0 : 1000 / rate;  // a rate of 0 would divide by zero: no pacing
+    waitStart = os::TimeGetTime();
+    return true;
+}
+
+void UseTimerWait(bool on) {
+    timerWait = on;
+    elDraw::SetVBlankWait(!on);
+}
+
+bool WaitFrame() {
+    if (!timerWait) return true;
+    uint32_t now = os::TimeGetTime();
+    uint32_t elapsed = now - waitStart;
+    const auto remaining = static_cast<int32_t>(frameBudget - elapsed - 3);
+    os::Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
+    while (elapsed < frameBudget) {
+        now = os::TimeGetTime();
+        elapsed = now - waitStart;
+    }
+    waitStart = now;
+    return true;
+}
+
+void ResetFrameTime() {
+    frameTime = 0.0f;
+    frameTimeClock = os::TimeGetTime();
+}
+
+void UpdateFrameTime() {
+    const uint32_t now = os::TimeGetTime();
+    frameTime = static_cast<float>((now - frameTimeClock) / 1000.0);
+    frameTimeClock = os::TimeGetTime();
+}
+
+int SetWait(int n, uint32_t ms) {
+    if (!ValidSlot(n)) return Error("elSystem::SetWait", "ウェイトNoが範囲外です", 0);
+    timerSlots[n] = os::TimeGetTime() + ms;
+    return 1;
+}
+
+int InitWait(int n) {
+    if (!ValidSlot(n)) return Error("elSystem::InitWait", "ウェイトNoが範囲外です", 0);
+    timerSlots[n] = 999999999;
+    return 1;
+}
+
+int IsWaitOver(int n) {
+    if (!ValidSlot(n)) return 0;  // no slot to read: never over
+    return os::TimeGetTime() >= timerSlots[n] ? 1 : 0;
+}
+
+void Delay(uint32_t ms) {
+    timerSlots[11] = os::TimeGetTime() + ms;
+    while (os::TimeGetTime() <= timerSlots[11]) {
+    }
+    ResetFrameTime();
+}
+
+}  // namespace elSystem

@@ -1,0 +1,199 @@
+// The window procedure: messages become the engine's input state; Esc and the close command lead
+// into the orderly shutdown.
+#include "el_draw.h"
+#include "el_system.h"
+
+namespace elSystem {
+
+int32_t lastKey = 0, keyLatch = 0, pageKey = 0, sysKeyMode = 0;
+int32_t mouseX = 0, mouseY = 0, mouseLeft = 0, mouseRight = 0;
+int32_t mouseLeftPress = 0, mouseRightPress = 0, mouseLeftDouble = 0, mouseRightDouble = 0;
+int32_t mouseButton = 0, mouseLastButton = 0;
+int32_t cursorConfined = 0;
+int32_t inputDiverted = 0, divertedKey = 0, divertedLeftButton = 0;
+
+void KeyDown(int key) {
+    if (elDraw::scrollActive) {
+        pageKey = key;
+    } else {
+        lastKey = key;
+        keyLatch = key;
+    }
+    if (key == 27) End();
+}
+
+void GetKey(int virtualKey, KeyState* state) {
+    if (os::GetKeyState(virtualKey) & 0x80)
+        *state = *state == 0 ? 1 : 3;
+    else
+        *state = (*state == 1 || *state == 3) ? 2 : 0;
+    if (elDraw::fadeLevel != 0 || elDraw::scrollActive != 0 || inputDiverted) *state = 0;
+}
+
+int ResetInput() {
+    for (uint32_t& slot : timerSlots) slot = 999999999;
+    EndDivert();
+    sysKeyMode = 0;
+    if (fullScreen) ConfineCursorToDisplay();
+    return 1;
+}
+
+void DivertInput() { inputDiverted = 1; }
+
+void EndDivert() {
+    inputDiverted = 0;
+    lastKey = 0;
+}
+
+void ConfineCursor(const os::Rect& rect) {
+    os::ClipCursor(&rect);
+    cursorConfined = 1;
+}
+
+void ReleaseCursor() {
+    os::ClipCursor(nullptr);
+    cursorConfined = 0;
+}
+
+void ConfineCursorToDisplay() {
+    if (fullScreen)
+        ConfineCursor(os::Rect{0, 0, elDraw::screenWidth, elDraw::screenHeight});
+    else
+        ConfineCursor(os::Rect{clientX, clientY, clientX + elDraw::screenWidth,
+                               clientY + elDraw::screenHeight});
+}
+
+int IsCursorConfined() { return cursorConfined; }
+
+}  // namespace elSystem
+
+using namespace elSystem;
+
+namespace {
+
+int32_t SignedWord(uint32_t v) { return v > 32768 ? static_cast<int32_t>(v) - 65536 : static_cast<int32_t>(v); }
+
+void PassOnKey(uintptr_t key) {
+    if (inputDiverted)
+        divertedKey = static_cast<int32_t>(key);
+    else
+        KeyDown(static_cast<int>(key));
+}
+
+}  // namespace
+
+intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    const auto low = static_cast<uint32_t>(lParam & 0xFFFF);
+    const auto high = static_cast<uint32_t>((lParam >> 16) & 0xFFFF);
+    switch (message) {
+        case os::WM_DESTROY:
+            os::PostQuitMessage(0);
+            return 0;
+        case os::WM_MOVE:
+            clientX = SignedWord(low);
+            clientY = SignedWord(high);
+            elDraw::presentDest = os::Rect{clientX, clientY, clientX + elDraw::screenWidth,
+                                           clientY + elDraw::screenHeight};
+            if (cursorConfinement) ConfineCursorToDisplay();
+            break;
+        case os::WM_CLOSE:
+            if (closeState == 0) closeState = 1;
+            if (closeState < 2) End();
+            os::DestroyWindow();
+            return 0;
+        case os::WM_ACTIVATEAPP:
+            if (wParam == 0) {
+                appActive = 0;
+                if (cursorShown == 0) {
+                    os::ShowCursor(true);
+                    cursorShown = 1;
+                }
+                if (cursorConfinement) ReleaseCursor();
+            } else {
+                appActive = 1;
+                ResetFrameTime();
+                if (cursorConfinement) ConfineCursorToDisplay();
+            }
+            return 0;
+        case os::WM_SETCURSOR:
+            if (fullScreen && cursorKept == 0) {
+                os::SetCursor(false);
+                return 1;
+            }
+            break;
+        case os::WM_KEYDOWN:
+            PassOnKey(wParam);
+            break;
+        case os::WM_KEYUP:
+            if (inputDiverted) {
+                if (static_cast<int32_t>(wParam) == divertedKey) divertedKey = 0;
+                break;
+            }
+            if (static_cast<int32_t>(wParam) == lastKey) lastKey = 0;
+            if (static_cast<int32_t>(wParam) == pageKey) pageKey = 0;
+            break;
+        case os::WM_SYSKEYDOWN:
+            if (sysKeyMode == 0) return 0;
+            if (sysKeyMode == 2 && wParam == os::VK_MENU) return 0;
+            PassOnKey(wParam);
+            break;
+        case os::WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == os::SC_SCREENSAVE) return 0;
+            break;
+        case os::WM_MOUSEMOVE:
+            mouseX = static_cast<int32_t>(low);
+            mouseY = static_cast<int32_t>(high);
+            break;
+        case os::WM_LBUTTONDOWN:
+            if (inputDiverted) {
+                divertedLeftButton = 1;
+                break;
+            }
+            mouseLeft = 1;
+            mouseLeftPress = 1;
+            mouseButton = 1;
+            mouseLastButton = 1;
+            break;
+        case os::WM_LBUTTONUP:
+            if (inputDiverted) {
+                divertedLeftButton = 0;
+                break;
+            }
+            mouseLeft = 0;
+            if (mouseButton == 1) mouseButton = 0;
+            break;
+        case os::WM_LBUTTONDBLCLK:
+            if (!inputDiverted) mouseLeftDouble = 1;
+            return 0;
+        case os::WM_RBUTTONDOWN:
+            if (inputDiverted) break;
+            mouseRight = 1;
+            mouseRightPress = 1;
+            mouseButton = 2;
+            mouseLastButton = 2;
+            break;
+        case os::WM_RBUTTONUP:
+            mouseRight = 0;
+            if (mouseButton == 2) mouseButton = 0;
+            break;
+        case os::WM_RBUTTONDBLCLK:
+            if (inputDiverted) return 0;
+            mouseRightDouble = 1;
+            if (cursorConfinement) {
+                if (cursorConfined)
+                    ReleaseCursor();
+                else
+                    ConfineCursorToDisplay();
+            }
+            return 0;
+        case os::WM_HOTKEY:
+            if (!inputDiverted) {
+                if (wParam == 48897) KeyDown(44);
+                if (wParam == 48898) KeyDown(257);
+            }
+            return 0;
+        default:
+            break;
+    }
+    return os::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,269 @@
+// Drawing contexts on surfaces: pixels, picture copies with colour conversion, and text through
+// the glyph renderer. Decoded pictures are cached by file identity, so reloading an unchanged
+// file costs a stat and a copy.
+#include "gdi.h"
+
+#include <cstring>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bmp_decoder.h"
+#include "files.h"
+#include "surface.h"
+#include "text_render.h"
+
+namespace os {
+
+struct GdiFont {
+    plat::Font* font = nullptr;
+};
+
+namespace {
+
+// A decoded picture and, made on first use, its pixels in the display's format.
+struct Picture {
+    plat::DecodedBmp decoded;
+    int convertedBytesPerPixel = 0;
+    std::vector<uint8_t> converted;  // rows of width * bytesPerPixel bytes
+
+    const uint8_t* PixelsIn(int bytesPerPixel) {
+        if (convertedBytesPerPixel != bytesPerPixel) {
+            const size_t n = decoded.pixels.size();
+            converted.resize(n * bytesPerPixel);
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t rgb = decoded.pixels[i];
+                const uint32_t colorref =
+                    ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+                const uint32_t p = ColorToPixel(colorref, bytesPerPixel);
+                if (bytesPerPixel == 2)
+                    reinterpret_cast<uint16_t*>(converted.data())[i] = static_cast<uint16_t>(p);
+                else
+                    reinterpret_cast<uint32_t*>(converted.data())[i] = p;
+            }
+            convertedBytesPerPixel = bytesPerPixel;
+        }
+        return converted.data();
+    }
+};
+
+struct CacheEntry {
+    std::string path;
+    FileStamp stamp;
+    std::shared_ptr<Picture> picture;
+};
+
+constexpr size_t kCacheEntries = 64;
+std::list<CacheEntry> gCache;  // most recently used first
+
+std::shared_ptr<Picture> LoadPicture(const std::string& path) {
+    FileStamp stamp;
+    if (!StatFile(path, &stamp)) return nullptr;
+    for (auto it = gCache.begin(); it != gCache.end(); ++it) {
+        if (it->path != path) continue;
+        if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
+            it->stamp.inode == stamp.inode) {
+            gCache.splice(gCache.begin(), gCache, it);
+            return it->picture;
+        }
+        gCache.erase(it);
+        break;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, &bytes)) return nullptr;
+    auto picture = std::make_shared<Picture>();
+    if (!plat::DecodeBmp(bytes.data(), bytes.size(), picture->decoded)) return nullptr;
+    gCache.push_front(CacheEntry{path, stamp, picture});
+    if (gCache.size() > kCacheEntries) gCache.pop_back();
+    return picture;
+}
+
+plat::TextTarget TargetOf(Surface* s) {
+    return plat::TextTarget{s->pixels, s->pitch, s->width, s->height, s->bytesPerPixel};
+}
+
+plat::Font* DefaultFont() {
+    static plat::Font* font = [] {
+        plat::FontDesc desc;
+        desc.height = 16;
+        desc.weight = 700;
+        return plat::CreateFont(desc);
+    }();
+    return font;
+}
+
+}  // namespace
+
+struct Bitmap {
+    std::shared_ptr<Picture> picture;
+};
+
+HRESULT GetDC(Surface* surface, DeviceContext** dc) {
+    *dc = nullptr;
+    if (!surface || surface->primary) return DDERR_INVALIDPARAMS;
+    if (surface->lost) return DDERR_SURFACELOST;
+    if (surface->locked || surface->dcHeld) return DDERR_GENERIC;
+    if (Faulted("GetDC")) return DDERR_GENERIC;
+    surface->dcHeld = true;
+    surface->dc = DeviceContext{};
+    surface->dc.surface = surface;
+    *dc = &surface->dc;
+    return DD_OK;
+}
+
+HRESULT ReleaseDC(Surface* surface, DeviceContext* dc) {
+    if (!surface || !dc || dc != &surface->dc || !surface->dcHeld) return DDERR_INVALIDPARAMS;
+    surface->dcHeld = false;
+    return DD_OK;
+}
+
+int GetDeviceCaps(DeviceContext* dc, int index) {
+    if (index != BITSPIXEL) return 0;
+    return dc && dc->surface ? dc->surface->bytesPerPixel * 8 : DesktopBitsPerPixel();
+}
+
+uint32_t GetPixel(DeviceContext* dc, int x, int y) {
+    if (!dc) return CLR_INVALID;
+    Surface* s = dc->surface;
+    if (x < 0 || y < 0 || x >= s->width || y >= s->height) return CLR_INVALID;
+    const uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
+    const uint32_t v = s->bytesPerPixel == 2 ? *reinterpret_cast<const uint16_t*>(p)
+                                             : *reinterpret_cast<const uint32_t*>(p);
+    return PixelToColor(v, s->bytesPerPixel);
+}
+
+uint32_t SetPixel(DeviceContext* dc, int x, int y, uint32_t color) {
+    if (!dc) return CLR_INVALID;
+    Surface* s = dc->surface;
+    if (x < 0 || y < 0 || x >= s->width || y >= s->height) return CLR_INVALID;
+    uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
+    const uint32_t v = ColorToPixel(color & 0xFFFFFF, s->bytesPerPixel);
+    if (s->bytesPerPixel == 2)
+        *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
+    else
+        *reinterpret_cast<uint32_t*>(p) = v;
+    return PixelToColor(v, s->bytesPerPixel);
+}
+
+Bitmap* LoadBitmapFile(const char* enginePath) {
+    auto picture = LoadPicture(ResolvePath(enginePath));
+    if (!picture) return nullptr;
+    return new Bitmap{std::move(picture)};
+}
+
+Bitmap* LoadBitmapResource(const char*) {
+    return nullptr;
+}  // the program carries no resources
+
+void GetBitmapSize(const Bitmap* bitmap, int* width, int* height) {
+    *width = bitmap ? bitmap->picture->decoded.width : 0;
+    *height = bitmap ? bitmap->picture->decoded.height : 0;
+}
+
+void DeleteBitmap(Bitmap* bitmap) {
+    delete bitmap;
+}
+
+bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, const Bitmap* bitmap,
+                int srcX, int srcY, int srcWidth, int srcHeight) {
+    if (!dc || !bitmap || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+        return false;
+    Surface* s = dc->surface;
+    Picture& pic = *bitmap->picture;
+    const int bpp = s->bytesPerPixel;
+    const uint8_t* pixels = pic.PixelsIn(bpp);
+    const int picPitch = pic.decoded.width * bpp;
+    // Destination pixel (x + i, y + j) takes picture pixel (srcX + i*sw/w, srcY + j*sh/h);
+    // pixels outside either side are skipped.
+    for (int j = 0; j < height; ++j) {
+        const int dy = y + j;
+        const int sy = srcY + static_cast<int>(static_cast<int64_t>(j) * srcHeight / height);
+        if (dy < 0 || dy >= s->height || sy < 0 || sy >= pic.decoded.height) continue;
+        uint8_t* drow = s->Row(dy);
+        const uint8_t* srow = pixels + static_cast<intptr_t>(sy) * picPitch;
+        if (width == srcWidth && x >= 0 && srcX >= 0 && x + width <= s->width &&
+            srcX + width <= pic.decoded.width) {
+            std::memcpy(drow + x * bpp, srow + srcX * bpp, static_cast<size_t>(width) * bpp);
+            continue;
+        }
+        for (int i = 0; i < width; ++i) {
+            const int dx = x + i;
+            const int sx = srcX + static_cast<int>(static_cast<int64_t>(i) * srcWidth / width);
+            if (dx < 0 || dx >= s->width || sx < 0 || sx >= pic.decoded.width) continue;
+            std::memcpy(drow + dx * bpp, srow + sx * bpp, bpp);
+        }
+    }
+    return true;
+}
+
+GdiFont* CreateFontIndirect(const LogFont& f) {
+    plat::FontDesc desc;
+    desc.height = f.height;
+    desc.width = f.width;
+    desc.escapement = f.escapement;
+    desc.orientation = f.orientation;
+    desc.weight = f.weight;
+    desc.italic = f.italic;
+    desc.underline = f.underline;
+    desc.strikeOut = f.strikeOut;
+    desc.charSet = f.charSet;
+    std::memcpy(desc.faceName, f.faceName, sizeof desc.faceName);
+    desc.faceName[sizeof desc.faceName - 1] = 0;
+    plat::Font* font = plat::CreateFont(desc);
+    if (!font) return nullptr;
+    return new GdiFont{font};
+}
+
+void DeleteObject(GdiFont* font) {
+    if (!font) return;
+    plat::DeleteFont(font->font);
+    delete font;
+}
+
+GdiFont* SelectObject(DeviceContext* dc, GdiFont* font) {
+    if (!dc) return nullptr;
+    GdiFont* previous = dc->font;
+    dc->font = font;
+    return previous;
+}
+
+uint32_t SetTextColor(DeviceContext* dc, uint32_t color) {
+    if (!dc) return CLR_INVALID;
+    const uint32_t previous = dc->textColor;
+    dc->textColor = color;
+    return previous;
+}
+
+uint32_t SetBkColor(DeviceContext* dc, uint32_t color) {
+    if (!dc) return CLR_INVALID;
+    const uint32_t previous = dc->backColor;
+    dc->backColor = color;
+    return previous;
+}
+
+int SetBkMode(DeviceContext* dc, int mode) {
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    const int previous = dc->backMode;
+    dc->backMode = mode;
+    return previous;
+}
+
+bool TextOut(DeviceContext* dc, int x, int y, const char* text, int length) {
+    if (!dc || !text || length < 0) return false;
+    plat::Font* font = dc->font ? dc->font->font : DefaultFont();
+    if (!font) return false;
+    Surface* s = dc->surface;
+    const plat::TextStyle style{ColorToPixel(dc->textColor & 0xFFFFFF, s->bytesPerPixel),
+                                ColorToPixel(dc->backColor & 0xFFFFFF, s->bytesPerPixel),
+                                dc->backMode == OPAQUE};
+    plat::DrawText(TargetOf(s), font, x, y, std::string_view(text, length), style);
+    return true;
+}
+
+void EnumFonts(DeviceContext*, const std::function<bool(const char*, uint8_t)>& each) {
+    plat::EnumerateFonts(each);
+}
+
+}  // namespace os

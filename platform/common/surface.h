@@ -1,0 +1,58 @@
+// Internal layout of surfaces and the display's pixel format, shared by the display, GDI and
+// blit code of both backends.
+#pragma once
+#include <cstdint>
+
+#include "display.h"
+
+namespace os {
+
+struct Clipper {
+    bool boundToWindow = false;
+};
+
+struct GdiFont;
+struct Surface;
+
+struct DeviceContext {
+    Surface* surface = nullptr;
+    GdiFont* font = nullptr;
+    uint32_t textColor = 0x000000;
+    uint32_t backColor = 0xFFFFFF;
+    int backMode = 2;  // opaque
+};
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int pitch = 0;          // bytes per row, a multiple of 64
+    int bytesPerPixel = 2;  // 2 (R5G6B5) or 4 (X8R8G8B8)
+    uint8_t* pixels = nullptr;
+    bool primary = false;
+    bool lost = false;
+    bool locked = false;
+    bool dcHeld = false;
+    bool hasKey = false;
+    uint32_t key = 0;
+    Clipper* clipper = nullptr;
+    DeviceContext dc;
+    Surface* prev = nullptr;  // list of live surfaces, for losing them all at once
+    Surface* next = nullptr;
+
+    uint8_t* Row(int y) const { return pixels + static_cast<intptr_t>(y) * pitch; }
+};
+
+// The pixel format every new surface takes: the desktop's, or the full-screen mode's.
+const PixelFormat& CurrentPixelFormat();
+void SetCurrentPixelFormat(int bitsPerPixel);
+
+uint32_t ColorToPixel(uint32_t colorref, int bytesPerPixel);
+uint32_t PixelToColor(uint32_t pixel, int bytesPerPixel);
+
+// True when a test asked this operation to fail (see testing.h).
+bool Faulted(const char* operation);
+
+// Marks every live surface lost (as a display mode change or a locked screen would).
+void LoseAllSurfaces();
+
+}  // namespace os

@@ -1,0 +1,30 @@
+// The part of the window and its queue that both backends share: the registered class, the
+// posted-message queue with its quit flag, and the key table that GetKeyState reads.
+#pragma once
+#include "window.h"
+
+namespace os::core {
+
+void Enqueue(const Message& msg);
+bool HasQueued();
+// The next posted message (WM_QUIT once the queue is empty after PostQuitMessage); updates the
+// key table for keyboard messages as they are taken.
+bool Dequeue(Message* msg);
+// Calls the window procedure directly, as a sent message; DefWindowProc without a window.
+intptr_t Send(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// Forgets the queue, the quit flag and the key table (backend start and tests).
+void Reset();
+// Records a key's state without a message (focus loss releases every key).
+void ReleaseAllKeys();
+
+}  // namespace os::core
+
+namespace os::core {
+
+// The frame a window style adds around the client area, by the same system metrics that
+// GetSystemMetrics reports (screen size aside): left, top, right, bottom.
+Rect FrameInsets(uint32_t style);
+// Frame metrics (SM_CXBORDER, SM_CYCAPTION, ...); 0 for the screen-size indices.
+int FrameMetric(int index);
+
+}  // namespace os::core

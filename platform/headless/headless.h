@@ -1,0 +1,75 @@
+// Control of the headless backend: a virtual clock that only sleeping and clock reads advance,
+// scripted input, message boxes recorded instead of shown, and the presented frame kept in memory.
+// Used by the replay runner and the tests.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "window.h"
+
+namespace headless {
+
+// Back to the state of a fresh process: no window, empty queue, clock at 1000 ms, nothing recorded.
+void Reset();
+
+uint64_t NowMicroseconds();
+void SetClockMilliseconds(uint32_t ms);
+void Advance(uint64_t microseconds);  // stands for work that takes time
+void SetCalendarTime(uint32_t seconds);  // what the calendar clock answers (default 1)
+const std::vector<uint32_t>& Sleeps();  // every Sleep(ms) asked for, in order
+
+// Posts the key messages the real backend would produce.
+void PressKey(int vk);
+void ReleaseKey(int vk);
+
+// Runs when PeekMessage finds the queue empty, before it answers (the runner posts the input of
+// the coming frame there).
+void SetIdleHook(std::function<void()> hook);
+// Runs after every present, with the presented frame already stored.
+void SetPresentHook(std::function<void()> hook);
+
+struct MessageBoxRecord {
+    std::string textUtf8;
+    std::string captionUtf8;
+    uint32_t type = 0;
+};
+const std::vector<MessageBoxRecord>& MessageBoxes();
+void SetMessageBoxAnswer(int answer);  // IDYES or IDNO for yes/no boxes (default IDYES)
+int BeepCount();
+
+struct WindowState {
+    bool exists = false;
+    bool visible = false;
+    bool topmost = false;
+    bool minimised = false;
+    uint32_t style = 0;
+    std::string titleUtf8;
+    std::string className;
+    os::Rect outer;   // screen coordinates
+    os::Rect client;  // screen coordinates
+};
+WindowState Window();
+void MoveWindow(int clientX, int clientY);  // as the user would, with its WM_MOVE
+
+int CursorDisplayCounter();
+bool CursorRemoved();
+bool CursorClipped(os::Rect* rect);
+bool ImeEnabled();
+
+// Another copy of the program that holds `mutexName` and has a window of this class and title.
+void SimulateOtherInstance(const std::string& mutexName, const std::string& className,
+                           const std::string& titleSjis);
+int RaiseRequests();  // SetForegroundWindow calls that reached the other copy
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> rgb;  // 0x00RRGGBB, rows top-down
+};
+const Frame& LastPresentedFrame();
+uint64_t PresentCount();
+int VerticalBlankWaits();
+
+}  // namespace headless

@@ -1,0 +1,182 @@
+// Headless process services: the virtual clock, in-process single-instance lock, recorded
+// message boxes, presenting into memory, and the controls of headless.h.
+#include <algorithm>
+#include <cstdio>
+
+#include "backend.h"
+#include "encoding.h"
+#include "headless_state.h"
+#include "surface.h"
+#include "system.h"
+#include "window_core.h"
+
+namespace headless {
+namespace detail {
+State gState;
+uint64_t gClockUs = kStartMicroseconds;
+uint32_t gCalendarTime = 1;
+}  // namespace detail
+
+using detail::gCalendarTime;
+using detail::gClockUs;
+using detail::gState;
+
+void Reset() {
+    gState = detail::State{};
+    gClockUs = detail::kStartMicroseconds;
+    gCalendarTime = 1;
+    os::core::Reset();
+}
+
+uint64_t NowMicroseconds() { return gClockUs; }
+void SetClockMilliseconds(uint32_t ms) { gClockUs = uint64_t{ms} * 1000; }
+void SetCalendarTime(uint32_t seconds) { gCalendarTime = seconds; }
+void Advance(uint64_t microseconds) { gClockUs += microseconds; }
+const std::vector<uint32_t>& Sleeps() { return gState.sleeps; }
+
+namespace {
+intptr_t KeyParam(int vk, bool up) {
+    intptr_t l = 1 | (static_cast<intptr_t>(vk & 0xFF) << 16);
+    if (up) l |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
+    return l;
+}
+bool IsSystemKey(int vk) { return vk == os::VK_MENU || vk == os::VK_F10; }
+}  // namespace
+
+void PressKey(int vk) {
+    os::PostMessage(IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN, static_cast<uintptr_t>(vk),
+                    KeyParam(vk, false));
+}
+
+void ReleaseKey(int vk) {
+    os::PostMessage(IsSystemKey(vk) ? os::WM_SYSKEYUP : os::WM_KEYUP, static_cast<uintptr_t>(vk),
+                    KeyParam(vk, true));
+}
+
+void SetIdleHook(std::function<void()> hook) { gState.idleHook = std::move(hook); }
+void SetPresentHook(std::function<void()> hook) { gState.presentHook = std::move(hook); }
+const std::vector<MessageBoxRecord>& MessageBoxes() { return gState.boxes; }
+void SetMessageBoxAnswer(int answer) { gState.boxAnswer = answer; }
+int BeepCount() { return gState.beeps; }
+WindowState Window() { return gState.window; }
+
+void MoveWindow(int clientX, int clientY) {
+    auto& w = gState.window;
+    const int dx = clientX - w.client.left, dy = clientY - w.client.top;
+    w.client = os::Rect{w.client.left + dx, w.client.top + dy, w.client.right + dx, w.client.bottom + dy};
+    w.outer = os::Rect{w.outer.left + dx, w.outer.top + dy, w.outer.right + dx, w.outer.bottom + dy};
+    os::PostMessage(os::WM_MOVE, 0,
+                    static_cast<intptr_t>((clientX & 0xFFFF) | ((clientY & 0xFFFF) << 16)));
+}
+
+int CursorDisplayCounter() { return gState.cursorCounter; }
+bool CursorRemoved() { return gState.cursorRemoved; }
+bool CursorClipped(os::Rect* rect) {
+    if (rect) *rect = gState.cursorClip;
+    return gState.cursorClipped;
+}
+bool ImeEnabled() { return gState.imeEnabled; }
+
+void SimulateOtherInstance(const std::string& mutexName, const std::string& className,
+                           const std::string& titleSjis) {
+    gState.otherMutex = mutexName;
+    gState.otherClass = className;
+    gState.otherTitle = titleSjis;
+}
+
+int RaiseRequests() { return gState.raiseRequests; }
+const Frame& LastPresentedFrame() { return gState.frame; }
+uint64_t PresentCount() { return gState.presents; }
+int VerticalBlankWaits() { return gState.vblankWaits; }
+
+}  // namespace headless
+
+namespace os {
+
+using headless::detail::gCalendarTime;
+using headless::detail::gClockUs;
+using headless::detail::gState;
+
+uint32_t TimeGetTime() {
+    gClockUs += 1;  // reading the clock takes time, so a spin on it ends
+    return static_cast<uint32_t>(gClockUs / 1000);
+}
+
+void Sleep(uint32_t ms) {
+    gState.sleeps.push_back(ms);
+    gClockUs += ms == 0 ? 1 : uint64_t{ms} * 1000;
+}
+
+uint32_t CalendarTime() { return gCalendarTime; }
+void TimeBeginPeriod(uint32_t) {}
+void TimeEndPeriod(uint32_t) {}
+
+uintptr_t CreateMutex(const char* nameSjis, bool* alreadyExists) {
+    const std::string name = nameSjis ? nameSjis : "";
+    auto& held = gState.heldMutexes;
+    *alreadyExists = name == gState.otherMutex ||
+                     std::find(held.begin(), held.end(), name) != held.end();
+    if (*alreadyExists) return 1;  // a handle that owns nothing
+    held.push_back(name);
+    return held.size() + 1;
+}
+
+void ReleaseMutex(uintptr_t mutex) {
+    auto& held = gState.heldMutexes;
+    if (mutex >= 2 && mutex - 2 < held.size()) held[mutex - 2].clear();
+}
+
+uintptr_t FindWindow(const char* className, const char* titleSjis) {
+    const bool match = !gState.otherMutex.empty() && gState.otherClass == className &&
+                       gState.otherTitle == titleSjis;
+    return match ? 1 : 0;
+}
+
+void SetForegroundWindow(uintptr_t window) {
+    if (window == 1) ++gState.raiseRequests;
+}
+
+int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
+    headless::MessageBoxRecord r{plat::SjisToUtf8(textSjis ? textSjis : ""),
+                                 plat::SjisToUtf8(captionSjis ? captionSjis : ""), type};
+    std::fprintf(stderr, "%s: %s\n", r.captionUtf8.c_str(), r.textUtf8.c_str());
+    gState.boxes.push_back(std::move(r));
+    if ((type & 0xF) == MB_YESNO) return gState.boxAnswer;
+    return IDOK;
+}
+
+void MessageBeep(uint32_t) { ++gState.beeps; }
+
+namespace backend {
+
+void Present(const Surface& source, const Rect& srcRect, const Rect&) {
+    auto& f = gState.frame;
+    f.width = srcRect.right - srcRect.left;
+    f.height = srcRect.bottom - srcRect.top;
+    f.rgb.resize(static_cast<size_t>(f.width) * f.height);
+    for (int y = 0; y < f.height; ++y) {
+        const uint8_t* row = source.Row(srcRect.top + y) + srcRect.left * source.bytesPerPixel;
+        for (int x = 0; x < f.width; ++x) {
+            const uint32_t p = source.bytesPerPixel == 2
+                                   ? reinterpret_cast<const uint16_t*>(row)[x]
+                                   : reinterpret_cast<const uint32_t*>(row)[x];
+            const uint32_t c = PixelToColor(p, source.bytesPerPixel);
+            f.rgb[static_cast<size_t>(y) * f.width + x] =
+                ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        }
+    }
+    ++gState.presents;
+    if (gState.presentHook) gState.presentHook();
+}
+
+void WaitVerticalBlank() {
+    ++gState.vblankWaits;
+    const uint64_t period = 16667;  // a 60 Hz display
+    gClockUs += period - gClockUs % period;
+}
+
+bool EnterFullscreenMode(int, int, int) { return true; }
+void LeaveFullscreenMode() {}
+
+}  // namespace backend
+}  // namespace os

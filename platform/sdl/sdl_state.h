@@ -1,0 +1,33 @@
+// State of the SDL backend shared by its modules.
+#pragma once
+#include <SDL.h>
+
+#include "window.h"
+
+namespace os::sdl {
+
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0, textureBytesPerPixel = 0;
+    uint32_t style = 0;
+    Rect client;  // screen coordinates
+    int cursorCounter = 0;
+    bool cursorRemoved = false;
+    bool fullscreen = false;
+    int windowListener = -1;  // socket through which a second copy asks this one to come forward
+};
+
+extern State gState;
+
+// SDL's video subsystem, started on first use.
+bool EnsureVideo();
+// Answers requests of a second copy of the program (called while pumping events).
+void ServeRaiseRequests();
+// Opens the socket that FindWindow of another copy connects to.
+void ListenForRaiseRequests(const char* className, const char* titleSjis);
+void StopListening();
+void ApplyCursor();
+
+}  // namespace os::sdl

@@ -1,0 +1,229 @@
+// The real window through SDL: creation, the event pump that turns SDL events into window
+// messages, the cursor and the input method switch.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "encoding.h"
+#include "sdl_keys.h"
+#include "sdl_state.h"
+#include "window_core.h"
+
+namespace os {
+namespace sdl {
+
+State gState;
+
+bool EnsureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    std::atexit(SDL_Quit);
+    return true;
+}
+
+void ApplyCursor() {
+    const bool visible = gState.cursorCounter >= 0 && !gState.cursorRemoved;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+namespace {
+
+constexpr intptr_t kAltHeld = intptr_t{1} << 29;
+
+intptr_t PointParam(int x, int y) {
+    return static_cast<intptr_t>((x & 0xFFFF) | ((y & 0xFFFF) << 16));
+}
+
+void PostKey(const SDL_KeyboardEvent& e) {
+    const int vk = VirtualKeyOf(e.keysym);
+    if (vk == 0) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    const bool alt = (SDL_GetModState() & KMOD_ALT) != 0 || vk == VK_MENU;
+    intptr_t l = 1 | (static_cast<intptr_t>(e.keysym.scancode & 0xFF) << 16);
+    if (alt) l |= kAltHeld;
+    if (!down) l |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
+    if (down && e.repeat) l |= intptr_t{1} << 30;
+    const bool system = alt || vk == VK_F10;
+    const uint32_t id = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    PostMessage(id, static_cast<uintptr_t>(vk), l);
+}
+
+void PostButton(const SDL_MouseButtonEvent& e) {
+    const intptr_t at = PointParam(e.x, e.y);
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const bool twice = down && e.clicks >= 2 && e.clicks % 2 == 0;
+    if (e.button == SDL_BUTTON_LEFT)
+        PostMessage(down ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP, down ? 1 : 0, at);
+    else if (e.button == SDL_BUTTON_RIGHT)
+        PostMessage(down ? (twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP, down ? 2 : 0, at);
+}
+
+void PostWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MOVED: {
+            const int w = gState.client.right - gState.client.left;
+            const int h = gState.client.bottom - gState.client.top;
+            gState.client = Rect{e.data1, e.data2, e.data1 + w, e.data2 + h};
+            PostMessage(WM_MOVE, 0, PointParam(e.data1, e.data2));
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys let go of while another program has the focus would otherwise stay down.
+            for (int vk = 1; vk < 256; ++vk)
+                if (GetKeyState(vk) & 0x80)
+                    PostMessage(vk == VK_MENU || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP,
+                                static_cast<uintptr_t>(vk), (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
+            PostMessage(WM_ACTIVATEAPP, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
+        default: break;
+    }
+}
+
+void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: PostKey(e.key); break;
+            case SDL_MOUSEMOTION:
+                PostMessage(WM_SETCURSOR, 0, 1);  // HTCLIENT
+                PostMessage(WM_MOUSEMOVE, 0, PointParam(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: PostButton(e.button); break;
+            case SDL_WINDOWEVENT: PostWindowEvent(e.window); break;
+            case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;  // e.g. a termination signal
+            default: break;
+        }
+    }
+    ServeRaiseRequests();
+}
+
+}  // namespace
+}  // namespace sdl
+
+using sdl::gState;
+
+bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32_t style, int x,
+                  int y, int width, int height) {
+    if (gState.window || !sdl::EnsureVideo()) return false;
+    const Rect inset = core::FrameInsets(style);
+    const int cw = width - inset.left - inset.right, ch = height - inset.top - inset.bottom;
+    if (cw <= 0 || ch <= 0) return false;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    const std::string title = plat::SjisToUtf8(titleSjis ? titleSjis : "");
+    gState.window = SDL_CreateWindow(title.c_str(), x + inset.left, y + inset.top, cw, ch, flags);
+    if (!gState.window) return false;
+    gState.style = style;
+    int wx = x + inset.left, wy = y + inset.top;
+    SDL_GetWindowPosition(gState.window, &wx, &wy);
+    gState.client = Rect{wx, wy, wx + cw, wy + ch};
+    sdl::ListenForRaiseRequests(className, titleSjis);
+    core::Send(WM_MOVE, 0, static_cast<intptr_t>((wx & 0xFFFF) | ((wy & 0xFFFF) << 16)));
+    return true;
+}
+
+bool WindowExists() { return gState.window != nullptr; }
+
+void DestroyWindow() {
+    if (!gState.window) return;
+    core::Send(WM_DESTROY, 0, 0);
+    sdl::StopListening();
+    if (gState.texture) SDL_DestroyTexture(gState.texture);
+    if (gState.renderer) SDL_DestroyRenderer(gState.renderer);
+    SDL_DestroyWindow(gState.window);
+    gState.texture = nullptr;
+    gState.renderer = nullptr;
+    gState.window = nullptr;
+}
+
+void ShowWindow(int command) {
+    if (!gState.window) return;
+    if (command == SW_HIDE) {
+        SDL_HideWindow(gState.window);
+        return;
+    }
+    SDL_ShowWindow(gState.window);
+    SDL_RaiseWindow(gState.window);
+}
+
+void UpdateWindow() {}
+
+void SetTopmost(bool topmost) {
+    if (gState.window) SDL_SetWindowAlwaysOnTop(gState.window, topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+void CloseWindow() {
+    if (gState.window) SDL_MinimizeWindow(gState.window);
+}
+
+int GetSystemMetrics(int index) {
+    if (index == SM_CXSCREEN || index == SM_CYSCREEN) {
+        SDL_DisplayMode mode;
+        if (!sdl::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+        return index == SM_CXSCREEN ? mode.w : mode.h;
+    }
+    return core::FrameMetric(index);
+}
+
+void GetClientRect(Rect* screenRect) { *screenRect = gState.client; }
+
+bool PeekMessage(Message* msg) {
+    if (!core::HasQueued() && SDL_WasInit(SDL_INIT_VIDEO)) sdl::Pump();
+    return core::Dequeue(msg);
+}
+
+void WaitMessage() {
+    while (!core::HasQueued()) {
+        if (SDL_WaitEventTimeout(nullptr, 100)) sdl::Pump();
+        else sdl::ServeRaiseRequests();
+    }
+}
+
+int ShowCursor(bool show) {
+    gState.cursorCounter += show ? 1 : -1;
+    sdl::ApplyCursor();
+    return gState.cursorCounter;
+}
+
+bool GetCursorPos(int* x, int* y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_GetGlobalMouseState(x, y);
+    return true;
+}
+
+void SetCursorPos(int x, int y) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
+}
+
+void ClipCursor(const Rect* rect) {
+    if (!gState.window) return;
+    if (!rect) {
+        SDL_SetWindowMouseRect(gState.window, nullptr);
+        return;
+    }
+    const SDL_Rect r{rect->left - gState.client.left, rect->top - gState.client.top,
+                     rect->right - rect->left, rect->bottom - rect->top};
+    SDL_SetWindowMouseRect(gState.window, &r);
+}
+
+void SetCursor(bool arrow) {
+    gState.cursorRemoved = !arrow;
+    sdl::ApplyCursor();
+}
+
+void EnableIME(bool enable) {
+    if (!sdl::EnsureVideo()) return;
+    if (enable)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+}  // namespace os
