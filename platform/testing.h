@@ -9,6 +9,12 @@ namespace os::testing {
 // "LockBusy", "GetDC"); returning true makes that call fail. An empty hook fails nothing.
 void SetFaultHook(std::function<bool(const char* operation)> hook);
 
+// Told of the platform calls that end the program's resources, in the order they happen
+// ("ClipCursor release", "Release display", "ReleaseMutex", "PostMessage WM_CLOSE",
+// "DestroyWindow"). An empty observer is told nothing.
+void SetCallObserver(std::function<void(const char* call)> observer);
+void Observe(const char* call);
+
 // Marks every live surface lost, as a display mode change by another program would.
 void LoseAllSurfaces();
 

@@ -20,6 +20,7 @@ struct DisplayDevice {
 namespace {
 
 std::function<bool(const char*)> gFaultHook;
+std::function<void(const char*)> gCallObserver;
 Surface* gSurfaces = nullptr;
 PixelFormat gFormat;
 bool gFormatChosen = false;
@@ -73,8 +74,12 @@ namespace testing {
 void SetFaultHook(std::function<bool(const char*)> hook) {
     gFaultHook = std::move(hook);
 }
-void LoseAllSurfaces() {
-    os::LoseAllSurfaces();
+void LoseAllSurfaces() { os::LoseAllSurfaces(); }
+void SetCallObserver(std::function<void(const char*)> observer) {
+    gCallObserver = std::move(observer);
+}
+void Observe(const char* call) {
+    if (gCallObserver) gCallObserver(call);
 }
 }  // namespace testing
 
@@ -181,6 +186,7 @@ HRESULT FlipToGDISurface(DisplayDevice* device) {
 }
 
 void Release(DisplayDevice* device) {
+    if (device) testing::Observe("Release display");
     delete device;
 }
 

@@ -3,6 +3,8 @@
 #include <deque>
 #include <string>
 
+#include "testing.h"
+
 namespace os {
 namespace {
 
@@ -78,6 +80,7 @@ bool RegisterClass(const WindowClass& cls) {
 }
 
 void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+    if (id == WM_CLOSE) testing::Observe("PostMessage WM_CLOSE");
     core::Enqueue(Message{id, wParam, lParam});
 }
 

@@ -30,7 +30,10 @@ struct State {
     std::vector<std::string> heldMutexes;
     std::string otherMutex, otherClass, otherTitle;
     int raiseRequests = 0;
-    Frame frame;
+    std::vector<uint8_t> presented;  // the last frame's rows as the surface holds them
+    int presentedWidth = 0, presentedHeight = 0, presentedBytesPerPixel = 2;
+    Frame frame;  // converted from `presented` when asked for
+    bool frameStale = false;
     uint64_t presents = 0;
     int vblankWaits = 0;
 };

@@ -2,12 +2,14 @@
 // message boxes, presenting into memory, and the controls of headless.h.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "backend.h"
 #include "encoding.h"
 #include "headless_state.h"
 #include "surface.h"
 #include "system.h"
+#include "testing.h"
 #include "window_core.h"
 
 namespace headless {
@@ -85,7 +87,24 @@ void SimulateOtherInstance(const std::string& mutexName, const std::string& clas
 }
 
 int RaiseRequests() { return gState.raiseRequests; }
-const Frame& LastPresentedFrame() { return gState.frame; }
+const Frame& LastPresentedFrame() {
+    auto& f = gState.frame;
+    if (gState.frameStale) {
+        f.width = gState.presentedWidth;
+        f.height = gState.presentedHeight;
+        f.rgb.resize(static_cast<size_t>(f.width) * f.height);
+        const int bpp = gState.presentedBytesPerPixel;
+        for (size_t i = 0; i < f.rgb.size(); ++i) {
+            const uint8_t* p = gState.presented.data() + i * bpp;
+            const uint32_t v = bpp == 2 ? uint32_t{p[0]} | uint32_t{p[1]} << 8
+                                        : uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+            const uint32_t c = os::PixelToColor(v, bpp);
+            f.rgb[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        }
+        gState.frameStale = false;
+    }
+    return f;
+}
 uint64_t PresentCount() { return gState.presents; }
 int VerticalBlankWaits() { return gState.vblankWaits; }
 
@@ -122,6 +141,7 @@ uintptr_t CreateMutex(const char* nameSjis, bool* alreadyExists) {
 }
 
 void ReleaseMutex(uintptr_t mutex) {
+    testing::Observe("ReleaseMutex");
     auto& held = gState.heldMutexes;
     if (mutex >= 2 && mutex - 2 < held.size()) held[mutex - 2].clear();
 }
@@ -150,21 +170,16 @@ void MessageBeep(uint32_t) { ++gState.beeps; }
 namespace backend {
 
 void Present(const Surface& source, const Rect& srcRect, const Rect&) {
-    auto& f = gState.frame;
-    f.width = srcRect.right - srcRect.left;
-    f.height = srcRect.bottom - srcRect.top;
-    f.rgb.resize(static_cast<size_t>(f.width) * f.height);
-    for (int y = 0; y < f.height; ++y) {
-        const uint8_t* row = source.Row(srcRect.top + y) + srcRect.left * source.bytesPerPixel;
-        for (int x = 0; x < f.width; ++x) {
-            const uint32_t p = source.bytesPerPixel == 2
-                                   ? reinterpret_cast<const uint16_t*>(row)[x]
-                                   : reinterpret_cast<const uint32_t*>(row)[x];
-            const uint32_t c = PixelToColor(p, source.bytesPerPixel);
-            f.rgb[static_cast<size_t>(y) * f.width + x] =
-                ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-        }
-    }
+    const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
+    const int rowBytes = w * source.bytesPerPixel;
+    gState.presented.resize(static_cast<size_t>(rowBytes) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(gState.presented.data() + static_cast<size_t>(y) * rowBytes,
+                    source.Row(srcRect.top + y) + srcRect.left * source.bytesPerPixel, rowBytes);
+    gState.presentedWidth = w;
+    gState.presentedHeight = h;
+    gState.presentedBytesPerPixel = source.bytesPerPixel;
+    gState.frameStale = true;
     ++gState.presents;
     if (gState.presentHook) gState.presentHook();
 }

@@ -5,6 +5,7 @@
 #include "encoding.h"
 #include "headless.h"
 #include "headless_state.h"
+#include "testing.h"
 #include "window_core.h"
 
 namespace os {
@@ -32,6 +33,7 @@ bool WindowExists() { return gState.window.exists; }
 
 void DestroyWindow() {
     if (!gState.window.exists) return;
+    testing::Observe("DestroyWindow");
     core::Send(WM_DESTROY, 0, 0);
     gState.window.exists = false;
     gState.window.visible = false;
@@ -88,6 +90,7 @@ void SetCursorPos(int x, int y) {
 }
 
 void ClipCursor(const Rect* rect) {
+    testing::Observe(rect ? "ClipCursor" : "ClipCursor release");
     gState.cursorClipped = rect != nullptr;
     if (rect) gState.cursorClip = *rect;
 }

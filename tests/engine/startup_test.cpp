@@ -1,0 +1,85 @@
+#include "engine_fixture.h"
+#include "system.h"
+
+namespace {
+
+using namespace elSystem;
+
+class StartupTest : public EngineTest {
+protected:
+    // Runs WinMain and closes the window after `frames` presented frames; `each` runs inside
+    // every frame's present.
+    int Run(uint64_t frames, std::function<void()> each = nullptr) {
+        headless::SetPresentHook([frames, each] {
+            if (each) each();
+            if (headless::PresentCount() == frames) os::PostMessage(os::WM_CLOSE, 0, 0);
+        });
+        return WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+    }
+};
+
+TEST_F(StartupTest, OpensTheCentredWindowWithItsTitleAndRunsFramesUntilClosed) {
+    EXPECT_EQ(Run(3), 0);
+    const auto w = headless::Window();
+    EXPECT_EQ(w.titleUtf8, "ミルテラ！");
+    EXPECT_EQ(w.className, "DEFAULT");
+    EXPECT_EQ(w.client.right - w.client.left, 800);
+    EXPECT_EQ(w.client.bottom - w.client.top, 600);
+    // Centred on the 1920 x 1080 screen of the headless backend.
+    EXPECT_EQ(w.outer.left, (1920 - (w.outer.right - w.outer.left)) / 2);
+    EXPECT_EQ(w.outer.top, (1080 - (w.outer.bottom - w.outer.top)) / 2);
+    EXPECT_EQ(w.style & os::WS_POPUP, 0u);
+    EXPECT_FALSE(w.topmost);
+    EXPECT_FALSE(headless::ImeEnabled());
+    EXPECT_EQ(headless::PresentCount(), 3u);
+    EXPECT_EQ(closeState, 2);
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+}
+
+TEST_F(StartupTest, ASecondCopyRaisesTheFirstAndEndsWithoutAWindow) {
+    headless::SimulateOtherInstance(Sjis("ミルテラ！:ElMutex"), "DEFAULT", Sjis("ミルテラ！"));
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_FALSE(headless::Window().exists);
+    EXPECT_EQ(headless::RaiseRequests(), 1);
+    EXPECT_EQ(headless::PresentCount(), 0u);
+}
+
+TEST_F(StartupTest, SceneChangedMarksOnlyTheFirstFrame) {
+    std::vector<int> seen;
+    Run(3, [&] { seen.push_back(sceneChanged); });
+    EXPECT_EQ(seen, (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(StartupTest, IdlePassesAreThirteenMillisecondsApart) {
+    std::vector<uint64_t> at;
+    Run(8, [&] { at.push_back(headless::NowMicroseconds()); });
+    for (size_t i = 2; i < at.size(); ++i) EXPECT_NEAR(double(at[i] - at[i - 1]), 13000.0, 50.0);
+}
+
+TEST_F(StartupTest, CursorIsHiddenOverTheClientAreaWithOneCallPerChange) {
+    const int insideX = 1000, insideY = 500;  // inside the centred client area
+    os::SetCursorPos(insideX, insideY);
+    std::vector<int> counters;
+    int frame = 0;
+    Run(6, [&] {
+        counters.push_back(headless::CursorDisplayCounter());
+        if (++frame == 3) os::SetCursorPos(5, 5);  // onto the desktop
+    });
+    // Present happens inside the frame, before that pass's cursor step.
+    EXPECT_EQ(counters, (std::vector<int>{0, -1, -1, 0, 0, 0}));
+}
+
+TEST_F(StartupTest, BlinkIsOnForASecondAndOffForAFifth) {
+    std::vector<std::pair<uint64_t, int>> flips;
+    int last = 1;
+    Run(200, [&] {
+        if (blinkFlag != last) flips.push_back({headless::NowMicroseconds() / 1000, blinkFlag});
+        last = blinkFlag;
+    });
+    ASSERT_GE(flips.size(), 2u);
+    EXPECT_EQ(flips[0].second, 0);
+    EXPECT_EQ(flips[1].second, 1);
+    EXPECT_NEAR(double(flips[1].first - flips[0].first), 200.0, 14.0);
+}
+
+}  // namespace

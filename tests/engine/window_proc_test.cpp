@@ -1,0 +1,164 @@
+#include "engine_fixture.h"
+
+namespace {
+
+using namespace elSystem;
+
+class WindowProcTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        OpenWindow();
+        Pump();
+    }
+};
+
+intptr_t Point(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
+
+struct MouseCase {
+    uint32_t message;
+    int32_t left, right, leftPress, rightPress, leftDouble, rightDouble, button, lastButton;
+};
+
+TEST_F(WindowProcTest, MouseMessagesSetTheMouseState) {
+    // Each row is the state after that message, following the previous rows.
+    const MouseCase cases[] = {
+        {os::WM_LBUTTONDOWN, 1, 0, 1, 0, 0, 0, 1, 1},
+        {os::WM_RBUTTONDOWN, 1, 1, 1, 1, 0, 0, 2, 2},
+        {os::WM_LBUTTONUP, 0, 1, 1, 1, 0, 0, 2, 2},  // another button went down last
+        {os::WM_RBUTTONUP, 0, 0, 1, 1, 0, 0, 0, 2},
+        {os::WM_LBUTTONDBLCLK, 0, 0, 1, 1, 1, 0, 0, 2},
+        {os::WM_RBUTTONDBLCLK, 0, 0, 1, 1, 1, 1, 0, 2},
+    };
+    for (const auto& c : cases) {
+        WndProc(c.message, 0, Point(5, 6));
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(mouseLeft, c.left);
+        EXPECT_EQ(mouseRight, c.right);
+        EXPECT_EQ(mouseLeftPress, c.leftPress);
+        EXPECT_EQ(mouseRightPress, c.rightPress);
+        EXPECT_EQ(mouseLeftDouble, c.leftDouble);
+        EXPECT_EQ(mouseRightDouble, c.rightDouble);
+        EXPECT_EQ(mouseButton, c.button);
+        EXPECT_EQ(mouseLastButton, c.lastButton);
+    }
+}
+
+TEST_F(WindowProcTest, MouseMoveTakesBothHalvesUnsigned) {
+    WndProc(os::WM_MOUSEMOVE, 0, Point(-3, 70000));
+    EXPECT_EQ(mouseX, 65533);
+    EXPECT_EQ(mouseY, 70000 & 0xFFFF);
+}
+
+TEST_F(WindowProcTest, MoveKeepsTheClientOriginSignedAndMovesThePresentRectangle) {
+    elDraw::screenWidth = 800;
+    elDraw::screenHeight = 600;
+    const struct {
+        int lowWord, highWord, x, y;
+    } cases[] = {{100, 200, 100, 200}, {65526, 65535, -10, -1}, {32768, 32769, 32768, -32767}};
+    for (const auto& c : cases) {
+        WndProc(os::WM_MOVE, 0, Point(c.lowWord, c.highWord));
+        EXPECT_EQ(clientX, c.x);
+        EXPECT_EQ(clientY, c.y);
+        EXPECT_EQ(elDraw::presentDest.left, c.x);
+        EXPECT_EQ(elDraw::presentDest.top, c.y);
+        EXPECT_EQ(elDraw::presentDest.right, c.x + 800);
+        EXPECT_EQ(elDraw::presentDest.bottom, c.y + 600);
+    }
+}
+
+TEST_F(WindowProcTest, SystemKeysAreSwallowedOrPassedOnByMode) {
+    const struct {
+        int mode;
+        uintptr_t key;
+        int32_t lastKeyAfter;
+    } cases[] = {{0, os::VK_MENU, 0}, {0, os::VK_F10, 0}, {0, os::VK_F4, 0},
+                 {2, os::VK_MENU, 0}, {2, os::VK_F10, os::VK_F10}, {1, os::VK_MENU, os::VK_MENU}};
+    for (const auto& c : cases) {
+        lastKey = 0;
+        sysKeyMode = c.mode;
+        WndProc(os::WM_SYSKEYDOWN, c.key, 1 << 29);
+        EXPECT_EQ(lastKey, c.lastKeyAfter) << "mode " << c.mode << " key " << c.key;
+        EXPECT_TRUE(os::WindowExists());
+    }
+}
+
+TEST_F(WindowProcTest, AltF4DoesNotCloseTheWindowInModeZero) {
+    sysKeyMode = 0;
+    WndProc(os::WM_SYSKEYDOWN, os::VK_F4, 1 << 29);
+    Pump();
+    EXPECT_TRUE(os::WindowExists());
+    EXPECT_EQ(closeState, 0);
+}
+
+TEST_F(WindowProcTest, KeyUpClearsLastKeyOnlyForThatKey) {
+    WndProc(os::WM_KEYDOWN, 'C', 0);
+    WndProc(os::WM_KEYUP, 'V', 0);
+    EXPECT_EQ(lastKey, 'C');
+    WndProc(os::WM_KEYUP, 'C', 0);
+    EXPECT_EQ(lastKey, 0);
+    EXPECT_EQ(keyLatch, 'C');
+}
+
+TEST_F(WindowProcTest, HotKeysRecordPrintScreenAndTheCodeAboveTheRange) {
+    WndProc(os::WM_HOTKEY, 48897, 0);
+    EXPECT_EQ(lastKey, 44);
+    WndProc(os::WM_HOTKEY, 48898, 0);
+    EXPECT_EQ(lastKey, 257);
+}
+
+TEST_F(WindowProcTest, ScreenSaverIsRefused) {
+    EXPECT_EQ(WndProc(os::WM_SYSCOMMAND, os::SC_SCREENSAVE | 3, 0), 0);
+}
+
+TEST_F(WindowProcTest, DeactivationShowsTheCursorAndReactivationRestartsTheFrameTime) {
+    os::ShowCursor(false);
+    cursorShown = 0;
+    WndProc(os::WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(appActive, 0);
+    EXPECT_EQ(cursorShown, 1);
+    EXPECT_EQ(headless::CursorDisplayCounter(), 0);
+    frameTime = 0.5f;
+    headless::Advance(250000);
+    WndProc(os::WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(appActive, 1);
+    EXPECT_EQ(frameTime, 0.0f);
+    UpdateFrameTime();
+    EXPECT_LT(frameTime, 0.002f);
+}
+
+TEST_F(WindowProcTest, FullScreenRemovesTheCursorUnlessAMessageBoxIsOpen) {
+    fullScreen = 1;
+    EXPECT_EQ(WndProc(os::WM_SETCURSOR, 0, 1), 1);
+    EXPECT_TRUE(headless::CursorRemoved());
+    cursorKept = 1;
+    WndProc(os::WM_SETCURSOR, 0, 1);
+    EXPECT_FALSE(headless::CursorRemoved());
+}
+
+TEST_F(WindowProcTest, DivertedInputGoesToTheDiversionVariables) {
+    DivertInput();
+    WndProc(os::WM_KEYDOWN, 'A', 0);
+    WndProc(os::WM_LBUTTONDOWN, 1, 0);
+    WndProc(os::WM_RBUTTONDOWN, 2, 0);
+    WndProc(os::WM_LBUTTONDBLCLK, 1, 0);
+    EXPECT_EQ(divertedKey, 'A');
+    EXPECT_EQ(divertedLeftButton, 1);
+    EXPECT_EQ(lastKey, 0);
+    EXPECT_EQ(mouseLeft, 0);
+    EXPECT_EQ(mouseRight, 0);
+    EXPECT_EQ(mouseLeftDouble, 0);
+    WndProc(os::WM_KEYUP, 'A', 0);
+    WndProc(os::WM_LBUTTONUP, 1, 0);
+    EXPECT_EQ(divertedKey, 0);
+    EXPECT_EQ(divertedLeftButton, 0);
+}
+
+TEST_F(WindowProcTest, DestroyPostsQuit) {
+    WndProc(os::WM_DESTROY, 0, 0);
+    os::Message msg;
+    ASSERT_TRUE(os::PeekMessage(&msg));
+    EXPECT_EQ(msg.id, os::WM_QUIT);
+}
+
+}  // namespace

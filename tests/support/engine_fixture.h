@@ -1,0 +1,34 @@
+// A fresh process for every test: the headless backend reset, the engine's start values set, and
+// (for the display tests) the window and the display made as the game makes them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "el_draw.h"
+#include "el_system.h"
+#include "headless.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers the class and opens the 800 x 600 window as start-up does.
+    void OpenWindow();
+    // OpenWindow, then elDraw::Screen(800, 600, 1).
+    void OpenDisplay();
+    // Dispatches every waiting message, as the message loop does between idle passes.
+    void Pump();
+    // Texts ("operation : message") of the error boxes shown so far, in UTF-8.
+    std::vector<std::string> ErrorTexts() const;
+};
+
+// Shift-JIS of a UTF-8 literal (the engine's strings are Shift-JIS).
+std::string Sjis(const char* utf8);
+std::string Utf8(const char* sjis);
+// The back buffer pixel at (x, y) as 0x00RRGGBB.
+uint32_t BackBufferPixel(int x, int y);
+// Writes a 24-bit BMP of width x height whose pixel (x, y) is colour(x, y) (0x00RRGGBB).
+void WriteBmp24(const std::string& path, int width, int height, uint32_t (*colour)(int, int));
