@@ -1,0 +1,169 @@
+#include "engine_fixture.h"
+#include "testing.h"
+
+namespace {
+
+using namespace elDraw;
+
+class DrawingTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        OpenDisplay();
+        sprite = MakePatterned(32, 32);
+    }
+    // A blank object whose pixel (x, y) holds the 16-bit value Pattern(x, y).
+    int MakePatterned(int w, int h) {
+        const int n = CreateObject(w, h, 2);
+        void* bits = nullptr;
+        int pitch = 0;
+        EXPECT_EQ(os::Lock(objects[n].surface, &bits, &pitch), os::DD_OK);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x] = Pattern(x, y);
+        os::Unlock(objects[n].surface);
+        return n;
+    }
+    static uint16_t Pattern(int x, int y) { return static_cast<uint16_t>(1 + x + 64 * y); }
+    uint16_t Back(int x, int y) {
+        void* bits = nullptr;
+        int pitch = 0;
+        os::Lock(backBuffer, &bits, &pitch);
+        const uint16_t v = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x];
+        os::Unlock(backBuffer);
+        return v;
+    }
+    int sprite = 0;
+};
+
+TEST_F(DrawingTest, ClippingTable) {
+    // Where source pixel (sx, sy) of the sprite lands, or that nothing is drawn.
+    const struct {
+        int x, y, left, top, right, bottom;
+        bool drawn;
+        int destX, destY, srcX, srcY;  // one pixel to check
+        int lastDestX, lastSrcX;       // the rightmost pixel drawn on that row
+    } cases[] = {
+        {-10, 0, 0, 0, 32, 32, true, 0, 0, 10, 0, 21, 31},     // left edge
+        {790, 0, 0, 0, 32, 32, true, 790, 0, 0, 0, 799, 9},    // right edge
+        {100, -5, 0, 0, 32, 32, true, 100, 0, 0, 5, 131, 31},  // top edge
+        {100, 590, 0, 0, 32, 32, true, 100, 599, 0, 9, 131, 31},  // bottom edge
+        {100, 100, 8, 4, 16, 12, true, 100, 100, 8, 4, 107, 15},  // part of the sprite
+        {800, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},       // at the right edge: empty
+        {801, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},       // beyond it: no copy at all
+        {-40, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},       // wholly left
+        {100, 100, 20, 0, 10, 32, false, 0, 0, 0, 0, 0, 0},    // negative width
+        {100, 100, 0, 0, 33, 32, false, 0, 0, 0, 0, 0, 0},     // outside the surface
+    };
+    for (const auto& c : cases) {
+        Clear();
+        DrawObjectOpaque(c.x, c.y, sprite, c.left, c.top, c.right, c.bottom);
+        SCOPED_TRACE(testing::Message() << "x=" << c.x << " y=" << c.y);
+        if (!c.drawn) {
+            for (int y = 0; y < 600; y += 7)
+                for (int x = 0; x < 800; x += 3) ASSERT_EQ(Back(x, y), 0);
+            continue;
+        }
+        EXPECT_EQ(Back(c.destX, c.destY), Pattern(c.srcX, c.srcY));
+        EXPECT_EQ(Back(c.lastDestX, c.destY), Pattern(c.lastSrcX, c.srcY));
+        if (c.lastDestX + 1 < 800) {
+            EXPECT_EQ(Back(c.lastDestX + 1, c.destY), 0);
+        }
+        if (c.destX > 0) {
+            EXPECT_EQ(Back(c.destX - 1, c.destY), 0);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ASpriteOverBothEdgesIsCutOnBothSides) {
+    const int wide = MakePatterned(900, 2);
+    Clear();
+    DrawObjectOpaque(-50, 10, wide, 0, 0, 900, 2);
+    EXPECT_EQ(Back(0, 10), Pattern(50, 0));
+    EXPECT_EQ(Back(799, 10), Pattern(849, 0));
+}
+
+TEST_F(DrawingTest, TheClipRectangleLimitsDrawing) {
+    SetClip(100, 100, 200, 200);
+    Clear();
+    DrawObjectOpaque(90, 190, sprite, 0, 0, 32, 32);
+    EXPECT_EQ(Back(100, 190), Pattern(10, 0));
+    EXPECT_EQ(Back(99, 190), 0);
+    EXPECT_EQ(Back(100, 199), Pattern(10, 9));
+    EXPECT_EQ(Back(100, 200), 0);
+}
+
+TEST_F(DrawingTest, KeyPixelsAreSkippedOnlyByTheKeyedDraw) {
+    SetObjectColorKey(sprite, 0);  // the key rule on black gives 0; make pixel (0, 0) hold it
+    void* bits = nullptr;
+    int pitch = 0;
+    os::Lock(objects[sprite].surface, &bits, &pitch);
+    static_cast<uint16_t*>(bits)[0] = 0;
+    os::Unlock(objects[sprite].surface);
+    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x1234);
+    DrawObject(10, 10, sprite, 0, 0, 32, 32);
+    EXPECT_EQ(Back(10, 10), 0x1234);
+    EXPECT_EQ(Back(11, 10), Pattern(1, 0));
+    DrawObjectOpaque(10, 10, sprite, 0, 0, 32, 32);
+    EXPECT_EQ(Back(10, 10), 0);
+}
+
+TEST_F(DrawingTest, CopyScreenCopiesTheTopLeftOfTheBackBuffer) {
+    const int room = CreateObject(768, 576, 2);
+    Clear();
+    DrawObjectOpaque(0, 0, sprite, 0, 0, 32, 32);
+    DrawObjectOpaque(736, 544, sprite, 0, 0, 32, 32);
+    DrawObjectOpaque(768, 0, sprite, 0, 0, 32, 32);  // outside the copied part
+    CopyScreen(room, 0, 0, 768, 576);
+    Clear();
+    DrawObjectOpaque(0, 0, room, 0, 0, 768, 576);
+    EXPECT_EQ(Back(5, 6), Pattern(5, 6));
+    EXPECT_EQ(Back(767, 575), Pattern(31, 31));
+    EXPECT_EQ(Back(770, 0), 0);
+}
+
+TEST_F(DrawingTest, DrawObjectToTargetsAnObjectClippedByTheScreenClip) {
+    const int target = CreateObject(64, 64, 2);
+    DrawObjectOpaqueTo(target, 8, 8, sprite, 0, 0, 32, 32);
+    DrawObjectOpaqueTo(target, 48, 0, sprite, 0, 0, 32, 32);  // past the target: refused
+    Clear();
+    DrawObjectOpaque(0, 0, target, 0, 0, 64, 64);
+    EXPECT_EQ(Back(8, 8), Pattern(0, 0));
+    EXPECT_EQ(Back(39, 39), Pattern(31, 31));
+    EXPECT_EQ(Back(50, 2), 0);
+}
+
+TEST_F(DrawingTest, RefreshPresentsTheBackBufferUnchanged) {
+    Clear();
+    DrawObjectOpaque(400, 300, sprite, 0, 0, 32, 32);
+    Refresh();
+    ASSERT_EQ(headless::PresentCount(), 1u);
+    const auto& frame = headless::LastPresentedFrame();
+    ASSERT_EQ(frame.width, 800);
+    ASSERT_EQ(frame.height, 600);
+    EXPECT_EQ(frame.rgb[300 * 800 + 400], BackBufferPixel(400, 300));
+    EXPECT_EQ(Back(401, 300), Pattern(1, 0));  // presenting leaves the back buffer alone
+    EXPECT_EQ(headless::VerticalBlankWaits(), 0);  // timer pacing excludes the blank wait
+    SetVBlankWait(1);
+    Refresh();
+    EXPECT_EQ(headless::VerticalBlankWaits(), 1);
+}
+
+TEST_F(DrawingTest, ALostPresentRestoresAndTheNextFramePresents) {
+    os::testing::LoseAllSurfaces();
+    Refresh();
+    EXPECT_EQ(headless::PresentCount(), 0u);
+    EXPECT_FALSE(os::IsLost(backBuffer));
+    Refresh();
+    EXPECT_EQ(headless::PresentCount(), 1u);
+}
+
+TEST_F(DrawingTest, ClearFillsTheWholeBackBufferWhateverTheClip) {
+    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
+    SetClip(10, 10, 20, 20);
+    Clear();
+    EXPECT_EQ(Back(0, 0), 0);
+    EXPECT_EQ(Back(799, 599), 0);
+}
+
+}  // namespace
