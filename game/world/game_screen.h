@@ -1,0 +1,11 @@
+// The game screen: set-up (display, pictures, frame rate) and the frame in its fixed order.
+#pragma once
+#include <cstdint>
+
+extern int32_t bossActive;
+extern int32_t shadowObject;
+extern int32_t frameObject;
+extern int32_t enObject, en1Object;
+
+void GameInit();
+void GameFrame();

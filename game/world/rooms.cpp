@@ -1,0 +1,140 @@
+// Rooms, camera and the room change.
+#include "rooms.h"
+
+#include <cmath>
+#include <utility>
+
+#include "damenzu.h"
+#include "el_draw.h"
+#include "el_system.h"
+#include "player.h"
+#include "world_files.h"
+
+int32_t roomCol = 0, roomRow = 0;
+float cameraX = 0, cameraY = 0;
+float cameraVX = 0, cameraVY = 0;
+int32_t roomSurface[3][3];
+int32_t tileSheetObject = 0;
+int32_t shiftState = 0;
+float shiftX = 0, shiftY = 0;
+float shiftSpeed = 0;
+float playerShiftVX = 0, playerShiftVY = 0;
+
+using elSystem::frameTime;
+
+int32_t attributeAt(int wx, int wy) {
+    const int column = wx / 8, row = wy / 8;
+    if (column < 0 || column >= kMapColumns || row < 0 || row >= kMapRows) return 1;
+    return attrMap[row][column];
+}
+
+void renderRooms() {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            elDraw::Clear();
+            for (int k = 0; k < 96; ++k)
+                for (int l = 0; l < 72; ++l) {
+                    const int t = tileMap[72 * j + l][96 * i + k];
+                    const int left = (t % 80) * 8, top = (t / 80) * 8;
+                    elDraw::DrawObject(8 * k, 8 * l, tileSheetObject, left, top, left + 8, top + 8);
+                }
+            elDraw::CopyScreen(roomSurface[i][j], 0, 0, 768, 576);
+        }
+}
+
+void drawRooms() {
+    cameraX += frameTime * cameraVX;
+    cameraY += frameTime * cameraVY;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            elDraw::DrawObject(static_cast<int>(-cameraX) + 768 * i + 16,
+                               static_cast<int>(-cameraY) + 576 * j + 12, roomSurface[i][j], 0, 0,
+                               768, 576);
+}
+
+namespace {
+
+void StartRoomChange(int direction) {
+    player.inputLocked = 1;
+    for (int k = 0; k < 3; ++k) {
+        damenzuState[k] = Gathering;
+        damenzu[k].homingSpeedX = std::fabs((player.x + 48) - (damenzu[k].x + 28)) / 0.5f;
+        damenzu[k].homingSpeedY = std::fabs((player.y + 48) - (damenzu[k].y + 28)) / 0.5f;
+    }
+    arrangeDamenzuSlots(direction);
+}
+
+bool AllCarried() {
+    return damenzuState[0] == Carried && damenzuState[1] == Carried && damenzuState[2] == Carried;
+}
+
+}  // namespace
+
+void updateRooms() {
+    loadMap();
+    if (shiftState == 0) {
+        const float x = player.x, y = player.y;
+        if (y < -36 && roomRow != 0) {
+            roomRow -= 1;
+            shiftState = 3;
+            shiftSpeed = 544 - (y + 36);
+            StartRoomChange(0);
+        } else if (y > 540 && roomRow != 2) {
+            roomRow += 1;
+            shiftState = 4;
+            shiftSpeed = -y;
+            StartRoomChange(1);
+        } else if (x < -32 && roomCol != 0) {
+            roomCol -= 1;
+            shiftState = 2;
+            shiftSpeed = 736 - (x + 32);
+            StartRoomChange(3);
+        } else if (x > 736 && roomCol != 2) {
+            roomCol += 1;
+            shiftState = 1;
+            shiftSpeed = -x;
+            StartRoomChange(2);
+        }
+    }
+    if (-768 < shiftX && shiftX < 768 && -576 < shiftY && shiftY < 576) {
+        if (AllCarried()) {
+            switch (shiftState) {
+                case 1: cameraVX = 768; playerShiftVX = shiftSpeed; break;
+                case 2: cameraVX = -768; playerShiftVX = shiftSpeed; break;
+                case 3: cameraVY = -576; playerShiftVY = shiftSpeed; break;
+                case 4: cameraVY = 576; playerShiftVY = shiftSpeed; break;
+                default: break;
+            }
+        }
+        shiftX += frameTime * cameraVX;
+        shiftY += frameTime * cameraVY;
+        player.x += frameTime * playerShiftVX;
+        player.y += frameTime * playerShiftVY;
+    } else {
+        player.inputLocked = 0;
+        shiftX = shiftY = 0;
+        shiftState = 0;
+        cameraVX = cameraVY = 0;
+        playerShiftVX = playerShiftVY = 0;
+        cameraX = static_cast<float>(768 * roomCol);
+        cameraY = static_cast<float>(576 * roomRow);
+    }
+    drawRooms();
+}
+
+void arrangeDamenzuSlots(int direction) {
+    static const int largestSlot[4] = {1, 1, 2, 2};
+    static const int middleSlot[4] = {0, 2, 1, 3};
+    static const int smallestSlot[4] = {3, 3, 0, 0};
+    float value[3];
+    for (int k = 0; k < 3; ++k) value[k] = direction < 2 ? damenzu[k].x : damenzu[k].y;
+    // Largest first; of two equal values the lower index counts as the larger.
+    auto larger = [&](int a, int b) { return value[a] > value[b] || (value[a] == value[b] && a < b); };
+    int order[3] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+            if (larger(order[j], order[i])) std::swap(order[i], order[j]);
+    damenzuSlot[order[0]] = largestSlot[direction];
+    damenzuSlot[order[1]] = middleSlot[direction];
+    damenzuSlot[order[2]] = smallestSlot[direction];
+}

@@ -1,0 +1,121 @@
+// Reading the stage file and the three map files, and acting on the actor markers.
+#include "world_files.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "damenzu.h"
+#include "files.h"
+#include "player.h"
+#include "rooms.h"
+#include "stationary.h"
+#include "walkers.h"
+
+int32_t stageData[4];
+int32_t tileMap[kMapRows][kMapColumns];
+int32_t attrMap[kMapRows][kMapColumns];
+int32_t stageLoaded = 0, mapLoaded = 0;
+
+namespace {
+
+// Whitespace-separated decimal integers, read the way "%d" reads them. A file that ends early or
+// holds something else stops the reading there: the values not read keep what they were.
+class IntegerReader {
+public:
+    explicit IntegerReader(const char* name) {
+        FILE* f = os::OpenFile(name, "rt");
+        if (!f) return;
+        opened_ = true;
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text_.insert(text_.end(), buffer, buffer + n);
+        std::fclose(f);
+    }
+    bool Opened() const { return opened_; }
+
+    bool Next(int32_t* value) {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        size_t p = pos_;
+        bool negative = false;
+        if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) negative = text_[p++] == '-';
+        if (p >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[p]))) return false;
+        long long v = 0;
+        for (; p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p])); ++p)
+            if (v <= INT_MAX) v = v * 10 + (text_[p] - '0');  // huge numbers saturate
+        pos_ = p;
+        if (negative) v = -v;
+        *value = static_cast<int32_t>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+        return true;
+    }
+
+private:
+    bool opened_ = false;
+    std::vector<char> text_;
+    size_t pos_ = 0;
+};
+
+void ReadTable(const char* name, int32_t (&table)[kMapRows][kMapColumns]) {
+    IntegerReader in(name);
+    if (!in.Opened()) return;
+    for (auto& row : table)
+        for (int32_t& cell : row)
+            if (!in.Next(&cell)) return;
+}
+
+// The tables hold 100 records per kind; markers beyond that are not placed.
+template <void (*Spawn)(int32_t, float, float)>
+void SpawnCounted(int32_t& count, int c, int r) {
+    if (count < kEnemyCount) Spawn(count, static_cast<float>(8 * c), static_cast<float>(8 * r));
+    ++count;
+}
+
+void PlaceMarkers() {
+    IntegerReader in("map01_teki.txt");
+    if (!in.Opened()) return;
+    int32_t brawlerCount = 0, archerCount = 0, prowlerCount = 0, sentryCount = 0;
+    for (int r = 0; r < kMapRows; ++r)
+        for (int c = 0; c < kMapColumns; ++c) {
+            int32_t code = 0;
+            if (!in.Next(&code)) return;
+            const float wx = static_cast<float>(8 * c), wy = static_cast<float>(8 * r);
+            switch (code) {
+                case 1:
+                    placePlayer(static_cast<float>(8 * c - 24), static_cast<float>(8 * r - 24));
+                    break;
+                case 2: placeDamenzu(0, wx, wy); break;
+                case 3: placeDamenzu(1, wx, wy); break;
+                case 4: placeDamenzu(2, wx, wy); break;
+                case 5: SpawnCounted<spawnBrawler>(brawlerCount, c, r); break;
+                case 6: SpawnCounted<spawnArcher>(archerCount, c, r); break;
+                case 7: SpawnCounted<spawnProwler>(prowlerCount, c, r); break;
+                case 8: SpawnCounted<spawnSentry>(sentryCount, c, r); break;
+                default: break;
+            }
+        }
+}
+
+}  // namespace
+
+void loadStage() {
+    if (stageLoaded) return;
+    stageLoaded = 1;
+    IntegerReader in("stagedata.txt");
+    for (int32_t& value : stageData)
+        if (!in.Next(&value)) break;
+    roomCol = stageData[0];
+    roomRow = stageData[1];
+    cameraX = static_cast<float>(stageData[0] * 768);
+    cameraY = static_cast<float>(stageData[1] * 576);
+}
+
+void loadMap() {
+    if (mapLoaded) return;
+    mapLoaded = 1;
+    player.hp = 18;
+    ReadTable("map01_data.txt", tileMap);
+    ReadTable("map01_zk.txt", attrMap);
+    PlaceMarkers();
+    renderRooms();
+}

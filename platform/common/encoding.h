@@ -1,0 +1,19 @@
+// Conversions between the engine's Shift-JIS (code page 932) strings and Unicode.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Invalid or truncated byte sequences become U+FFFD.
+std::string SjisToUtf8(std::string_view sjis);
+
+// Characters code page 932 cannot hold, and malformed UTF-8, become '?'.
+std::string Utf8ToSjis(std::string_view utf8);
+
+// One code point per character: a lead byte 0x81-0x9F or 0xE0-0xFC starts a double-byte
+// character. Invalid or truncated sequences become U+FFFD.
+std::u32string SjisToCodepoints(std::string_view sjis);
+
+}  // namespace plat

@@ -1,0 +1,145 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "damenzu.h"
+#include "game_fixture.h"
+#include "player.h"
+#include "rooms.h"
+#include "walkers.h"
+#include "world_files.h"
+
+namespace {
+
+// Each test reads its world files from a folder of its own, the working directory.
+class WorldFilesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        stageLoaded = mapLoaded = 0;
+        char name[] = "/tmp/milterra-world-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        for (const char* f : {"stagedata.txt", "map01_data.txt", "map01_zk.txt", "map01_teki.txt"})
+            std::remove(f);
+        EXPECT_EQ(chdir(previous), 0);
+        rmdir(dir.c_str());
+        GameTest::TearDown();
+    }
+    static void Write(const char* name, const std::string& text) {
+        FILE* f = std::fopen(name, "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    // A full 216 x 288 map whose cell (c, r) holds value(c, r).
+    template <typename Value>
+    static std::string Map(Value value) {
+        std::string text;
+        for (int r = 0; r < kMapRows; ++r) {
+            for (int c = 0; c < kMapColumns; ++c) {
+                text += std::to_string(value(c, r));
+                text += c + 1 < kMapColumns ? ' ' : '\n';
+            }
+        }
+        return text;
+    }
+    std::string dir;
+    char previous[4096];
+};
+
+TEST_F(WorldFilesTest, StageFileNamesTheStartRoom) {
+    Write("stagedata.txt", "1 2 2 2\n");
+    loadStage();
+    EXPECT_EQ(roomCol, 1);
+    EXPECT_EQ(roomRow, 2);
+    EXPECT_EQ(cameraX, 768.0f);
+    EXPECT_EQ(cameraY, 1152.0f);
+    EXPECT_EQ(stageData[2], 2);
+    Write("stagedata.txt", "0 0 0 0");
+    loadStage();  // runs once only
+    EXPECT_EQ(roomCol, 1);
+}
+
+TEST_F(WorldFilesTest, TheFirstFrameReadsTheStageBeforeTheMap) {
+    Write("stagedata.txt", "1 2 2 2");
+    // The princess's marker at cell (100, 150): world (776, 1176).
+    Write("map01_teki.txt", Map([](int c, int r) { return c == 100 && r == 150 ? 1 : 0; }));
+    Frame();
+    EXPECT_EQ(player.x, 776.0f - 768);
+    EXPECT_EQ(player.y, 1176.0f - 1152);
+    EXPECT_EQ(player.hp, 18);
+}
+
+TEST_F(WorldFilesTest, MissingFilesLeaveTheDefaults) {
+    loadStage();
+    loadMap();
+    EXPECT_EQ(roomCol, 0);
+    EXPECT_EQ(cameraX, 0.0f);
+    EXPECT_EQ(player.hp, 18);
+    EXPECT_EQ(player.x, 0.0f);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(damenzuState[k], Absent);
+    EXPECT_EQ(attributeAt(100, 100), 0);
+}
+
+TEST_F(WorldFilesTest, MarkersActInReadingOrder) {
+    Write("map01_teki.txt", Map([](int c, int r) {
+              if (r == 0 && c == 0) return 1;
+              if (r == 10 && (c == 20 || c == 40)) return 5;
+              if (r == 5 && c == 200) return 5;
+              if (r == 30 && c == 3) return 1;  // the last princess marker wins
+              if (r == 31 && c == 7) return 4;
+              return 0;
+          }));
+    PutCameraOn(0, 0);
+    loadMap();
+    EXPECT_EQ(player.x, 3 * 8 - 24.0f);
+    EXPECT_EQ(player.y, 30 * 8 - 24.0f);
+    EXPECT_EQ(brawlers[0].x, 1600.0f);  // the topmost first
+    EXPECT_EQ(brawlers[1].x, 160.0f);
+    EXPECT_EQ(brawlers[2].x, 320.0f);
+    EXPECT_EQ(brawlers[2].y, 80.0f);
+    EXPECT_EQ(brawlers[3].state, Inactive);
+    EXPECT_EQ(damenzuState[2], Waiting);
+    EXPECT_EQ(damenzu[2].x, 56.0f);
+    EXPECT_EQ(damenzuSlot[2], -1);
+}
+
+TEST_F(WorldFilesTest, AMarkerInTheCornerPlacesThePrincessOffTheWorld) {
+    Write("map01_teki.txt", Map([](int c, int r) { return c == 0 && r == 0 ? 1 : 0; }));
+    PutCameraOn(0, 0);
+    loadMap();
+    EXPECT_EQ(player.x, -24.0f);
+    EXPECT_EQ(player.y, -24.0f);
+}
+
+TEST_F(WorldFilesTest, ShortOrBrokenFilesReadWhatIsThereAndLeaveTheRest) {
+    tileMap[0][3] = 77;
+    tileMap[1][0] = 88;
+    Write("map01_data.txt", "5 6 -7\n");
+    attrMap[0][2] = 9;
+    Write("map01_zk.txt", "1 1 x 1 1");
+    loadMap();
+    EXPECT_EQ(tileMap[0][0], 5);
+    EXPECT_EQ(tileMap[0][2], -7);
+    EXPECT_EQ(tileMap[0][3], 77);
+    EXPECT_EQ(tileMap[1][0], 88);
+    EXPECT_EQ(attrMap[0][1], 1);
+    EXPECT_EQ(attrMap[0][2], 9);  // the reading stopped at the stray character
+    EXPECT_EQ(attrMap[0][3], 0);
+}
+
+TEST_F(WorldFilesTest, MoreThanAHundredEnemiesOfAKindAreNotPlaced) {
+    Write("map01_teki.txt", Map([](int c, int r) { return r < 2 && c < 60 ? 7 : 0; }));
+    loadMap();
+    EXPECT_EQ(prowlers[99].state, Active);
+    EXPECT_EQ(prowlers[99].x, 39 * 8.0f);  // record 99 is the hundredth marker: row 1, column 39
+    EXPECT_EQ(prowlers[99].y, 8.0f);
+    EXPECT_EQ(brawlers[0].state, Inactive);  // nothing spilled into the next table
+}
+
+}  // namespace
