@@ -1,0 +1,34 @@
+"""Checks a built asset folder against the game's rules; exits non-zero with the faults found.
+
+    python3 tools/assets/check_assets.py --assets DIR
+"""
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "world"))
+
+from picture_checks import check_pictures  # noqa: E402
+from world_checks import check_world  # noqa: E402
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--assets", required=True, help="folder written by build_assets.py")
+    ap.add_argument("--route", help="route file to walk (default: assets/world/route.txt)")
+    args = ap.parse_args()
+    faults = check_pictures(args.assets)
+    faults += check_world(args.assets, args.route)
+    for f in faults:
+        print("FAULT:", f)
+    if faults:
+        print(f"{len(faults)} fault(s) found")
+        return 1
+    print("all pictures and world files pass")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
