@@ -1,0 +1,205 @@
+"""The headless runner: its interface, and the game's behaviour traced frame by frame."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import pictures  # noqa: E402
+
+REPLAY = os.environ["MILTERRA_REPLAY"]
+OUT = os.environ["MILTERRA_OUT"]  # the bundled world and pictures
+REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
+WORLD_FILES = ("stagedata.txt", "map01_data.txt", "map01_zk.txt", "map01_teki.txt")
+
+
+def blank_map(marks=None):
+    """216 lines of 288 zeros, with marks {(column, row): value}."""
+    marks = marks or {}
+    rows = []
+    for r in range(216):
+        rows.append(" ".join(str(marks.get((c, r), 0)) for c in range(288)))
+    return "\n".join(rows) + "\n"
+
+
+class Run:
+    def __init__(self, directory, frames, inputs=None, extra=()):
+        self.trace_path = os.path.join(directory, "trace.jsonl")
+        args = [REPLAY, "--frames", str(frames), "--trace", self.trace_path, *extra]
+        if inputs is not None:
+            path = os.path.join(directory, "input.txt")
+            with open(path, "w") as f:
+                f.write(inputs)
+            args += ["--input", path]
+        self.result = subprocess.run(args, cwd=directory, capture_output=True, text=True, timeout=300)
+        self.frames = []
+        if os.path.exists(self.trace_path):
+            with open(self.trace_path) as f:
+                self.frames = [json.loads(line) for line in f]
+
+
+class ReplayCase(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="milterra-replay-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def bundled_world(self):
+        for name in WORLD_FILES:
+            shutil.copy(os.path.join(OUT, name), self.dir)
+
+    def world(self, stage="0 0 2 0", tiles=None, attrs=None, markers=None):
+        files = {"stagedata.txt": stage, "map01_data.txt": tiles or blank_map(),
+                 "map01_zk.txt": attrs or blank_map(), "map01_teki.txt": markers or blank_map()}
+        for name, text in files.items():
+            with open(os.path.join(self.dir, name), "w") as f:
+                f.write(text)
+
+    def run_game(self, frames, inputs=None, extra=()):
+        run = Run(self.dir, frames, inputs, extra)
+        self.assertEqual(run.result.returncode, 0, run.result.stderr)
+        return run
+
+
+class InterfaceTest(ReplayCase):
+    def test_usage_errors_exit_with_two(self):
+        bad_inputs = ["1 LEFT sideways\n", "0 LEFT down\n", "x LEFT down\n", "3 NOKEY down\n", "5 LEFT\n"]
+        for text in bad_inputs:
+            run = Run(self.dir, 5, text)
+            self.assertEqual(run.result.returncode, 2, text)
+        for args in (["--frames"], ["--frames", "-1"], ["--bogus"], ["--shot", "7"], ["--shot", "0:a.bmp"],
+                     ["--seed", "x"], ["--input", os.path.join(self.dir, "missing.txt")]):
+            result = subprocess.run([REPLAY, *args], cwd=self.dir, capture_output=True, timeout=60)
+            self.assertEqual(result.returncode, 2, args)
+
+    def test_one_trace_line_per_frame_with_the_records(self):
+        self.bundled_world()
+        run = self.run_game(30)
+        self.assertEqual([f["frame"] for f in run.frames], list(range(1, 31)))
+        first = run.frames[0]
+        for key in ("roomCol", "roomRow", "cameraX", "cameraY", "cameraVX", "cameraVY", "shiftState",
+                    "shiftX", "shiftY", "bossActive", "errors", "player", "damenzuState", "damenzuSlot",
+                    "damenzu", "brawlers", "prowlers", "archers", "sentries", "items", "shots"):
+            self.assertIn(key, first)
+        self.assertNotIn("dragon", first)
+        self.assertEqual(first["errors"], 0)
+        self.assertEqual(first["player"]["hp"], 18)
+        self.assertIn("runKey", first["player"])
+        self.assertEqual(len(first["damenzu"]), 3)
+        self.assertEqual(len(first["damenzu"][0]), 34)
+
+    def test_escape_ends_the_run_before_its_frame(self):
+        self.bundled_world()
+        run = self.run_game(100, "# leave early\n10 ESCAPE down\n")
+        self.assertEqual(len(run.frames), 9)
+
+    def test_the_same_seed_gives_the_same_run(self):
+        self.bundled_world()
+        inputs = "5 DOWN down\n200 DOWN up\n"
+        a = Run(self.dir, 300, inputs, ["--seed", "7"]).frames
+        b = Run(self.dir, 300, inputs, ["--seed", "7"]).frames
+        self.assertEqual(a, b)
+
+    def test_shots_are_written_as_bmp_and_png(self):
+        self.bundled_world()
+        bmp, png = os.path.join(self.dir, "f.bmp"), os.path.join(self.dir, "f.png")
+        self.run_game(3, extra=["--shot", "2:" + bmp, "--shot", "2:" + png])
+        a, b = pictures.read_bmp(bmp), pictures.read_png(png)
+        self.assertEqual((a[0], a[1]), (800, 600))
+        self.assertEqual(a, b)
+
+    def test_missing_pictures_are_counted_as_errors(self):
+        self.world()
+        lonely = os.path.join(self.dir, "bin")
+        os.mkdir(lonely)
+        shutil.copy(REPLAY, lonely)  # beside no pictures
+        result = subprocess.run([os.path.join(lonely, os.path.basename(REPLAY)), "--frames", "2",
+                                 "--trace", "t.jsonl"], cwd=self.dir, capture_output=True, text=True,
+                                timeout=60)
+        self.assertEqual(result.returncode, 0)
+        with open(os.path.join(self.dir, "t.jsonl")) as f:
+            frames = [json.loads(line) for line in f]
+        self.assertEqual(frames[0]["errors"], 24)
+        self.assertIn("elDraw::LoadObject : BMPファイルを読み込めません", result.stderr)
+        self.assertEqual(result.stderr.count("\n"), 24)
+
+
+class WorldTest(ReplayCase):
+    def test_stage_file_names_the_start_room(self):
+        self.world(stage="1 2 2 2\n", markers=blank_map({(100, 150): 1}))
+        first = self.run_game(1).frames[0]
+        self.assertEqual((first["roomCol"], first["roomRow"]), (1, 2))
+        self.assertEqual((first["cameraX"], first["cameraY"]), (768, 1152))
+        # The princess is placed after the camera: her screen position is relative to it.
+        self.assertEqual((first["player"]["x"], first["player"]["y"]), (8, 24))
+
+    def test_markers_fill_the_tables_in_reading_order(self):
+        self.world(markers=blank_map({(60, 20): 5, (10, 30): 5, (20, 20): 6, (30, 40): 8, (40, 50): 7}))
+        first = self.run_game(1).frames[0]
+        # Brawlers may take their first wandering step in frame 1.
+        self.assertEqual([b["i"] for b in first["brawlers"]], [0, 1])
+        self.assertAlmostEqual(first["brawlers"][0]["x"], 480, delta=1)
+        self.assertAlmostEqual(first["brawlers"][0]["y"], 160, delta=1)
+        self.assertAlmostEqual(first["brawlers"][1]["x"], 80, delta=1)
+        self.assertAlmostEqual(first["brawlers"][1]["y"], 240, delta=1)
+        self.assertEqual([a["i"] for a in first["archers"]], [0])
+        self.assertEqual(len(first["sentries"]), 1)
+        self.assertEqual(len(first["prowlers"]), 1)
+
+
+class MovementTest(ReplayCase):
+    def setUp(self):
+        super().setUp()
+        # An open world: the princess in room (0, 0) with the damenzu beside her.
+        self.world(markers=blank_map({(40, 30): 1, (36, 36): 2, (42, 36): 3, (48, 36): 4}))
+
+    def test_walks_a_hundred_and_runs_three_hundred_pixels_a_second(self):
+        run = self.run_game(140, "2 RIGHT down\n63 RIGHT up\n70 B down\n71 DOWN down\n132 DOWN up\n")
+        x = [f["player"]["x"] for f in run.frames]
+        y = [f["player"]["y"] for f in run.frames]
+        self.assertEqual(x[1], x[0])  # frame 2: the press itself does not move
+        self.assertAlmostEqual(x[61] - x[1], 100, delta=0.01)
+        self.assertAlmostEqual(y[130] - y[70], 300, delta=0.05)
+
+    def test_a_horizontal_change_slides_61_frames_and_a_vertical_one_60(self):
+        run = self.run_game(600, "2 B down\n3 RIGHT down\n300 RIGHT up\n320 DOWN down\n450 DOWN up\n")
+        frames = run.frames
+        horizontal = [f for f in frames if f["cameraVX"] != 0]
+        vertical = [f for f in frames if f["cameraVY"] != 0]
+        self.assertEqual(len(horizontal), 61)
+        self.assertEqual(len(vertical), 60)
+        rooms = []
+        for f in frames:
+            if not rooms or rooms[-1] != (f["roomCol"], f["roomRow"]):
+                rooms.append((f["roomCol"], f["roomRow"]))
+        self.assertEqual(rooms, [(0, 0), (1, 0), (1, 1)])
+        # Gathering first: the slide starts once all three damenzu are carried.
+        start = next(i for i, f in enumerate(frames) if f["shiftState"] == 1)
+        first_slide = next(i for i, f in enumerate(frames) if f["cameraVX"] != 0)
+        self.assertGreater(first_slide, start)
+        self.assertEqual(frames[first_slide]["damenzuState"], [7, 7, 7])
+        self.assertTrue(all(f["player"]["inputLocked"] == 1 for f in frames[start:first_slide + 61]))
+        end = frames[first_slide + 61]
+        self.assertEqual((end["shiftState"], end["cameraX"], end["player"]["inputLocked"]), (0, 768, 0))
+        self.assertEqual(end["damenzuState"], [8, 8, 8])
+
+
+class ScreenTest(ReplayCase):
+    def test_start_room_matches_its_reference_picture(self):
+        self.bundled_world()
+        shot = os.path.join(self.dir, "start.png")
+        self.run_game(30, extra=["--shot", "30:" + shot])
+        reference = os.path.join(REFERENCES, "start_room.png")
+        if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
+            pictures.write_png(reference, pictures.read_png(shot))
+        self.assertEqual(pictures.read_png(shot), pictures.read_png(reference),
+                         "the start room differs from tests/replay/reference/start_room.png; if the art "
+                         "changed on purpose, rerun with MILTERRA_UPDATE_REFERENCES=1")
+
+
+if __name__ == "__main__":
+    unittest.main()
