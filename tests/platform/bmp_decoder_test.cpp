@@ -87,6 +87,12 @@ Bytes Rows(std::initializer_list<Bytes> rows) {
     return out;
 }
 
+Pixels Ramp(size_t n) {  // entry i has colour i
+    Pixels p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = uint32_t(i);
+    return p;
+}
+
 Bytes Cut(Bytes b, size_t length) {
     b.resize(length);
     return b;
@@ -114,9 +120,9 @@ struct PixelCase {
     Pixels expected;  // top-down
 };
 
-class DecodesPixels : public testing::TestWithParam<PixelCase> {};
+class BmpDecodesPixels : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(DecodesPixels, Matches) {
+TEST_P(BmpDecodesPixels, Matches) {
     const PixelCase& c = GetParam();
     const Decoded d = Decode(c.file.Write());
     ASSERT_TRUE(d.ok);
@@ -129,7 +135,7 @@ const auto kCaseName = [](const auto& info) { return info.param.name; };
 
 // Rows are stored bottom row first, unless the height is negative.
 INSTANTIATE_TEST_SUITE_P(
-    Depths, DecodesPixels,
+    Depths, BmpDecodesPixels,
     testing::Values(
         PixelCase{"Bpp1Width10",
                   Bmp(10, 2, 1)
@@ -143,12 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"Bpp8",
                   Bmp(3, 2, 8).Palette(kFour, 4).Data(Rows({{0, 1, 2}, {3, 2, 1}})),
                   {kFour[3], kFour[2], kFour[1], kFour[0], kFour[1], kFour[2]}},
+        PixelCase{"Bpp8GroupOfFourAndTail",
+                  Bmp(6, 1, 8).Palette(Ramp(256)).Data(Rows({{5, 4, 3, 2, 1, 0}})),
+                  {5, 4, 3, 2, 1, 0}},
         PixelCase{"Bpp8IndexPastPaletteIsBlack",
                   Bmp(3, 1, 8).Palette({kRed, kGreen}, 2).Data(Rows({{1, 2, 255}})),
                   {kGreen, 0, 0}},
         PixelCase{"Bpp8PaletteOf300KeepsFirst256",
-                  Bmp(1, 1, 8).Palette(Pixels(300, kGreen), 300).Data(Rows({{255}})),
-                  {kGreen}},
+                  Bmp(1, 1, 8).Palette(Ramp(300), 300).Data(Rows({{255}})),
+                  {255}},
         PixelCase{"Bpp1PaletteLongerThanDepthAllows",
                   Bmp(2, 1, 1).Palette({kGreen, kBlue}, 300).Data(Rows({{0x40}})),
                   {kGreen, kBlue}},
@@ -158,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"Bpp24Padded",
                   Bmp(1, 2, 24).Data(Rows({{1, 2, 3}, {0xFF, 0x80, 0x00}})),
                   {0x0080FF, 0x030201}},
+        PixelCase{"Bpp24GroupOfFourAndTail",
+                  Bmp(5, 1, 24).Data(Rows({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}})),
+                  {0x030201, 0x060504, 0x090807, 0x0C0B0A, 0x0F0E0D}},
         PixelCase{"Bpp32IgnoresFourthByte",
                   Bmp(2, 1, 32).Data(Rows({{1, 2, 3, 0xFF, 0xFF, 0x00, 0x00, 0x77}})),
                   {0x030201, kBlue}},
@@ -174,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     kCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Bitfields, DecodesPixels,
+    Bitfields, BmpDecodesPixels,
     testing::Values(
         PixelCase{"Masks565AfterInfoHeader",
                   Bmp(3, 1, 16)
@@ -222,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Pixels that the stream skips keep palette entry 0, which is not black here.
 INSTANTIATE_TEST_SUITE_P(
-    RunLength, DecodesPixels,
+    RunLength, BmpDecodesPixels,
     testing::Values(
         PixelCase{
             "Rle8RunsAndEndOfLine",
@@ -389,9 +401,9 @@ struct BadCase {
     Bytes file;
 };
 
-class RejectsMalformed : public testing::TestWithParam<BadCase> {};
+class BmpRejectsMalformed : public testing::TestWithParam<BadCase> {};
 
-TEST_P(RejectsMalformed, Fails) {
+TEST_P(BmpRejectsMalformed, Fails) {
     const Bytes& file = GetParam().file;
     plat::DecodedBmp out;
     EXPECT_FALSE(plat::DecodeBmp(file.data(), file.size(), out));
@@ -401,7 +413,7 @@ TEST_P(RejectsMalformed, Fails) {
 // Patched offsets: 1 signature, 10 bfOffBits, 14 header size, 18 width, 22 height, 26 planes,
 // 28 bpp, 30 compression. Limits are tried on RLE files, which would decode without them.
 INSTANTIATE_TEST_SUITE_P(
-    Headers, RejectsMalformed,
+    Headers, BmpRejectsMalformed,
     testing::Values(
         BadCase{"Empty", {}}, BadCase{"FileHeaderOnly", Cut(Valid8(), 14)},
         BadCase{"SignatureBA", Patched(Valid8(), 1, 'A', 1)},
@@ -433,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
     kCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Compression, RejectsMalformed,
+    Compression, BmpRejectsMalformed,
     testing::Values(BadCase{"Bitfields8Bit", Patched(Valid8(), 30, kBitfields)},
                     BadCase{"Bitfields24Bit", Bmp(1, 1, 24)
                                                   .Compression(kBitfields)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+struct DecodedBmp {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // width*height, rows top-down, 0x00RRGGBB
+};
+
+// True and `out` filled when `data` is a well-formed BMP file (starting with "BM" file header);
+// false for anything malformed, truncated, unsupported or absurdly large, and `out` is then
+// emptied. Never reads outside [data, data+size), never crashes, never allocates absurd amounts.
+bool DecodeBmp(const uint8_t* data, size_t size, DecodedBmp& out);
+
+}  // namespace plat
