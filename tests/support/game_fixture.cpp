@@ -4,6 +4,7 @@
 
 #include "damenzu.h"
 #include "dragon.h"
+#include "enemy_model.h"
 #include "game_screen.h"
 #include "items.h"
 #include "player.h"
@@ -35,6 +36,15 @@ void ResetGameState() {
     for (auto& a : archers) a = Archer{};
     for (auto& s : sentries) s = Sentry{};
     dragon = Dragon{};
+    // Picture numbers of an earlier test would point at whatever this test loads first.
+    enObject = en1Object = tileSheetObject = fireballObject = frameObject = shadowObject = 0;
+    itemObject = shockFieldObject = arrowObject = archerObject = sentryObject = 0;
+    blowEffectObjects[0] = blowEffectObjects[1] = 0;
+    brawlerObject = prowlerObject = roarObject = dragonShadowObject = dragonHeadObject = 0;
+    dragonBodyObject = princessObject = damenzuEffectObject = 0;
+    for (int32_t& n : damenzuObject) n = 0;
+    for (auto& column : roomSurface)
+        for (int32_t& room : column) room = 0;
     dragonStarted = 0;
     std::strcpy(dragonBodyPath, "bmp\\boss01\\dragon_haba00.bmp");
 }

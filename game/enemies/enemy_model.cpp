@@ -1,0 +1,224 @@
+// What the four enemy kinds share: the per-frame loops, the hit by a flying damenzu, the death
+// blink, the contact test, the shock field and the aiming and facing rules.
+#include "enemy_model.h"
+
+#include <cmath>
+
+#include "damenzu.h"
+#include "el_draw.h"
+#include "el_system.h"
+#include "items.h"
+#include "rooms.h"
+#include "stationary.h"
+#include "walkers.h"
+
+int32_t shockFieldObject = 0;
+
+namespace {
+
+constexpr int32_t kWalkerDeathColumns[4] = {0, 3, 2, 1};
+constexpr int32_t kStandingDeathColumns[4] = {0, 0, 1, 1};
+
+float distanceOf(float dx, float dy) {
+    return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}
+
+// The enemy's 48 x 48 box overlaps the 800 x 600 view; a box only touching an edge does not.
+template <class Enemy>
+bool inView(const Enemy& e) {
+    return e.x + 48 - cameraX > 0 && e.x - cameraX < 800 && e.y + 48 - cameraY > 0 &&
+           e.y - cameraY < 600;
+}
+
+// A flying damenzu that meets the enemy defeats it; the later damenzu are still asked while the
+// enemy is already dying, since a call may also stop the damenzu.
+template <class Enemy>
+void testDamenzuHits(Enemy& e) {
+    for (int k = 0; k < 3; ++k) {
+        if (!damenzuHitTests[k](48, 48, e.x - cameraX, e.y - cameraY, 0, 0)) continue;
+        if (e.state == Dying) continue;
+        e.state = Dying;
+        e.animTimer = 0;
+        return;
+    }
+}
+
+template <class Enemy, class Step>
+void updateKind(Enemy (&table)[kEnemyCount], Step step) {
+    for (Enemy& e : table) {
+        if (e.state == Inactive || !inView(e)) continue;
+        step(e);
+        // A death that ends in this frame leaves the record as if it had been skipped.
+        if (e.state == Inactive) continue;
+        testDamenzuHits(e);
+    }
+}
+
+template <class Enemy>
+int32_t contact(const Enemy (&table)[kEnemyCount], float x, float y, int32_t k) {
+    if (k < 0 || k > 2 || damenzuState[k] == Absent) return 0;
+    for (const Enemy& e : table) {
+        const float dx = (x + 28) - (e.x - cameraX + 24);
+        const float dy = (y + 28) - (e.y - cameraY + 24);
+        if (distanceOf(dx, dy) < 39 && e.state != Inactive) return 1;
+    }
+    return 0;
+}
+
+template <class Enemy>
+void dieStep(Enemy& e, float& timer, const int32_t (&columns)[4], int32_t picture) {
+    if (e.faceRow >= 0 && e.faceRow < 4) {
+        e.animFrame = columns[e.faceRow];
+        e.faceRow = 4;
+    }
+    timer += elSystem::frameTime;
+    if (timer < 0.5f || (timer > 1.0f && timer < 1.5f))
+        drawEnemyCell(e.x, e.y, picture, e.animFrame, 4);
+    if (timer > 2.0f) {
+        timer = 0;
+        e.state = Inactive;
+        e.animFrame = 0;
+        e.faceRow = 0;
+        dropItem(e.x, e.y);
+    }
+}
+
+bool heldState(int32_t state) {
+    return state == Active || state == Chasing || state == Shocked;
+}
+
+void hold(Walker& w) {
+    w.state = Shocked;
+    if (w.faceRow >= 0 && w.faceRow <= 2) w.action = Numb;
+    if (w.faceRow == 3) w.action = NumbUp;
+    w.faceRow = 4;
+}
+
+template <class Standing>
+void hold(Standing& s) {
+    s.state = Shocked;
+    s.faceRow = 4;
+    s.shakeTimer += elSystem::frameTime;
+    if (s.shakeTimer > 0.5f) {
+        s.shakeTimer = 0;
+        s.shakeStep = (s.shakeStep + 1) % 2;
+        s.x += shakeOffsets[s.shakeStep];
+        s.animFrame = s.shakeStep;
+    }
+}
+
+// One frame of the field: armed again on every frame damenzu 2 lies landed, centred where it lay
+// when this enemy's field began, and over once its duration has run.
+template <class Enemy>
+void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) {
+    if (damenzuState[2] == Landed && e.state != Dying) {
+        e.shocked = 1;
+        const bool sweet = damenzu[2].sweetHit == 1;
+        e.shockDuration = sweet ? 6.0f : 4.0f;
+        e.shockDiameter = sweet ? 375.0f : 250.0f;
+    }
+    if (e.shocked != 1) return;
+    if (e.shockTimer == 0) {
+        e.shockX = damenzu[2].x;
+        e.shockY = damenzu[2].y;
+    }
+    e.shockTimer += elSystem::frameTime;
+    if (e.shockTimer < e.shockDuration) {
+        dx = (e.shockX + 24) - (e.x - cameraX + 24);
+        dy = (e.shockY + 24) - (e.y - cameraY + 24);
+        distance = distanceOf(dx, dy);
+        if (distance < e.shockDiameter / 2 && heldState(e.state)) hold(e);
+        if (drawField)
+            elDraw::DrawObject(static_cast<int>(e.shockX) - 101, static_cast<int>(e.shockY) - 101,
+                               shockFieldObject, 0, 0, 250, 250);
+        return;
+    }
+    e.shockTimer = 0;
+    e.shocked = 0;
+    if (heldState(e.state)) {
+        e.state = Active;
+        e.faceRow = 0;
+    }
+}
+
+}  // namespace
+
+float aimAngle(float dx, float dy) {
+    if (dx == 0) dx = 1e-8f;
+    float a = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
+    if (dx < 0) a += kPi;
+    return a;
+}
+
+int32_t faceRowFor(float heading) {
+    int32_t row = 0;
+    if (heading >= -1 && heading <= 0.5f) row = 2;
+    if (heading >= 0.5f && heading <= 2) row = 0;
+    if (heading >= 2 && heading <= 4) row = 1;
+    if (heading >= 4 || heading <= -1) row = 3;
+    return row;
+}
+
+void drawEnemyCell(float x, float y, int32_t picture, int32_t column, int32_t row) {
+    elDraw::DrawObject(static_cast<int>(x - cameraX), static_cast<int>(y - cameraY), picture,
+                       column * 48, row * 48, column * 48 + 48, row * 48 + 48);
+}
+
+void stepDying(Walker& w, int32_t picture) {
+    dieStep(w, w.deathTimer, kWalkerDeathColumns, picture);
+}
+void stepDying(Archer& a) {
+    dieStep(a, a.animTimer, kStandingDeathColumns, archerObject);
+}
+void stepDying(Sentry& s) {
+    dieStep(s, s.animTimer, kStandingDeathColumns, sentryObject);
+}
+
+void runShockField(Walker& w, bool drawField) {
+    shockStep(w, w.dx[4], w.dy[4], w.distance[4], drawField);
+}
+void runShockField(Archer& a) {
+    shockStep(a, a.dx, a.dy, a.distance, false);
+}
+void runShockField(Sentry& s) {
+    shockStep(s, s.dx, s.dy, s.distance, false);
+}
+
+void updateArchers() {
+    updateKind(archers, [](Archer& a) {
+        stepArcher(a);
+        senseArcher(a);
+    });
+}
+
+void updateSentries() {
+    updateKind(sentries, [](Sentry& s) { stepSentry(s); });
+}
+
+void updateBrawlers() {
+    updateKind(brawlers, [](Walker& w) {
+        stepWalker(w);
+        senseWalker(w);
+        blowCheck(w);
+    });
+}
+
+void updateProwlers() {
+    updateKind(prowlers, [](Walker& w) {
+        stepWalker(w);
+        senseWalker(w);
+    });
+}
+
+int32_t brawlerContact(float x, float y, int32_t k) {
+    return contact(brawlers, x, y, k);
+}
+int32_t archerContact(float x, float y, int32_t k) {
+    return contact(archers, x, y, k);
+}
+int32_t prowlerContact(float x, float y, int32_t k) {
+    return contact(prowlers, x, y, k);
+}
+int32_t sentryContact(float x, float y, int32_t k) {
+    return contact(sentries, x, y, k);
+}

@@ -1,0 +1,261 @@
+// Brawlers and prowlers: the wander cycle, the chase, the blow, their sight and the brawler's hits.
+#include "walkers.h"
+
+#include <cmath>
+
+#include "damenzu.h"
+#include "el_draw.h"
+#include "el_system.h"
+#include "player.h"
+#include "rooms.h"
+
+Walker brawlers[kEnemyCount];
+Walker prowlers[kEnemyCount];
+int32_t brawlerObject = 0, prowlerObject = 0;
+int32_t blowEffectObjects[2] = {0, 0};
+
+const int32_t walkerColumns[8] = {0, 1, 2, 1, 3, 4, 5, 6};
+
+const int32_t wanderTable[100] = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3,
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5,
+    5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7,
+    7, 7, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0, 0, 0,
+};
+
+const WanderStep wanderSteps[9] = {
+    {false, false, false, false, 0, 400, -1, "静止"},
+    {false, false, false, true, 10, 0, 2, "右"},
+    {false, false, true, false, 1000, 180, 1, "左"},
+    {true, false, false, false, 1, 270, 3, "上"},
+    {false, true, false, false, 100, 90, 0, "下"},
+    {true, false, false, true, 11, 315, 2, "右上"},
+    {false, true, false, true, 110, 45, 2, "右下"},
+    {true, false, true, false, 1001, 225, 1, "左上"},
+    {false, true, true, false, 1100, 135, 1, "左下"},
+};
+
+const BlowBox blowBoxes[4] = {
+    {0, 24, 48, 32, 0},
+    {-8, 0, 32, 48, 1},
+    {24, 0, 32, 48, 1},
+    {0, -8, 48, 32, 0},
+};
+
+const float recoilAngles[4] = {4.712388f, 0.0f, 3.141592f, 1.570796f};
+
+namespace {
+
+bool isBrawler(const Walker& w) {
+    return &w >= brawlers && &w < brawlers + kEnemyCount;
+}
+
+struct Blocked {
+    bool up, down, left, right;
+};
+
+// Wall probes around the walker's feet; cells off the map answer blocked.
+Blocked probe(const Walker& w) {
+    const int px = static_cast<int>(w.x - 16), py = static_cast<int>(w.y - 12);
+    auto at = [&](int a, int b) { return attributeAt(px + a, py + b) != 0; };
+    Blocked b{false, false, false, false};
+    for (int a : {4, 12, 20, 28, 36, 44}) {
+        b.up = b.up || at(a, 24);
+        b.down = b.down || at(a, 48);
+    }
+    for (int row : {28, 36, 44}) {
+        b.left = b.left || at(0, row);
+        b.right = b.right || at(48, row);
+    }
+    return b;
+}
+
+// Screen position of target t: 0 the player, 1 to 3 damenzu 0 to 2.
+void targetPosition(int t, float& tx, float& ty) {
+    tx = t == 0 ? player.x : damenzu[t - 1].x;
+    ty = t == 0 ? player.y : damenzu[t - 1].y;
+}
+
+void wander(Walker& w, const Blocked& b) {
+    w.wanderTimer += elSystem::frameTime;
+    if (w.cycleStarted == 0) {
+        w.cycleStarted = 1;
+        w.wanderRoll = std::rand() % 100;
+        w.wanderDirection = wanderTable[w.wanderRoll];
+    }
+    if (w.wanderTimer >= 2.0f) {
+        w.wanderDirection = 0;
+        w.vx = w.vy = 0;
+    }
+    if (w.wanderTimer >= 3.0f) {
+        w.wanderTimer = 0;
+        w.cycleStarted = 0;
+    }
+    const WanderStep& s = wanderSteps[w.wanderDirection];
+    const bool clear = !(s.needsUp && b.up) && !(s.needsDown && b.down) &&
+                       !(s.needsLeft && b.left) && !(s.needsRight && b.right);
+    if (clear) w.moveCode = s.moveCode;
+    const WanderStep& taken = w.moveCode != 0 ? s : wanderSteps[0];
+    w.heading = taken.heading;
+    if (taken.faceRow >= 0) w.faceRow = taken.faceRow;
+    if (w.moveCode == 0) return;
+    // The wandering step is worked out in double precision, with the game's value of pi.
+    const double radians = w.heading * static_cast<double>(kPi) / 180;
+    const float stride = elSystem::frameTime * 50;
+    w.x = static_cast<float>(w.x + std::cos(radians) * stride);
+    w.y = static_cast<float>(w.y + std::sin(radians) * stride);
+}
+
+void chase(Walker& w, const Blocked& b) {
+    const float dt = elSystem::frameTime;
+    if (w.action != Blow) {
+        if ((w.vx > 0 && !b.right) || (w.vx < 0 && !b.left)) w.x += dt * w.vx;
+        if ((w.vy > 0 && !b.down) || (w.vy < 0 && !b.up)) w.y += dt * w.vy;
+    }
+    int t = 0;
+    while (t < 4 && w.near[t] != 1) ++t;
+    if (t == 4) return;
+    if (w.distance[t] >= 24 && w.action != Blow) {
+        w.action = Walk;
+        float tx, ty;
+        targetPosition(t, tx, ty);
+        w.dx[t] = (tx + 24) - (w.x - cameraX + 12);
+        w.dy[t] = (ty + 24) - (w.y - cameraY + 12);
+        const float angle = aimAngle(w.dx[t], w.dy[t]);
+        (t == 0 ? w.heading : w.damenzuHeading[t - 1]) = angle;
+        w.vx = 50 * static_cast<float>(std::cos(static_cast<double>(angle)));
+        w.vy = 50 * static_cast<float>(std::sin(static_cast<double>(angle)));
+        w.faceRow = faceRowFor(angle);
+    } else {
+        w.action = Blow;
+    }
+}
+
+void animate(Walker& w) {
+    if (w.state == Active) w.action = w.moveCode != 0 ? Walk : Stand;
+    w.animTimer += elSystem::frameTime;
+    if (w.animTimer > 0.5f) {
+        w.animTimer = 0;
+        switch (w.action) {
+            case Stand:
+                if (++w.animFrame > 1) w.animFrame = 0;
+                break;
+            case Walk:
+                if (++w.animFrame > 4) w.animFrame = 1;
+                break;
+            case Blow:
+                ++w.animFrame;
+                if (w.animFrame <= 4) w.animFrame = 5;
+                if (w.animFrame > 7) {
+                    w.animFrame = 0;
+                    w.action = Stand;
+                    for (int32_t& n : w.near) n = 0;
+                }
+                break;
+            case Numb:
+                w.animFrame += 2;
+                if (w.animFrame > 2) w.animFrame = 0;
+                break;
+            case NumbUp:
+                ++w.animFrame;
+                if (w.animFrame <= 2 || w.animFrame > 4) w.animFrame = 3;
+                break;
+        }
+    }
+    // animFrame stays within 0 … 7 by the steps above.
+    drawEnemyCell(w.x, w.y, isBrawler(w) ? brawlerObject : prowlerObject,
+                  walkerColumns[w.animFrame], w.faceRow);
+}
+
+void printDiagnostics(const Walker& w) {
+    if (w.state == Active) {
+        const WanderStep& s = w.moveCode != 0 ? wanderSteps[w.wanderDirection] : wanderSteps[0];
+        elDraw::Print(0, 0, "%s", s.text);
+    }
+    if (w.state == Chasing) elDraw::Print(0, 0, "追従");
+    elDraw::Print(0, 20, "act=%d", w.action);
+}
+
+void resetWalker(Walker& w, float x, float y) {
+    w.moveCode = w.animFrame = w.faceRow = w.action = w.cycleStarted = 0;
+    w.wanderRoll = w.wanderDirection = 0;
+    w.animTimer = w.deathTimer = w.wanderTimer = 0;
+    w.vx = w.vy = 0;
+    for (int t = 0; t < 4; ++t) {
+        w.near[t] = 0;
+        w.distance[t] = 0;
+    }
+    w.x = x;
+    w.y = y;
+    w.state = Active;
+}
+
+}  // namespace
+
+// Markers beyond the table's 100 records are ignored: the table never grows.
+void spawnBrawler(int32_t index, float x, float y) {
+    if (index >= 0 && index < kEnemyCount) resetWalker(brawlers[index], x, y);
+}
+
+void spawnProwler(int32_t index, float x, float y) {
+    if (index >= 0 && index < kEnemyCount) resetWalker(prowlers[index], x, y);
+}
+
+void stepWalker(Walker& w) {
+    const Blocked b = probe(w);
+    w.moveCode = 0;
+    if (w.state == Active)
+        wander(w, b);
+    else if (w.state == Chasing)
+        chase(w, b);
+    else if (w.state == Dying)
+        stepDying(w, isBrawler(w) ? brawlerObject : prowlerObject);
+    // A death that ended just now leaves nothing more to do or draw.
+    if (w.state == Inactive) return;
+    runShockField(w, isBrawler(w));
+    if (w.state != Dying) animate(w);
+    if (isBrawler(w)) printDiagnostics(w);
+}
+
+void senseWalker(Walker& w) {
+    if (w.state == Inactive || w.state == Shocked || w.state == Dying) return;
+    const float r = isBrawler(w) ? 24.0f : 48.0f;
+    bool found = false;
+    for (int t = 0; t < 4 && !found; ++t) {
+        float tx, ty;
+        targetPosition(t, tx, ty);
+        w.dx[t] = (w.x - cameraX + 24) - (tx + r);
+        w.dy[t] = (w.y - cameraY + 24) - (ty + r);
+        w.distance[t] = static_cast<float>(
+            std::sqrt(static_cast<double>(w.dx[t] * w.dx[t] + w.dy[t] * w.dy[t])));
+        w.near[t] = w.distance[t] < 150 ? 1 : 0;
+        found = w.near[t] == 1;
+    }
+    if (found)
+        w.state = Chasing;
+    else if (!isBrawler(w))
+        w.state = Active;
+}
+
+void blowCheck(Walker& w) {
+    if (w.action != Blow || (w.animFrame != 6 && w.animFrame != 7)) return;
+    // A blow has a box only for the four facings.
+    if (w.faceRow < 0 || w.faceRow > 3) return;
+    const BlowBox& b = blowBoxes[w.faceRow];
+    const float sx = (w.x - cameraX) + b.offsetX - 24;
+    const float sy = (w.y - cameraY) + b.offsetY - 24;
+    const float angle = recoilAngles[w.faceRow];
+    for (int t = 0; t < 4; ++t) {
+        float tx, ty;
+        targetPosition(t, tx, ty);
+        if (!(std::fabs(sx - tx) < 48 && std::fabs(sy - ty) < 48)) continue;
+        elDraw::Print(0, 40, "当たった");
+        if (t == 0)
+            hitPlayer(angle);
+        else
+            hurtDamenzu(t - 1, angle);
+    }
+    elDraw::DrawObject(static_cast<int>(w.x - cameraX) + b.offsetX,
+                       static_cast<int>(w.y - cameraY) + b.offsetY, blowEffectObjects[b.effect], 0,
+                       0, b.width, b.height);
+}
