@@ -2,6 +2,7 @@
 // virtual clock; scripted keys, a per-frame trace and screenshots.
 //
 //   milterra-replay [--frames N] [--input FILE] [--seed N] [--trace FILE] [--shot N:FILE]...
+//                   [--trace-from N]   (trace only frames N and later; for tools that replay often)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@ struct Options {
     std::vector<KeyEvent> input;
     unsigned long seed = 1;
     std::string tracePath;
+    unsigned long long traceFrom = 1;
     std::map<unsigned long long, std::vector<std::string>> shots;
 };
 
@@ -64,6 +66,9 @@ int Parse(int argc, char** argv, Options* o) {
             std::string error;
             if (!ParseInputScript(text.str(), &o->input, &error))
                 return Usage(std::string(value) + ": " + error);
+        } else if (arg == "--trace-from") {
+            if (!Number(value, &n)) return Usage("--trace-from needs a number");
+            o->traceFrom = n;
         } else if (arg == "--trace") {
             if (!value) return Usage("--trace needs a file");
             o->tracePath = value;
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     headless::SetPresentHook([&] {
         const unsigned long long frame = headless::PresentCount();
-        if (trace) {
+        if (trace && frame >= options.traceFrom) {
             const std::string line = TraceLine(frame, ErrorBoxes());
             std::fputs(line.c_str(), trace);
             std::fputc('\n', trace);

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include "backend.h"
+#include "blit.h"
 #include "sdl_state.h"
 #include "surface.h"
 #include "system.h"
@@ -25,7 +26,8 @@ bool EnsureTexture(int width, int height, int bytesPerPixel) {
         gState.textureBytesPerPixel == bytesPerPixel)
         return true;
     if (gState.texture) SDL_DestroyTexture(gState.texture);
-    const Uint32 format = bytesPerPixel == 2 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    // 16-bit frames are widened here, in one vectorised pass, rather than by the renderer.
+    const Uint32 format = SDL_PIXELFORMAT_RGB888;
     gState.texture =
         SDL_CreateTexture(gState.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     gState.textureWidth = width;
@@ -41,7 +43,15 @@ void Present(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
     const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
     if (w <= 0 || h <= 0 || !EnsureTexture(w, h, source.bytesPerPixel)) return;
     const uint8_t* first = source.Row(srcRect.top) + srcRect.left * source.bytesPerPixel;
-    SDL_UpdateTexture(gState.texture, nullptr, first, source.pitch);
+    if (source.bytesPerPixel == 2) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(gState.texture, nullptr, &pixels, &pitch) != 0) return;
+        blit::Widen565(static_cast<uint8_t*>(pixels), pitch, first, source.pitch, w, h);
+        SDL_UnlockTexture(gState.texture);
+    } else {
+        SDL_UpdateTexture(gState.texture, nullptr, first, source.pitch);
+    }
     // The destination is in screen coordinates; the window draws relative to its client area.
     const SDL_Rect to{dstRect.left - gState.client.left, dstRect.top - gState.client.top,
                       dstRect.right - dstRect.left, dstRect.bottom - dstRect.top};

@@ -1,0 +1,106 @@
+// The sprite draw calls on the headless backend's surfaces: a room-sized keyed picture and a
+// small sprite against memcpy of the same bytes, and the dragon's per-frame picture reload.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "el_draw.h"
+#include "el_system.h"
+#include "headless.h"
+#include "system.h"
+
+namespace {
+
+void OpenDisplay() {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    headless::Reset();
+    elSystem::Init();
+    os::WindowClass cls;
+    cls.proc = WndProc;
+    cls.name = "DEFAULT";
+    os::RegisterClass(cls);
+    os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
+    elDraw::Screen(800, 600, 1);
+}
+
+// A blank object whose rows hold runs of the key (black, 0) — about 30 % of the pixels —
+// between runs of colour, as a room picture with its transparent ground has.
+int KeyedPicture(int w, int h) {
+    const int n = elDraw::CreateObject(w, h, 2);
+    void* bits = nullptr;
+    int pitch = 0;
+    os::Lock(elDraw::objects[n].surface, &bits, &pitch);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch);
+        for (int x = 0; x < w; ++x) row[x] = ((x + 7 * y) % 50) < 15 ? 0 : static_cast<uint16_t>(0x1234 + x);
+    }
+    os::Unlock(elDraw::objects[n].surface);
+    return n;
+}
+
+void BM_DrawObjectRoom(benchmark::State& state) {
+    OpenDisplay();
+    const int room = KeyedPicture(768, 576);
+    for (auto _ : state) elDraw::DrawObject(16, 12, room, 0, 0, 768, 576);
+    state.SetBytesProcessed(state.iterations() * 768 * 576 * 2);
+}
+BENCHMARK(BM_DrawObjectRoom)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawObjectOpaqueRoom(benchmark::State& state) {
+    OpenDisplay();
+    const int room = KeyedPicture(768, 576);
+    for (auto _ : state) elDraw::DrawObjectOpaque(16, 12, room, 0, 0, 768, 576);
+    state.SetBytesProcessed(state.iterations() * 768 * 576 * 2);
+}
+BENCHMARK(BM_DrawObjectOpaqueRoom)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyRoomBytes(benchmark::State& state) {
+    std::vector<uint8_t> from(800 * 600 * 2, 1), to(800 * 600 * 2);
+    for (auto _ : state) {
+        for (int y = 0; y < 576; ++y) std::memcpy(&to[(y + 12) * 1600 + 32], &from[y * 1536], 1536);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 768 * 576 * 2);
+}
+BENCHMARK(BM_MemcpyRoomBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawObjectSprite48(benchmark::State& state) {
+    OpenDisplay();
+    const int sprite = KeyedPicture(48, 48);
+    int x = 0;
+    for (auto _ : state) {
+        elDraw::DrawObject(100 + x, 200, sprite, 0, 0, 48, 48);
+        x = (x + 1) & 255;
+    }
+}
+BENCHMARK(BM_DrawObjectSprite48)->Unit(benchmark::kNanosecond);
+
+void BM_SwapObjectDragonBody(benchmark::State& state) {
+    OpenDisplay();
+    std::string exe = os::GetModuleFileName();
+    for (char& c : exe)
+        if (c == '\\') c = '/';
+    if (access((exe.substr(0, exe.rfind('/')) + "/BMP/boss01/dragon_haba00.bmp").c_str(), R_OK) != 0) {
+        state.SkipWithError("the game's pictures are not beside the benchmark");
+        return;
+    }
+    elDraw::SetColorKeyPixel();
+    const int body = elDraw::LoadObject("bmp\\boss01\\dragon_haba00.bmp", 2);
+    char path[] = "bmp\\boss01\\dragon_haba00.bmp";
+    int wing = 0;
+    for (auto _ : state) {
+        path[23] = static_cast<char>('0' + wing);
+        wing = (wing + 1) % 5;
+        elDraw::SwapObject(path, body, 2);
+    }
+}
+BENCHMARK(BM_SwapObjectDragonBody)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,117 @@
+// GameFrame on the headless backend with the bundled world: an ordinary frame, the start-up, and
+// a frame of the boss fight (the dragon's body picture reloaded every frame).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "damenzu.h"
+#include "dragon.h"
+#include "el_draw.h"
+#include "el_system.h"
+#include "game_screen.h"
+#include "headless.h"
+#include "player.h"
+#include "rooms.h"
+#include "system.h"
+#include "world_files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The world files lie beside the pictures, in the benchmark's own folder.
+void EnterProgramFolder() {
+    std::string exe = os::GetModuleFileName();
+    for (char& c : exe)
+        if (c == '\\') c = '/';
+    if (chdir(exe.substr(0, exe.rfind('/')).c_str()) != 0) std::abort();
+}
+
+void StartGame() {
+    headless::Reset();
+    elDraw::Release();
+    elSystem::Init();
+    os::WindowClass cls;
+    cls.proc = WndProc;
+    cls.name = "DEFAULT";
+    os::RegisterClass(cls);
+    os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
+    stageLoaded = mapLoaded = 0;
+    dragonStarted = 0;
+    bossActive = 0;
+    GameInit();
+}
+
+void Pump() {
+    os::Message m;
+    while (os::PeekMessage(&m) && m.id != os::WM_QUIT) os::DispatchMessage(m);
+}
+
+void ReportFrames(benchmark::State& state, std::vector<double>& us) {
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["max_us"] = us.back();
+}
+
+// `frames` frames, each timed on its own.
+std::vector<double> TimeFrames(int frames) {
+    std::vector<double> us;
+    us.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        Pump();
+        const auto t0 = Clock::now();
+        GameFrame();
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    return us;
+}
+
+void BM_StartUpToFirstPresent(benchmark::State& state) {
+    EnterProgramFolder();
+    for (auto _ : state) {
+        const uint64_t presents = headless::PresentCount();
+        StartGame();
+        GameFrame();
+        benchmark::DoNotOptimize(presents);
+    }
+}
+// One cold start: the pictures are decoded for the first time in this process.
+BENCHMARK(BM_StartUpToFirstPresent)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GameFrame(benchmark::State& state) {
+    EnterProgramFolder();
+    StartGame();
+    GameFrame();
+    std::vector<double> us;
+    for (auto _ : state) us = TimeFrames(1000);
+    ReportFrames(state, us);
+}
+BENCHMARK(BM_GameFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BossFrame(benchmark::State& state) {
+    EnterProgramFolder();
+    StartGame();
+    GameFrame();
+    // Into the boss room with the three damenzu back from the room change.
+    roomCol = roomRow = stageData[2];
+    cameraX = 768.0f * roomCol;
+    cameraY = 576.0f * roomRow;
+    for (int k = 0; k < 3; ++k) damenzuState[k] = Returning;
+    GameFrame();
+    TimeFrames(600);  // through the descent; the body is now reloaded every frame
+    std::vector<double> us;
+    for (auto _ : state) us = TimeFrames(1000);
+    ReportFrames(state, us);
+    state.counters["dragon_phase"] = dragon.phase;
+}
+BENCHMARK(BM_BossFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
