@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "encoding.h"
 #include "sdl_keys.h"
@@ -120,6 +121,11 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     const std::string title = plat::SjisToUtf8(titleSjis ? titleSjis : "");
     gState.window = SDL_CreateWindow(title.c_str(), x + inset.left, y + inset.top, cw, ch, flags);
     if (!gState.window) return false;
+    // Made now, while the window is hidden: a renderer made later may replace the window the
+    // user already sees.
+    gState.renderer = SDL_CreateRenderer(gState.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!gState.renderer)
+        gState.renderer = SDL_CreateRenderer(gState.window, -1, SDL_RENDERER_SOFTWARE);
     gState.style = style;
     int wx = x + inset.left, wy = y + inset.top;
     SDL_GetWindowPosition(gState.window, &wx, &wy);

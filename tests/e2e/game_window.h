@@ -1,0 +1,43 @@
+// A fixture with the real game running in its window on the test's X server.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "x_session.h"
+
+namespace e2e {
+
+inline constexpr const char* kTitle = "ミルテラ！";  // UTF-8, as the window shows it
+inline constexpr const char* kGameClass = "milterra";
+inline constexpr int kClientWidth = 800, kClientHeight = 600;
+// Ending the program is one pass of its message loop; a process still there after this hangs.
+inline constexpr std::chrono::milliseconds kExitLimit{1000};
+// Starting under a loaded machine (and a sanitizer build) can take a while.
+inline constexpr std::chrono::milliseconds kStartLimit{10000};
+
+// Why a program ended before its window showed: most often another copy holds the lock.
+inline std::string Ended(ChildProcess& p) {
+    return "; the program ended with " + std::to_string(p.WaitExit({}).value_or(0)) +
+           " (is another copy of it running for this user?)";
+}
+
+class GameWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.connected());
+        game = std::make_unique<ChildProcess>(ProgramPath("MILTERRA_BINARY"));
+        window = x.FindWindow(game->pid(), kGameClass, kTitle, kStartLimit);
+        ASSERT_NE(window, 0u) << "the game's window did not appear"
+                              << (game->Running() ? "" : Ended(*game));
+    }
+
+    XSession x;
+    std::unique_ptr<ChildProcess> game;
+    Window window = 0;
+};
+
+}  // namespace e2e

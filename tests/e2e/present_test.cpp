@@ -1,0 +1,119 @@
+// What the window shows is exactly the back buffer that was presented, in both pixel formats.
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "game_window.h"
+
+namespace e2e {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB
+};
+
+// A binary PPM as the probe writes it; an empty picture when the file is not there (yet).
+Picture ReadPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    Picture p;
+    std::string magic;
+    int maximum = 0;
+    if (!(in >> magic >> p.width >> p.height >> maximum) || magic != "P6") return {};
+    in.get();
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() != size_t(p.width) * p.height * 3) return {};
+    for (size_t i = 0; i < bytes.size(); i += 3)
+        p.pixels.push_back(uint32_t(uint8_t(bytes[i])) << 16 |
+                           uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]));
+    return p;
+}
+
+std::string Difference(const std::vector<uint32_t>& shown, const Picture& expected) {
+    if (shown.size() != expected.pixels.size())
+        return "read " + std::to_string(shown.size()) + " pixels of the window";
+    size_t differing = 0, first = 0;
+    for (size_t i = shown.size(); i-- > 0;)
+        if (shown[i] != expected.pixels[i]) ++differing, first = i;
+    if (differing == 0) return "";
+    std::ostringstream s;
+    s << differing << " pixels differ; first at (" << first % expected.width << ", "
+      << first / expected.width << "): window " << std::hex << shown[first] << ", back buffer "
+      << expected.pixels[first];
+    return s.str();
+}
+
+// True when every pixel is a 5-6-5 colour widened by bit repetition, as a 16-bit buffer gives.
+bool AllFrom16Bit(const Picture& p) {
+    const auto widened = [](uint32_t level, int bits) {
+        const uint32_t v = level >> (8 - bits);
+        return ((v << (8 - bits)) | (v >> (2 * bits - 8))) == level;
+    };
+    for (uint32_t c : p.pixels)
+        if (!widened(c >> 16, 5) || !widened((c >> 8) & 255, 6) || !widened(c & 255, 5))
+            return false;
+    return true;
+}
+
+struct Depth {
+    const char* name;
+    const char* variable;  // MILTERRA_DEPTH; empty: not set, the 16-bit default
+    bool sixteenBit;
+};
+
+void PrintTo(const Depth& d, std::ostream* out) {
+    *out << d.name;
+}
+
+class PresentTest : public ::testing::TestWithParam<Depth> {};
+
+TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    const std::string dump =
+        ::testing::TempDir() + "present_" + GetParam().name + std::to_string(::getpid()) + ".ppm";
+    std::remove(dump.c_str());
+    ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"),
+                       {{"PRESENT_PROBE_DUMP", dump}, {"MILTERRA_DEPTH", GetParam().variable}});
+    Picture expected;
+    ASSERT_TRUE(Eventually([&] { return !(expected = ReadPpm(dump)).pixels.empty(); }, kStartLimit))
+        << "no back buffer dump at " << dump << (probe.Running() ? "" : Ended(probe));
+    std::remove(dump.c_str());
+    // Looked up after the first present, so that this test is about pixels alone.
+    const Window window = x.FindWindow(probe.pid(), "present_probe", kTitle, kStartLimit);
+    ASSERT_NE(window, 0u) << "the probe's window did not appear";
+    ASSERT_EQ(expected.width, kClientWidth);
+    ASSERT_EQ(expected.height, kClientHeight);
+    // A blank or failed drawing would make the comparison say nothing.
+    const std::set<uint32_t> colours(expected.pixels.begin(), expected.pixels.end());
+    ASSERT_GT(colours.size(), 500u) << "the probe drew too little to compare";
+    EXPECT_EQ(AllFrom16Bit(expected), GetParam().sixteenBit) << "the surfaces have the wrong depth";
+
+    // Every frame presents the same picture; the first ones may still be on their way.
+    std::string difference;
+    Eventually(
+        [&] {
+            difference = Difference(x.Capture(window, {kClientWidth, kClientHeight}), expected);
+            return difference.empty();
+        },
+        std::chrono::milliseconds(3000));
+    EXPECT_EQ(difference, "");
+
+    x.PressKey(window, XK_Escape);
+    EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PresentTest,
+                         ::testing::Values(Depth{"Default16Bit", "", true},
+                                           Depth{"Asked32Bit", "32", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

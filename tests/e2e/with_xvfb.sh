@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a command against a virtual X server of its own (1280×1024, 24 bits, no window manager),
+# on a display number the server picks itself, so that several runs can go on side by side.
+set -euo pipefail
+if (($# == 0)); then
+  echo "usage: $0 COMMAND [ARG...]" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+server=
+cleanup() {
+  if [[ -n $server ]]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/log" &
+server=$!
+# The server writes its display number, a whole line, once it accepts connections.
+number=
+for _ in $(seq 200); do
+  read -r number <"$work/display" && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+if [[ -z $number ]]; then
+  echo "Xvfb gave no display number" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY
+
+status=0
+"$@" || status=$?
+exit "$status"
