@@ -50,6 +50,10 @@ extern int32_t damenzuState[3];
 extern Damenzu damenzu[3];
 extern int32_t damenzuObject[3];
 extern int32_t damenzuEffectObject;
+// Seconds each damenzu has spent flying onto the princess in the current room change; past
+// kGatheringLimit it counts as arrived, so a room change never waits without end.
+extern float gatheringTime[3];
+constexpr float kGatheringLimit = 2.0f;
 
 struct SlotOffset {
     int32_t x, y;

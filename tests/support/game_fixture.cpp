@@ -29,6 +29,7 @@ void ResetGameState() {
     std::memset(damenzuSlot, 0, sizeof damenzuSlot);
     std::memset(damenzuState, 0, sizeof damenzuState);
     for (auto& d : damenzu) d = Damenzu{};
+    for (float& t : gatheringTime) t = 0;
     for (auto& i : items) i = Item{};
     for (auto& s : shots) s = Shot{};
     for (auto& w : brawlers) w = Walker{};

@@ -1,0 +1,387 @@
+// The three damenzu: contact with enemies, the per-frame step with its states, flight and hits.
+#include "damenzu.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "el_draw.h"
+#include "el_system.h"
+#include "enemy_model.h"
+#include "following.h"
+#include "player.h"
+#include "rooms.h"
+
+int32_t damenzuSlot[3];
+int32_t damenzuState[3];
+Damenzu damenzu[3];
+int32_t damenzuObject[3];
+int32_t damenzuEffectObject;
+float gatheringTime[3];
+
+const SlotOffset slotOffsets[4] = {{0, -72}, {72, 0}, {0, 72}, {-72, 0}};
+
+namespace {
+
+template <int K>
+bool hitTestOf(int w, int h, float x, float y, uint8_t boxMode, uint8_t stopMode) {
+    return damenzuHitTest(K, w, h, x, y, boxMode, stopMode);
+}
+
+}  // namespace
+
+const DamenzuHitTest damenzuHitTests[3] = {hitTestOf<0>, hitTestOf<1>, hitTestOf<2>};
+
+namespace {
+
+using elSystem::frameTime;
+
+constexpr int32_t walkCells[4] = {2, 3, 4, 5};
+
+struct Launch {
+    int32_t flightDirection, facing, effectOffsetX, effectOffsetY, hitOffsetX, hitOffsetY;
+};
+
+// By the princess's direction at the hit: the flight follows her facing.
+constexpr Launch launchTable[8] = {
+    {2, 0, -28, 0, 0, 52},       // down
+    {0, 1, 0, -28, 52, 0},       // right
+    {6, 2, -28, -56, 0, -52},    // up
+    {4, 3, -56, -28, -52, 0},    // left
+    {1, 1, 0, 0, 52, 52},        // down-right
+    {7, 1, 0, -56, 52, -52},     // up-right
+    {3, 3, -56, 0, -52, 52},     // down-left
+    {5, 3, -56, -56, -52, -52},  // up-left
+};
+
+struct Blocked {
+    bool up, down, left, right;
+};
+
+bool anyBlocked(int x0, int y0, const int (*probes)[2], int count) {
+    for (int i = 0; i < count; ++i)
+        if (attributeAt(x0 + probes[i][0], y0 + probes[i][1]) != 0) return true;
+    return false;
+}
+
+// The probes outline the lower part of the sprite; attributeAt counts cells off the map as walls.
+Blocked blockedSides(const Damenzu& d) {
+    static const int up[6][2] = {{12, 32}, {20, 32}, {28, 32}, {36, 32}, {44, 32}, {52, 32}};
+    static const int down[6][2] = {{12, 56}, {20, 56}, {28, 56}, {36, 56}, {44, 56}, {52, 56}};
+    static const int left[3][2] = {{8, 36}, {8, 44}, {8, 52}};
+    static const int right[3][2] = {{56, 36}, {56, 44}, {56, 52}};
+    const int x0 = static_cast<int>(d.x + cameraX - 16);
+    const int y0 = static_cast<int>(d.y + cameraY - 12);
+    return {anyBlocked(x0, y0, up, 6), anyBlocked(x0, y0, down, 6), anyBlocked(x0, y0, left, 3),
+            anyBlocked(x0, y0, right, 3)};
+}
+
+bool movesIntoWall(const Damenzu& d, const Blocked& b) {
+    return (d.vx > 0 && b.right) || (d.vx < 0 && b.left) || (d.vy > 0 && b.down) ||
+           (d.vy < 0 && b.up);
+}
+
+// The sprite row for a heading; a later test wins on a shared bound.
+int32_t facingFor(float h) {
+    int32_t facing = 0;
+    if (-1 <= h && h <= 0.5f) facing = 1;
+    if (0.5f <= h && h <= 2) facing = 0;
+    if (2 <= h && h <= 4) facing = 3;
+    if (h >= 4 || h <= -1) facing = 2;
+    return facing;
+}
+
+// Two-cell animations step 0 -> 1 -> 0; any other count left by a walk goes back to 0.
+int32_t nextOfTwo(int32_t step) {
+    return step == 0 ? 1 : 0;
+}
+
+void stepTwoCells(Damenzu& d, int32_t& step) {
+    d.animTimer += frameTime;
+    if (d.animTimer > 0.3f) {
+        d.animTimer = 0;
+        step = nextOfTwo(step);
+    }
+}
+
+void walkAnimation(Damenzu& d, float stepTime) {
+    d.animTimer += frameTime;
+    if (d.animTimer > stepTime) {
+        d.animTimer = 0;
+        d.animFrame += 1;
+        if (d.animFrame == 4) d.animFrame = 0;
+    }
+    // Never an index outside the four walk cells, whatever the count was set to.
+    if (d.animFrame < 0 || d.animFrame > 3) d.animFrame = 0;
+    d.cellColumn = walkCells[d.animFrame];
+    d.cellRow = d.facing;
+}
+
+struct Difference {
+    float dx, dy;
+};
+
+Difference steer(Damenzu& d, float targetX, float targetY, float speedX, float speedY) {
+    float dx = targetX - (d.x + 28);
+    const float dy = targetY - (d.y + 28);
+    if (dx == 0) dx = 0.00000001f;
+    d.heading = std::atan(dy / dx);
+    if (dx < 0) d.heading += kPi;
+    d.vx = std::cos(d.heading) * speedX;
+    d.vy = std::sin(d.heading) * speedY;
+    d.facing = facingFor(d.heading);
+    return {dx, dy};
+}
+
+// Towards its slot beside the princess at 80 px/s; without a slot, towards her centre.
+Difference walkToSlot(int k) {
+    Damenzu& d = damenzu[k];
+    const int slot = damenzuSlot[k];
+    const SlotOffset offset = slot >= 0 && slot < 4 ? slotOffsets[slot] : SlotOffset{0, 0};
+    d.slotOffsetX = offset.x;
+    d.slotOffsetY = offset.y;
+    const Difference diff =
+        steer(d, player.x + 48 + d.slotOffsetX, player.y + 48 + d.slotOffsetY, 80, 80);
+    walkAnimation(d, 0.3f);
+    return diff;
+}
+
+void land(Damenzu& d, int k) {
+    damenzuState[k] = Landed;
+    d.animTimer = 0;
+}
+
+void moveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
+    const bool gathering = damenzuState[k] == Gathering;
+    if (d.touchingEnemy == 0) {
+        if ((d.vx > 0 && !b.right) || (d.vx < 0 && !b.left) || gathering) d.x += frameTime * d.vx;
+        if ((d.vy > 0 && !b.down) || (d.vy < 0 && !b.up) || gathering) d.y += frameTime * d.vy;
+    }
+    if (damenzuState[k] < Following || damenzuState[k] > Landed) return;
+    auto hold = [&](float& value, float low, float high) {
+        if (value < low)
+            value = low;
+        else if (value > high)
+            value = high;
+        else
+            return;
+        if (damenzuState[k] == Flying) damenzuState[k] = Landed;
+    };
+    hold(d.x, -4, 748);
+    hold(d.y, -4, 548);
+}
+
+void launchIfSwung(Damenzu& d, int k) {
+    const SwingHit hit = swingHitTest(static_cast<int>(d.x), static_cast<int>(d.y), 56, 56, 48, 48);
+    d.swingResult = hit.result;
+    if (hit.result < 1 || hit.direction < 0 || hit.direction > 7) return;
+    elDraw::Print(static_cast<int>(d.x), static_cast<int>(d.y) - 10, "あたった！！");
+    d.launchDirection = hit.direction;
+    d.animFrame = 0;
+    d.flightDistance = 0;
+    damenzuState[k] = Flying;
+    if (hit.result == 2) d.sweetHit = 1;
+    d.swingResult = 0;
+    const Launch& l = launchTable[hit.direction];
+    d.flightDirection = l.flightDirection;
+    d.facing = l.facing;
+    d.effectOffsetX = l.effectOffsetX;
+    d.effectOffsetY = l.effectOffsetY;
+    d.hitOffsetX = l.hitOffsetX;
+    d.hitOffsetY = l.hitOffsetY;
+}
+
+void fly(Damenzu& d, int k, const Blocked& b) {
+    const float a = d.flightDirection * 45 * kPi / 180;
+    d.vx = std::cos(a) * 200;
+    d.vy = std::sin(a) * 200;
+    if (d.sweetHit == 1) {
+        d.vx *= 1.5f;
+        d.vy *= 1.5f;
+        d.flightDistance += frameTime * 300;
+    } else {
+        d.flightDistance += frameTime * 200;
+    }
+    damenzuSlot[k] = -1;
+    stepTwoCells(d, d.flightFrame);
+    d.cellColumn = d.launchDirection;
+    d.cellRow = d.flightFrame + 4;
+    if (k == 0)
+        elDraw::DrawObject(static_cast<int>(d.x) + 28 + d.effectOffsetX,
+                           static_cast<int>(d.y) + 28 + d.effectOffsetY, damenzuEffectObject,
+                           d.launchDirection * 56, d.flightFrame * 56, d.launchDirection * 56 + 56,
+                           d.flightFrame * 56 + 56);
+    if (d.flightDistance >= 300) land(d, k);
+    if (movesIntoWall(d, b)) land(d, k);
+}
+
+void stepNormal(Damenzu& d, int k) {
+    const Blocked b = blockedSides(d);
+    moveAndKeepOnScreen(d, k, b);
+    // A gathering or carried damenzu is not launched: the room change waits for all three to be
+    // carried, and one sent flying now would never come back to the princess.
+    if (damenzuState[k] != Gathering && damenzuState[k] != Carried) launchIfSwung(d, k);
+    if (damenzuState[k] != Flying && damenzuState[k] != Landed) d.sweetHit = 0;
+
+    if (damenzuState[k] == Following) walkToSlot(k);
+    if (damenzuState[k] == Resting || damenzuState[k] == Waiting) {
+        d.vx = d.vy = 0;
+        damenzuSlot[k] = -1;
+        stepTwoCells(d, d.animFrame);
+        d.cellColumn = d.animFrame;
+        d.cellRow = d.facing;
+    }
+    if (damenzuState[k] == Flying) fly(d, k, b);
+    if (damenzuState[k] == Landed) {
+        d.vx = d.vy = 0;
+        damenzuSlot[k] = -1;
+        d.landedTimer += frameTime;
+        if (d.landedTimer > 1.0f) {
+            damenzuState[k] = Waiting;
+            d.landedTimer = 0;
+        }
+        d.cellColumn = 8;
+        d.cellRow = d.facing;
+    }
+    if (damenzuState[k] == Gathering) {
+        const Difference diff =
+            steer(d, player.x + 48, player.y + 48, d.homingSpeedX, d.homingSpeedY);
+        walkAnimation(d, 0.6f);
+        // A fast homing step can jump to and fro over the 16-pixel window round the princess,
+        // and her recoil can move her away from a slow one: the time limit ends such a chase.
+        gatheringTime[k] += frameTime;
+        if ((std::fabs(diff.dx) < 8 && std::fabs(diff.dy) < 8) ||
+            gatheringTime[k] > kGatheringLimit)
+            damenzuState[k] = Carried;
+    }
+    if (damenzuState[k] == Carried) {
+        d.x = player.x + 24;
+        d.y = player.y + 24;
+        walkAnimation(d, 0.6f);
+        if (player.inputLocked == 0) damenzuState[k] = Returning;
+    }
+    if (damenzuState[k] == Returning) {
+        const Difference diff = walkToSlot(k);
+        const float distance = std::sqrt(diff.dx * diff.dx + diff.dy * diff.dy);
+        if (distance < 2 || d.touchingEnemy == 1 || movesIntoWall(d, b)) damenzuState[k] = Resting;
+    }
+    if (d.hurtTimer > 0) {
+        d.hurtTimer -= frameTime;
+        d.blink = static_cast<int32_t>(d.hurtTimer * 10) % 2;
+    } else {
+        d.blink = 0;
+        d.hurt = 0;
+    }
+}
+
+// The princess has fallen: a second of fright, then off the screen in a random direction.
+void stepDeparting(Damenzu& d, int k) {
+    d.departTimer += frameTime;
+    if (d.departTimer < 1) {
+        stepTwoCells(d, d.animFrame);
+        d.cellColumn = d.animFrame + 9;
+        d.departAngle = std::rand() % 360;
+        return;
+    }
+    const double a = d.departAngle * static_cast<double>(kPi) / 180;
+    d.x += std::cos(a) * frameTime * 400;
+    d.y += std::sin(a) * frameTime * 400;
+    stepTwoCells(d, d.animFrame);
+    d.cellColumn = d.animFrame + 11;
+    if (d.x < -60 || d.x > 804 || d.y < -60 || d.y > 604) damenzuState[k] = Absent;
+}
+
+void stepHurt(Damenzu& d) {
+    d.animTimer += frameTime;
+    if (d.animTimer > 0.3f) {
+        d.hurtStep += 1;
+        d.animTimer = 0;
+    }
+    d.cellColumn = d.hurtStep + 6;
+    d.cellRow = facingFor(d.hurtAngle);
+}
+
+}  // namespace
+
+void placeDamenzu(int k, float worldX, float worldY) {
+    if (k < 0 || k > 2) return;
+    damenzu[k].x = worldX - cameraX;
+    damenzu[k].y = worldY - cameraY;
+    damenzuSlot[k] = -1;
+    damenzuState[k] = Waiting;
+    damenzu[k].hurtStep = 2;
+}
+
+void updateDamenzu() {
+    for (int k = 0; k < 3; ++k) {
+        Damenzu& d = damenzu[k];
+        if (damenzuState[k] == Gathering || damenzuState[k] == Carried) {
+            for (Damenzu& other : damenzu) other.touchingEnemy = 0;
+        } else {
+            const float x = d.x + frameTime * d.vx;
+            const float y = d.y + frameTime * d.vy;
+            const int32_t touching = brawlerContact(x, y, k) + archerContact(x, y, k) +
+                                     prowlerContact(x, y, k) + sentryContact(x, y, k);
+            // Damenzu 0 passes through enemies while it flies.
+            d.touchingEnemy = touching >= 1 && !(k == 0 && damenzuState[k] == Flying) ? 1 : 0;
+        }
+        stepDamenzu(k);
+        updateFollowing(k);
+    }
+}
+
+void stepDamenzu(int k) {
+    if (k < 0 || k > 2) return;
+    Damenzu& d = damenzu[k];
+    if (damenzuState[k] != Gathering) gatheringTime[k] = 0;
+    if (damenzuState[k] == Absent) return;
+    if (d.hurtStep == 2 && player.hp > 0)
+        stepNormal(d, k);
+    else if (player.hp < 1)
+        stepDeparting(d, k);
+    else
+        stepHurt(d);
+    if (d.blink == 0 || d.hurtStep < 2)
+        elDraw::DrawObject(static_cast<int>(d.x), static_cast<int>(d.y), damenzuObject[k],
+                           d.cellColumn * 56, d.cellRow * 56, d.cellColumn * 56 + 56,
+                           d.cellRow * 56 + 56);
+    elDraw::Print(100 + 50 * k, 200, "%d=%d", k, damenzuState[k]);
+}
+
+bool damenzuHitTest(int k, int w, int h, float x, float y, uint8_t boxMode, uint8_t stopMode) {
+    if (k < 0 || k > 2) return false;
+    Damenzu& d = damenzu[k];
+    int margin = 24;
+    if (k == 0) {
+        margin = d.sweetHit == 1 ? 8 : 4;
+    } else {
+        d.hitOffsetX = 0;
+        d.hitOffsetY = 0;
+    }
+    if (damenzuState[k] != Flying) return false;
+    const float dx = (w / 2 + x) - (d.x + 28 + d.hitOffsetX);
+    const float dy = (h / 2 + y) - (d.y + 28 + d.hitOffsetY);
+    bool hit;
+    if (boxMode == 0)
+        hit = std::sqrt(dx * dx + dy * dy) < w / 2 + margin;
+    else
+        hit = std::fabs(dx) < w / 2 + margin && std::fabs(dy) < h / 2 + margin;
+    if (!hit) return false;
+    if (stopMode == 1 || (stopMode == 0 && k != 0)) {
+        damenzuState[k] = Landed;
+        d.landedTimer = 0;
+    }
+    return true;
+}
+
+void hurtDamenzu(int k, float angle) {
+    if (k < 0 || k > 2) return;
+    Damenzu& d = damenzu[k];
+    // An absent damenzu is out of play and cannot be touched.
+    const int32_t state = damenzuState[k];
+    if (d.hurt != 0 || state == Flying || state == Gathering || state == Absent) return;
+    d.hurt = 1;
+    d.hurtAngle = angle;
+    d.hurtTimer = 4.0f;
+    d.hurtStep = 0;
+    player.hp -= 1;
+}

@@ -1,0 +1,71 @@
+// Following, resting and the V call: distances between the princess's centre and a damenzu's.
+#include "following.h"
+
+#include <cmath>
+
+#include "damenzu.h"
+#include "el_system.h"
+#include "player.h"
+
+namespace {
+
+float distanceBetween(float x0, float y0, float x1, float y1) {
+    const float dx = x0 - x1;
+    const float dy = y0 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float distanceToPrincess(const Damenzu& d) {
+    return distanceBetween(player.x + 48, player.y + 48, d.x + 28, d.y + 28);
+}
+
+}  // namespace
+
+void updateFollowing(int k) {
+    if (k < 0 || k > 2) return;
+    const int32_t state = damenzuState[k];
+    if (state != Following && state != Resting && state != Waiting) return;
+    Damenzu& d = damenzu[k];
+    const float distance = distanceToPrincess(d);
+    if (distance < 76) {
+        damenzuState[k] = Resting;
+        d.awayTimer = 0;
+    } else if (distance > 76 && d.awayTimer > 0.5f && state == Resting) {
+        damenzuSlot[k] = chooseSlot(k);
+        damenzuState[k] = Following;
+    } else {
+        d.awayTimer += elSystem::frameTime;
+    }
+}
+
+void callDamenzu() {
+    for (int k = 0; k < 3; ++k) {
+        const int32_t state = damenzuState[k];
+        if ((state == Following || state == Waiting) && distanceToPrincess(damenzu[k]) < 174) {
+            damenzuState[k] = Following;
+            damenzuSlot[k] = chooseSlot(k);
+        }
+    }
+}
+
+int chooseSlot(int k) {
+    if (k < 0 || k > 2) return 0;
+    bool excluded[4] = {};
+    for (int other = 0; other < 3; ++other) {
+        if (other == k || damenzuState[other] == Absent) continue;
+        const int slot = damenzuSlot[other];
+        if (slot >= 0 && slot < 4) excluded[slot] = true;
+    }
+    const Damenzu& d = damenzu[k];
+    float best = 800;
+    int result = 0;
+    for (int s = 0; s < 4; ++s) {
+        const float distance = distanceBetween(
+            player.x + 48 + slotOffsets[s].x, player.y + 48 + slotOffsets[s].y, d.x + 28, d.y + 28);
+        if (!excluded[s] && distance < best) {
+            best = distance;
+            result = s;
+        }
+    }
+    return result;
+}
