@@ -125,7 +125,8 @@ class InterfaceTest(ReplayCase):
             frames = [json.loads(line) for line in f]
         self.assertEqual(frames[0]["errors"], 24)
         self.assertIn("elDraw::LoadObject : BMPファイルを読み込めません", result.stderr)
-        self.assertEqual(result.stderr.count("\n"), 24)
+        reports = [line for line in result.stderr.splitlines() if line.startswith("エラー発生: ")]
+        self.assertEqual(len(reports), 24)  # one line each
 
 
 class WorldTest(ReplayCase):

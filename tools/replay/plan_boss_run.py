@@ -25,8 +25,12 @@ ARROWS = ("LEFT", "RIGHT", "UP", "DOWN")
 
 class Planner:
     def __init__(self, runner, world, route):
-        self.runner = os.path.abspath(runner)
         self.dir = tempfile.mkdtemp(prefix="milterra-plan-")
+        # A private copy of the runner and the pictures beside it: a rebuild meanwhile changes nothing.
+        runner = os.path.abspath(runner)
+        shutil.copytree(os.path.join(os.path.dirname(runner), "BMP"), os.path.join(self.dir, "BMP"))
+        self.runner = os.path.join(self.dir, os.path.basename(runner))
+        shutil.copy(runner, self.runner)
         for name in ("stagedata.txt", "map01_data.txt", "map01_zk.txt", "map01_teki.txt"):
             shutil.copy(os.path.join(world, name), self.dir)
         self.route = route
@@ -88,6 +92,8 @@ class Planner:
 
     def walk_route(self, s):
         p = s["player"]
+        if p["inputLocked"]:
+            return set()  # sliding into the next room: she passes points without reaching them
         while self.waypoint < len(self.route):
             col, row, x, y = self.route[self.waypoint]
             if (s["roomCol"], s["roomRow"]) != (col, row):
@@ -100,7 +106,7 @@ class Planner:
                 self.waypoint += 1
                 continue
             break
-        if self.waypoint >= len(self.route) or p["inputLocked"]:
+        if self.waypoint >= len(self.route):
             return set()
         _, _, x, y = self.route[self.waypoint]
         keys = self.arrows_towards(p["x"], p["y"], x, y)
