@@ -1,4 +1,6 @@
 // The game in its window.
 #include "el_system.h"
 
-int main(int, char**) { return WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL); }
+int main(int, char**) {
+    return WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+}

@@ -37,7 +37,8 @@ int KeyedPicture(int w, int h) {
     os::Lock(elDraw::objects[n].surface, &bits, &pitch);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch);
-        for (int x = 0; x < w; ++x) row[x] = ((x + 7 * y) % 50) < 15 ? 0 : static_cast<uint16_t>(0x1234 + x);
+        for (int x = 0; x < w; ++x)
+            row[x] = ((x + 7 * y) % 50) < 15 ? 0 : static_cast<uint16_t>(0x1234 + x);
     }
     os::Unlock(elDraw::objects[n].surface);
     return n;
@@ -85,7 +86,8 @@ void BM_SwapObjectDragonBody(benchmark::State& state) {
     std::string exe = os::GetModuleFileName();
     for (char& c : exe)
         if (c == '\\') c = '/';
-    if (access((exe.substr(0, exe.rfind('/')) + "/BMP/boss01/dragon_haba00.bmp").c_str(), R_OK) != 0) {
+    if (access((exe.substr(0, exe.rfind('/')) + "/BMP/boss01/dragon_haba00.bmp").c_str(), R_OK) !=
+        0) {
         state.SkipWithError("the game's pictures are not beside the benchmark");
         return;
     }

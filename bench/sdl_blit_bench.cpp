@@ -13,7 +13,8 @@ namespace {
 void FillRuns(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) row[x] = ((x + 7 * y) % 50) < 15 ? 0 : static_cast<uint16_t>(0x1234 + x);
+        for (int x = 0; x < s->w; ++x)
+            row[x] = ((x + 7 * y) % 50) < 15 ? 0 : static_cast<uint16_t>(0x1234 + x);
     }
 }
 
@@ -33,10 +34,18 @@ void SdlKeyedBlit(benchmark::State& state, int w, int h, bool rle) {
     SDL_FreeSurface(dst);
 }
 
-void BM_SdlKeyedBlitRoom(benchmark::State& state) { SdlKeyedBlit(state, 768, 576, false); }
-void BM_SdlKeyedBlitRoomRle(benchmark::State& state) { SdlKeyedBlit(state, 768, 576, true); }
-void BM_SdlKeyedBlitSprite48(benchmark::State& state) { SdlKeyedBlit(state, 48, 48, false); }
-void BM_SdlKeyedBlitSprite48Rle(benchmark::State& state) { SdlKeyedBlit(state, 48, 48, true); }
+void BM_SdlKeyedBlitRoom(benchmark::State& state) {
+    SdlKeyedBlit(state, 768, 576, false);
+}
+void BM_SdlKeyedBlitRoomRle(benchmark::State& state) {
+    SdlKeyedBlit(state, 768, 576, true);
+}
+void BM_SdlKeyedBlitSprite48(benchmark::State& state) {
+    SdlKeyedBlit(state, 48, 48, false);
+}
+void BM_SdlKeyedBlitSprite48Rle(benchmark::State& state) {
+    SdlKeyedBlit(state, 48, 48, true);
+}
 BENCHMARK(BM_SdlKeyedBlitRoom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlitRoomRle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlKeyedBlitSprite48)->Unit(benchmark::kNanosecond);

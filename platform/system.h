@@ -6,7 +6,7 @@
 
 namespace os {
 
-uint32_t TimeGetTime();  // milliseconds, wraps after 49.7 days
+uint32_t TimeGetTime();   // milliseconds, wraps after 49.7 days
 void Sleep(uint32_t ms);  // 0 gives up the rest of the time slice
 void TimeBeginPeriod(uint32_t ms);
 // Seconds of the calendar clock (the headless backend's is fixed, so runs repeat exactly).

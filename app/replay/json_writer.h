@@ -7,7 +7,7 @@
 #include <type_traits>
 
 class JsonWriter {
-public:
+  public:
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
     void BeginArray() { Open('['); }
@@ -47,7 +47,7 @@ public:
     }
     const std::string& Text() const { return out_; }
 
-private:
+  private:
     void Separate() {
         if (afterKey_) {
             afterKey_ = false;

@@ -118,7 +118,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return Save(path, png);
 }
 
-bool WritePicture(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
+bool WritePicture(const std::string& path, int width, int height,
+                  const std::vector<uint32_t>& rgb) {
     const bool png = path.size() >= 4 && (path.compare(path.size() - 4, 4, ".png") == 0 ||
                                           path.compare(path.size() - 4, 4, ".PNG") == 0);
     return png ? WritePng(path, width, height, rgb) : WriteBmp(path, width, height, rgb);

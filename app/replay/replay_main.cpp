@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
         if (frame == options.frames) os::PostMessage(os::WM_CLOSE, 0, 0);
     });
 
-    const int status = options.frames == 0 ? 0 : WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+    const int status =
+        options.frames == 0 ? 0 : WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
     if (trace && std::fclose(trace) != 0) failed = true;
     return failed ? 1 : status;
 }

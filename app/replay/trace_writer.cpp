@@ -92,6 +92,19 @@ void ShockFields(JsonWriter& j, const Record& r) {
     j.Field("shockY", r.shockY);
 }
 
+// The stationary kinds keep their shake between the field's on/off flag and its timers.
+template <typename Record>
+void ShakeAndShock(JsonWriter& j, const Record& r) {
+    j.Field("shocked", r.shocked);
+    j.Field("shakeStep", r.shakeStep);
+    j.Field("shakeTimer", r.shakeTimer);
+    j.Field("shockTimer", r.shockTimer);
+    j.Field("shockDuration", r.shockDuration);
+    j.Field("shockDiameter", r.shockDiameter);
+    j.Field("shockX", r.shockX);
+    j.Field("shockY", r.shockY);
+}
+
 void Write(JsonWriter& j, const Walker& w) {
     j.Field("x", w.x);
     j.Field("y", w.y);
@@ -131,14 +144,7 @@ void Write(JsonWriter& j, const Archer& a) {
     j.Field("animTimer", a.animTimer);
     j.Field("shotTimer", a.shotTimer);
     j.Field("shotKind", a.shotKind);
-    j.Field("shocked", a.shocked);
-    j.Field("shakeStep", a.shakeStep);
-    j.Field("shakeTimer", a.shakeTimer);
-    j.Field("shockTimer", a.shockTimer);
-    j.Field("shockDuration", a.shockDuration);
-    j.Field("shockDiameter", a.shockDiameter);
-    j.Field("shockX", a.shockX);
-    j.Field("shockY", a.shockY);
+    ShakeAndShock(j, a);
 }
 
 void Write(JsonWriter& j, const Sentry& s) {
@@ -151,14 +157,7 @@ void Write(JsonWriter& j, const Sentry& s) {
     j.Field("dx", s.dx);
     j.Field("dy", s.dy);
     j.Field("distance", s.distance);
-    j.Field("shocked", s.shocked);
-    j.Field("shakeStep", s.shakeStep);
-    j.Field("shakeTimer", s.shakeTimer);
-    j.Field("shockTimer", s.shockTimer);
-    j.Field("shockDuration", s.shockDuration);
-    j.Field("shockDiameter", s.shockDiameter);
-    j.Field("shockX", s.shockX);
-    j.Field("shockY", s.shockY);
+    ShakeAndShock(j, s);
 }
 
 void Write(JsonWriter& j, const Item& it) {

@@ -38,7 +38,9 @@ namespace {
 constexpr const char* kOperation = "elDraw::Screen";
 constexpr uint32_t kSystemMemory = os::DDSCAPS_SYSTEMMEMORY;
 
-int Fail(const char* message) { return elSystem::Error(kOperation, message, 0); }
+int Fail(const char* message) {
+    return elSystem::Error(kOperation, message, 0);
+}
 
 // Keeps the first driver that has 3D and texture surfaces; releases the others.
 bool ChooseDevice(const int* driverId, const char*, void* context) {
@@ -65,7 +67,9 @@ os::Surface* MakeSurface(int width, int height, uint32_t caps) {
     return os::CreateSurface(directDraw, desc, &surface) == os::DD_OK ? surface : nullptr;
 }
 
-void ResetEntry(SpriteObject& e) { e = SpriteObject{nullptr, {}, 0, 2, 0, 0, 0}; }
+void ResetEntry(SpriteObject& e) {
+    e = SpriteObject{nullptr, {}, 0, 2, 0, 0, 0};
+}
 
 int16_t TrailingZeros(uint32_t mask) {
     int16_t n = 0;
@@ -135,7 +139,9 @@ void BuildColorTables() {
     for (uint8_t& r : randomTable) r = static_cast<uint8_t>(std::rand() % 3);
 }
 
-void SetClip(int left, int top, int right, int bottom) { clipRect = os::Rect{left, top, right, bottom}; }
+void SetClip(int left, int top, int right, int bottom) {
+    clipRect = os::Rect{left, top, right, bottom};
+}
 
 void SetDepth(int depth, int fallback1, int fallback2) {
     fullScreenDepth = depth;

@@ -72,6 +72,8 @@ void Refresh() {
         Restore();
 }
 
-void SetVBlankWait(int on) { vblankWait = on; }
+void SetVBlankWait(int on) {
+    vblankWait = on;
+}
 
 }  // namespace elDraw

@@ -88,8 +88,7 @@ void Clear();
 void DrawObject(int x, int y, int object, int left, int top, int right, int bottom);
 void DrawObjectOpaque(int x, int y, int object, int left, int top, int right, int bottom);
 void DrawObjectTo(int to, int x, int y, int object, int left, int top, int right, int bottom);
-void DrawObjectOpaqueTo(int to, int x, int y, int object, int left, int top, int right,
-                        int bottom);
+void DrawObjectOpaqueTo(int to, int x, int y, int object, int left, int top, int right, int bottom);
 void CopyScreen(int object, int left, int top, int right, int bottom);
 void Refresh();
 void SetVBlankWait(int on);

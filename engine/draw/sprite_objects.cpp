@@ -105,7 +105,9 @@ void TakeEntry(SpriteObject& e, const char* name) {
     e.reloadPlacement = 2;
 }
 
-bool ValidObject(int object) { return object >= 0 && object < kObjectCount; }
+bool ValidObject(int object) {
+    return object >= 0 && object < kObjectCount;
+}
 
 }  // namespace
 
@@ -186,7 +188,9 @@ void SetColorKey(uint32_t color) {
     keyTopLeft = 0;
 }
 
-void SetColorKeyPixel() { keyTopLeft = 1; }
+void SetColorKeyPixel() {
+    keyTopLeft = 1;
+}
 
 void Restore() {
     if (primarySurface) os::Restore(primarySurface);

@@ -17,7 +17,9 @@ int32_t cursorKept = 0;
 
 namespace {
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // Formats into a buffer of kTextBufferSize bytes, leaving `reserve` bytes free at its end.
 void FormatCut(char* buffer, int reserve, const char* format, va_list args) {
@@ -111,7 +113,9 @@ int Log(const char* format, ...) {
     return std::fclose(f);
 }
 
-int IsError() { return errorFlag; }
+int IsError() {
+    return errorFlag;
+}
 
 int CheckError() {
     if (errorFlag) End();

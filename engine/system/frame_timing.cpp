@@ -27,7 +27,9 @@ struct elFrameTimer {
 };
 elFrameTimer frameTimer;
 
-bool ValidSlot(int n) { return n >= 1 && n <= 10; }
+bool ValidSlot(int n) {
+    return n >= 1 && n <= 10;
+}
 
 }  // namespace
 

@@ -69,7 +69,9 @@ int CheckInstance(const char* title) {
     return 1;
 }
 
-void EnableIME(int flag) { os::EnableIME(flag != 0); }
+void EnableIME(int flag) {
+    os::EnableIME(flag != 0);
+}
 
 int RunMessageLoop() {
     for (;;) {

@@ -38,7 +38,9 @@ int ResetInput() {
     return 1;
 }
 
-void DivertInput() { inputDiverted = 1; }
+void DivertInput() {
+    inputDiverted = 1;
+}
 
 void EndDivert() {
     inputDiverted = 0;
@@ -63,7 +65,9 @@ void ConfineCursorToDisplay() {
                                clientY + elDraw::screenHeight});
 }
 
-int IsCursorConfined() { return cursorConfined; }
+int IsCursorConfined() {
+    return cursorConfined;
+}
 
 }  // namespace elSystem
 
@@ -71,7 +75,9 @@ using namespace elSystem;
 
 namespace {
 
-int32_t SignedWord(uint32_t v) { return v > 32768 ? static_cast<int32_t>(v) - 65536 : static_cast<int32_t>(v); }
+int32_t SignedWord(uint32_t v) {
+    return v > 32768 ? static_cast<int32_t>(v) - 65536 : static_cast<int32_t>(v);
+}
 
 void PassOnKey(uintptr_t key) {
     if (inputDiverted)

@@ -357,11 +357,20 @@ void stepDragon() {
     Wings();
     d.headRow = d.headX > d.bodyX + 300 ? 1 : 0;
     switch (d.phase) {
-        case 0: Entrance(); break;
-        case 1: Sweep(); break;
-        case 2: Fireball(false); break;
-        case 3: Fireball(true); break;
-        default: break;
+        case 0:
+            Entrance();
+            break;
+        case 1:
+            Sweep();
+            break;
+        case 2:
+            Fireball(false);
+            break;
+        case 3:
+            Fireball(true);
+            break;
+        default:
+            break;
     }
     Draw();
 }

@@ -4,7 +4,7 @@
 
 struct Item {
     uint32_t active;
-    double x, y;  // world position of the top-left corner
+    double x, y;   // world position of the top-left corner
     int32_t kind;  // 0 small heal (+3), 1 large heal (+5)
 };
 

@@ -25,15 +25,32 @@ struct Heading {
 // keyCode to walking direction and facing; anything else means no movement.
 bool HeadingFor(int32_t keyCode, Heading* h) {
     switch (keyCode) {
-        case 1: *h = {270, 2}; return true;
-        case 10: *h = {0, 1}; return true;
-        case 11: *h = {315, 5}; return true;
-        case 100: *h = {90, 0}; return true;
-        case 110: *h = {45, 4}; return true;
-        case 1000: *h = {180, 3}; return true;
-        case 1001: *h = {225, 7}; return true;
-        case 1100: *h = {135, 6}; return true;
-        default: return false;
+        case 1:
+            *h = {270, 2};
+            return true;
+        case 10:
+            *h = {0, 1};
+            return true;
+        case 11:
+            *h = {315, 5};
+            return true;
+        case 100:
+            *h = {90, 0};
+            return true;
+        case 110:
+            *h = {45, 4};
+            return true;
+        case 1000:
+            *h = {180, 3};
+            return true;
+        case 1001:
+            *h = {225, 7};
+            return true;
+        case 1100:
+            *h = {135, 6};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -47,12 +64,12 @@ struct SwingRow {
 };
 
 constexpr SwingRow swingGeometry[8] = {
-    {-36, 0, -36, 12, 12, 36, false, 0, 0, 0, 0},     // down
-    {0, 36, 12, 36, 36, 12, false, 0, 0, 0, 0},       // right
-    {36, 0, 36, -12, 12, 36, false, 0, 0, 0, 0},      // up
-    {0, -36, -12, -36, 36, 12, false, 0, 0, 0, 0},    // left
-    {-36, 36, -36, 24, 12, 24, true, -12, 36, 12, 12},  // down-right
-    {36, 36, 36, 24, 12, 24, true, 12, 36, 12, 12},     // up-right
+    {-36, 0, -36, 12, 12, 36, false, 0, 0, 0, 0},          // down
+    {0, 36, 12, 36, 36, 12, false, 0, 0, 0, 0},            // right
+    {36, 0, 36, -12, 12, 36, false, 0, 0, 0, 0},           // up
+    {0, -36, -12, -36, 36, 12, false, 0, 0, 0, 0},         // left
+    {-36, 36, -36, 24, 12, 24, true, -12, 36, 12, 12},     // down-right
+    {36, 36, 36, 24, 12, 24, true, 12, 36, 12, 12},        // up-right
     {-36, -36, -24, -36, 24, 12, true, -36, -12, 12, 12},  // down-left
     {36, -36, 24, -36, 24, 12, true, 36, -12, 12, 12},     // up-left
 };
@@ -65,7 +82,7 @@ struct Blocked {
 Blocked FeetFlags() {
     const int x0 = static_cast<int>(player.x + cameraX - 16);
     const int y0 = static_cast<int>(player.y + cameraY - 12);
-    auto any = [&](const int (*probes)[2], int n) {
+    auto any = [&](const int(*probes)[2], int n) {
         for (int i = 0; i < n; ++i)
             if (attributeAt(x0 + probes[i][0], y0 + probes[i][1]) != 0) return true;
         return false;
@@ -256,9 +273,11 @@ SwingHit swingHitTest(int x, int y, int w, int h, int boxW, int boxH) {
         return hit;
     }
     auto inBox = [&](float bx, float by, int ex, int ey) {
-        return std::fabs(tx - (cx + bx)) < boxW / 2 + ex && std::fabs(ty - (cy + by)) < boxH / 2 + ey;
+        return std::fabs(tx - (cx + bx)) < boxW / 2 + ex &&
+               std::fabs(ty - (cy + by)) < boxH / 2 + ey;
     };
-    if (inBox(g.box1X, g.box1Y, g.ex1, g.ey1) || (g.twoBoxes && inBox(g.box2X, g.box2Y, g.ex2, g.ey2)))
+    if (inBox(g.box1X, g.box1Y, g.ex1, g.ey1) ||
+        (g.twoBoxes && inBox(g.box2X, g.box2Y, g.ex2, g.ey2)))
         hit.result = 1;
     return hit;
 }

@@ -7,13 +7,14 @@
 
 struct Player {
     int32_t hp;
-    float x, y;  // screen position of the 96 x 96 sprite's top-left corner
+    float x, y;       // screen position of the 96 x 96 sprite's top-left corner
     float moveAngle;  // degrees; 400 none
     int32_t keyCode;
     uint8_t swinging;
     int32_t inputLocked;
     int32_t animFrame;
-    int32_t direction;  // 0 down, 1 right, 2 up, 3 left, 4 down-right, 5 up-right, 6 down-left, 7 up-left, 8 defeat
+    int32_t direction;  // 0 down, 1 right, 2 up, 3 left, 4 down-right, 5 up-right, 6 down-left, 7
+                        // up-left, 8 defeat
     float animTimer;
     int32_t animStep;
     int32_t cell;

@@ -20,7 +20,9 @@ int32_t frameObject = 0;
 int32_t enObject = 0, en1Object = 0;
 
 namespace {
-int Load(const char* name) { return elDraw::LoadObject(name, 2); }
+int Load(const char* name) {
+    return elDraw::LoadObject(name, 2);
+}
 }  // namespace
 
 void GameInit() {

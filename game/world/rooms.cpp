@@ -99,11 +99,24 @@ void updateRooms() {
     if (-768 < shiftX && shiftX < 768 && -576 < shiftY && shiftY < 576) {
         if (AllCarried()) {
             switch (shiftState) {
-                case 1: cameraVX = 768; playerShiftVX = shiftSpeed; break;
-                case 2: cameraVX = -768; playerShiftVX = shiftSpeed; break;
-                case 3: cameraVY = -576; playerShiftVY = shiftSpeed; break;
-                case 4: cameraVY = 576; playerShiftVY = shiftSpeed; break;
-                default: break;
+                case 1:
+                    cameraVX = 768;
+                    playerShiftVX = shiftSpeed;
+                    break;
+                case 2:
+                    cameraVX = -768;
+                    playerShiftVX = shiftSpeed;
+                    break;
+                case 3:
+                    cameraVY = -576;
+                    playerShiftVY = shiftSpeed;
+                    break;
+                case 4:
+                    cameraVY = 576;
+                    playerShiftVY = shiftSpeed;
+                    break;
+                default:
+                    break;
             }
         }
         shiftX += frameTime * cameraVX;
@@ -129,7 +142,9 @@ void arrangeDamenzuSlots(int direction) {
     float value[3];
     for (int k = 0; k < 3; ++k) value[k] = direction < 2 ? damenzu[k].x : damenzu[k].y;
     // Largest first; of two equal values the lower index counts as the larger.
-    auto larger = [&](int a, int b) { return value[a] > value[b] || (value[a] == value[b] && a < b); };
+    auto larger = [&](int a, int b) {
+        return value[a] > value[b] || (value[a] == value[b] && a < b);
+    };
     int order[3] = {0, 1, 2};
     for (int i = 0; i < 3; ++i)
         for (int j = i + 1; j < 3; ++j)

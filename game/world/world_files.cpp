@@ -23,14 +23,15 @@ namespace {
 // Whitespace-separated decimal integers, read the way "%d" reads them. A file that ends early or
 // holds something else stops the reading there: the values not read keep what they were.
 class IntegerReader {
-public:
+  public:
     explicit IntegerReader(const char* name) {
         FILE* f = os::OpenFile(name, "rt");
         if (!f) return;
         opened_ = true;
         char buffer[65536];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text_.insert(text_.end(), buffer, buffer + n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text_.insert(text_.end(), buffer, buffer + n);
         std::fclose(f);
     }
     bool Opened() const { return opened_; }
@@ -50,7 +51,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool opened_ = false;
     std::vector<char> text_;
     size_t pos_ = 0;
@@ -84,14 +85,29 @@ void PlaceMarkers() {
                 case 1:
                     placePlayer(static_cast<float>(8 * c - 24), static_cast<float>(8 * r - 24));
                     break;
-                case 2: placeDamenzu(0, wx, wy); break;
-                case 3: placeDamenzu(1, wx, wy); break;
-                case 4: placeDamenzu(2, wx, wy); break;
-                case 5: SpawnCounted<spawnBrawler>(brawlerCount, c, r); break;
-                case 6: SpawnCounted<spawnArcher>(archerCount, c, r); break;
-                case 7: SpawnCounted<spawnProwler>(prowlerCount, c, r); break;
-                case 8: SpawnCounted<spawnSentry>(sentryCount, c, r); break;
-                default: break;
+                case 2:
+                    placeDamenzu(0, wx, wy);
+                    break;
+                case 3:
+                    placeDamenzu(1, wx, wy);
+                    break;
+                case 4:
+                    placeDamenzu(2, wx, wy);
+                    break;
+                case 5:
+                    SpawnCounted<spawnBrawler>(brawlerCount, c, r);
+                    break;
+                case 6:
+                    SpawnCounted<spawnArcher>(archerCount, c, r);
+                    break;
+                case 7:
+                    SpawnCounted<spawnProwler>(prowlerCount, c, r);
+                    break;
+                case 8:
+                    SpawnCounted<spawnSentry>(sentryCount, c, r);
+                    break;
+                default:
+                    break;
             }
         }
 }

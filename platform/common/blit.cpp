@@ -75,7 +75,8 @@ void CopyKeyed32(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, i
 void Widen565(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows) {
     for (int y = 0; y < rows; ++y)
         WidenRow(reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * dstPitch),
-                 reinterpret_cast<const uint16_t*>(src + static_cast<intptr_t>(y) * srcPitch), width);
+                 reinterpret_cast<const uint16_t*>(src + static_cast<intptr_t>(y) * srcPitch),
+                 width);
 }
 
 void Fill(uint8_t* dst, int pitch, int width, int rows, int bytesPerPixel, uint32_t value) {

@@ -74,7 +74,9 @@ namespace testing {
 void SetFaultHook(std::function<bool(const char*)> hook) {
     gFaultHook = std::move(hook);
 }
-void LoseAllSurfaces() { os::LoseAllSurfaces(); }
+void LoseAllSurfaces() {
+    os::LoseAllSurfaces();
+}
 void SetCallObserver(std::function<void(const char*)> observer) {
     gCallObserver = std::move(observer);
 }

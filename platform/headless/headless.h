@@ -16,9 +16,9 @@ void Reset();
 
 uint64_t NowMicroseconds();
 void SetClockMilliseconds(uint32_t ms);
-void Advance(uint64_t microseconds);  // stands for work that takes time
+void Advance(uint64_t microseconds);     // stands for work that takes time
 void SetCalendarTime(uint32_t seconds);  // what the calendar clock answers (default 1)
-const std::vector<uint32_t>& Sleeps();  // every Sleep(ms) asked for, in order
+const std::vector<uint32_t>& Sleeps();   // every Sleep(ms) asked for, in order
 
 // Posts the key messages the real backend would produce.
 void PressKey(int vk);

@@ -30,11 +30,21 @@ void Reset() {
     os::core::Reset();
 }
 
-uint64_t NowMicroseconds() { return gClockUs; }
-void SetClockMilliseconds(uint32_t ms) { gClockUs = uint64_t{ms} * 1000; }
-void SetCalendarTime(uint32_t seconds) { gCalendarTime = seconds; }
-void Advance(uint64_t microseconds) { gClockUs += microseconds; }
-const std::vector<uint32_t>& Sleeps() { return gState.sleeps; }
+uint64_t NowMicroseconds() {
+    return gClockUs;
+}
+void SetClockMilliseconds(uint32_t ms) {
+    gClockUs = uint64_t{ms} * 1000;
+}
+void SetCalendarTime(uint32_t seconds) {
+    gCalendarTime = seconds;
+}
+void Advance(uint64_t microseconds) {
+    gClockUs += microseconds;
+}
+const std::vector<uint32_t>& Sleeps() {
+    return gState.sleeps;
+}
 
 namespace {
 intptr_t KeyParam(int vk, bool up) {
@@ -42,12 +52,14 @@ intptr_t KeyParam(int vk, bool up) {
     if (up) l |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
     return l;
 }
-bool IsSystemKey(int vk) { return vk == os::VK_MENU || vk == os::VK_F10; }
+bool IsSystemKey(int vk) {
+    return vk == os::VK_MENU || vk == os::VK_F10;
+}
 }  // namespace
 
 void PressKey(int vk) {
-    os::PostMessage(IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN, static_cast<uintptr_t>(vk),
-                    KeyParam(vk, false));
+    os::PostMessage(IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN,
+                    static_cast<uintptr_t>(vk), KeyParam(vk, false));
 }
 
 void ReleaseKey(int vk) {
@@ -55,29 +67,49 @@ void ReleaseKey(int vk) {
                     KeyParam(vk, true));
 }
 
-void SetIdleHook(std::function<void()> hook) { gState.idleHook = std::move(hook); }
-void SetPresentHook(std::function<void()> hook) { gState.presentHook = std::move(hook); }
-const std::vector<MessageBoxRecord>& MessageBoxes() { return gState.boxes; }
-void SetMessageBoxAnswer(int answer) { gState.boxAnswer = answer; }
-int BeepCount() { return gState.beeps; }
-WindowState Window() { return gState.window; }
+void SetIdleHook(std::function<void()> hook) {
+    gState.idleHook = std::move(hook);
+}
+void SetPresentHook(std::function<void()> hook) {
+    gState.presentHook = std::move(hook);
+}
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return gState.boxes;
+}
+void SetMessageBoxAnswer(int answer) {
+    gState.boxAnswer = answer;
+}
+int BeepCount() {
+    return gState.beeps;
+}
+WindowState Window() {
+    return gState.window;
+}
 
 void MoveWindow(int clientX, int clientY) {
     auto& w = gState.window;
     const int dx = clientX - w.client.left, dy = clientY - w.client.top;
-    w.client = os::Rect{w.client.left + dx, w.client.top + dy, w.client.right + dx, w.client.bottom + dy};
-    w.outer = os::Rect{w.outer.left + dx, w.outer.top + dy, w.outer.right + dx, w.outer.bottom + dy};
+    w.client =
+        os::Rect{w.client.left + dx, w.client.top + dy, w.client.right + dx, w.client.bottom + dy};
+    w.outer =
+        os::Rect{w.outer.left + dx, w.outer.top + dy, w.outer.right + dx, w.outer.bottom + dy};
     os::PostMessage(os::WM_MOVE, 0,
                     static_cast<intptr_t>((clientX & 0xFFFF) | ((clientY & 0xFFFF) << 16)));
 }
 
-int CursorDisplayCounter() { return gState.cursorCounter; }
-bool CursorRemoved() { return gState.cursorRemoved; }
+int CursorDisplayCounter() {
+    return gState.cursorCounter;
+}
+bool CursorRemoved() {
+    return gState.cursorRemoved;
+}
 bool CursorClipped(os::Rect* rect) {
     if (rect) *rect = gState.cursorClip;
     return gState.cursorClipped;
 }
-bool ImeEnabled() { return gState.imeEnabled; }
+bool ImeEnabled() {
+    return gState.imeEnabled;
+}
 
 void SimulateOtherInstance(const std::string& mutexName, const std::string& className,
                            const std::string& titleSjis) {
@@ -86,7 +118,9 @@ void SimulateOtherInstance(const std::string& mutexName, const std::string& clas
     gState.otherTitle = titleSjis;
 }
 
-int RaiseRequests() { return gState.raiseRequests; }
+int RaiseRequests() {
+    return gState.raiseRequests;
+}
 const Frame& LastPresentedFrame() {
     auto& f = gState.frame;
     if (gState.frameStale) {
@@ -96,8 +130,9 @@ const Frame& LastPresentedFrame() {
         const int bpp = gState.presentedBytesPerPixel;
         for (size_t i = 0; i < f.rgb.size(); ++i) {
             const uint8_t* p = gState.presented.data() + i * bpp;
-            const uint32_t v = bpp == 2 ? uint32_t{p[0]} | uint32_t{p[1]} << 8
-                                        : uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+            const uint32_t v = bpp == 2
+                                   ? uint32_t{p[0]} | uint32_t{p[1]} << 8
+                                   : uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
             const uint32_t c = os::PixelToColor(v, bpp);
             f.rgb[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
         }
@@ -105,8 +140,12 @@ const Frame& LastPresentedFrame() {
     }
     return f;
 }
-uint64_t PresentCount() { return gState.presents; }
-int VerticalBlankWaits() { return gState.vblankWaits; }
+uint64_t PresentCount() {
+    return gState.presents;
+}
+int VerticalBlankWaits() {
+    return gState.vblankWaits;
+}
 
 }  // namespace headless
 
@@ -126,15 +165,17 @@ void Sleep(uint32_t ms) {
     gClockUs += ms == 0 ? 1 : uint64_t{ms} * 1000;
 }
 
-uint32_t CalendarTime() { return gCalendarTime; }
+uint32_t CalendarTime() {
+    return gCalendarTime;
+}
 void TimeBeginPeriod(uint32_t) {}
 void TimeEndPeriod(uint32_t) {}
 
 uintptr_t CreateMutex(const char* nameSjis, bool* alreadyExists) {
     const std::string name = nameSjis ? nameSjis : "";
     auto& held = gState.heldMutexes;
-    *alreadyExists = name == gState.otherMutex ||
-                     std::find(held.begin(), held.end(), name) != held.end();
+    *alreadyExists =
+        name == gState.otherMutex || std::find(held.begin(), held.end(), name) != held.end();
     if (*alreadyExists) return 1;  // a handle that owns nothing
     held.push_back(name);
     return held.size() + 1;
@@ -165,7 +206,9 @@ int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
     return IDOK;
 }
 
-void MessageBeep(uint32_t) { ++gState.beeps; }
+void MessageBeep(uint32_t) {
+    ++gState.beeps;
+}
 
 namespace backend {
 
@@ -190,7 +233,9 @@ void WaitVerticalBlank() {
     gClockUs += period - gClockUs % period;
 }
 
-bool EnterFullscreenMode(int, int, int) { return true; }
+bool EnterFullscreenMode(int, int, int) {
+    return true;
+}
 void LeaveFullscreenMode() {}
 
 }  // namespace backend

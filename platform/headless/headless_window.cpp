@@ -23,13 +23,16 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     w.className = className ? className : "";
     w.titleUtf8 = plat::SjisToUtf8(titleSjis ? titleSjis : "");
     w.outer = Rect{x, y, x + width, y + height};
-    w.client = Rect{x + inset.left, y + inset.top, x + width - inset.right, y + height - inset.bottom};
+    w.client =
+        Rect{x + inset.left, y + inset.top, x + width - inset.right, y + height - inset.bottom};
     core::Send(WM_MOVE, 0,
                static_cast<intptr_t>((w.client.left & 0xFFFF) | ((w.client.top & 0xFFFF) << 16)));
     return true;
 }
 
-bool WindowExists() { return gState.window.exists; }
+bool WindowExists() {
+    return gState.window.exists;
+}
 
 void DestroyWindow() {
     if (!gState.window.exists) return;
@@ -55,8 +58,12 @@ void ShowWindow(int command) {
 }
 
 void UpdateWindow() {}
-void SetTopmost(bool topmost) { gState.window.topmost = topmost; }
-void CloseWindow() { gState.window.minimised = true; }
+void SetTopmost(bool topmost) {
+    gState.window.topmost = topmost;
+}
+void CloseWindow() {
+    gState.window.minimised = true;
+}
 
 int GetSystemMetrics(int index) {
     if (index == SM_CXSCREEN) return headless::detail::kScreenWidth;
@@ -64,7 +71,9 @@ int GetSystemMetrics(int index) {
     return core::FrameMetric(index);
 }
 
-void GetClientRect(Rect* screenRect) { *screenRect = gState.window.client; }
+void GetClientRect(Rect* screenRect) {
+    *screenRect = gState.window.client;
+}
 
 bool PeekMessage(Message* msg) {
     if (!core::HasQueued() && gState.idleHook) gState.idleHook();
@@ -76,7 +85,9 @@ void WaitMessage() {
     if (!core::HasQueued()) headless::Advance(1000);
 }
 
-int ShowCursor(bool show) { return show ? ++gState.cursorCounter : --gState.cursorCounter; }
+int ShowCursor(bool show) {
+    return show ? ++gState.cursorCounter : --gState.cursorCounter;
+}
 
 bool GetCursorPos(int* x, int* y) {
     *x = gState.cursorX;
@@ -95,7 +106,11 @@ void ClipCursor(const Rect* rect) {
     if (rect) gState.cursorClip = *rect;
 }
 
-void SetCursor(bool arrow) { gState.cursorRemoved = !arrow; }
-void EnableIME(bool enable) { gState.imeEnabled = enable; }
+void SetCursor(bool arrow) {
+    gState.cursorRemoved = !arrow;
+}
+void EnableIME(bool enable) {
+    gState.imeEnabled = enable;
+}
 
 }  // namespace os

@@ -62,7 +62,8 @@ void Present(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
 void WaitVerticalBlank() {
     int hz = 60;
     SDL_DisplayMode mode;
-    if (gState.window && SDL_GetWindowDisplayMode(gState.window, &mode) == 0 && mode.refresh_rate > 0)
+    if (gState.window && SDL_GetWindowDisplayMode(gState.window, &mode) == 0 &&
+        mode.refresh_rate > 0)
         hz = mode.refresh_rate;
     // Without access to the display's beam, wait for the next period boundary of its refresh.
     timespec now;
@@ -79,7 +80,8 @@ bool EnterFullscreenMode(int width, int height, int bitsPerPixel) {
     SDL_DisplayMode want{bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888,
                          width, height, 0, nullptr};
     SDL_DisplayMode closest;
-    if (SDL_GetClosestDisplayMode(0, &want, &closest) && closest.w == width && closest.h == height) {
+    if (SDL_GetClosestDisplayMode(0, &want, &closest) && closest.w == width &&
+        closest.h == height) {
         SDL_SetWindowDisplayMode(gState.window, &closest);
         if (SDL_SetWindowFullscreen(gState.window, SDL_WINDOW_FULLSCREEN) == 0) {
             gState.fullscreen = true;

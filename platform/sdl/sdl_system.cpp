@@ -65,7 +65,9 @@ void Sleep(uint32_t ms) {
     }
 }
 
-uint32_t CalendarTime() { return static_cast<uint32_t>(::time(nullptr)); }
+uint32_t CalendarTime() {
+    return static_cast<uint32_t>(::time(nullptr));
+}
 
 // The clock is read directly with nanosecond resolution, so there is no period to raise.
 void TimeBeginPeriod(uint32_t) {}
@@ -158,14 +160,14 @@ int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
         buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "はい"};
         buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "いいえ"};
     } else {
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                                SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                            IDOK, "OK"};
+        buttons[count++] = {
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
+            "OK"};
     }
-    const Uint32 icon = (type & 0xF0) == MB_ICONQUESTION ? SDL_MESSAGEBOX_INFORMATION
-                                                          : SDL_MESSAGEBOX_WARNING;
-    const SDL_MessageBoxData data{icon, sdl::gState.window, caption.c_str(), text.c_str(),
-                                  count, buttons, nullptr};
+    const Uint32 icon =
+        (type & 0xF0) == MB_ICONQUESTION ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+    const SDL_MessageBoxData data{
+        icon, sdl::gState.window, caption.c_str(), text.c_str(), count, buttons, nullptr};
     int pressed = yesNo ? IDNO : IDOK;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

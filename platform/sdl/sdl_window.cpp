@@ -48,7 +48,8 @@ void PostKey(const SDL_KeyboardEvent& e) {
     if (!down) l |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
     if (down && e.repeat) l |= intptr_t{1} << 30;
     const bool system = alt || vk == VK_F10;
-    const uint32_t id = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const uint32_t id =
+        system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     PostMessage(id, static_cast<uintptr_t>(vk), l);
 }
 
@@ -57,9 +58,11 @@ void PostButton(const SDL_MouseButtonEvent& e) {
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const bool twice = down && e.clicks >= 2 && e.clicks % 2 == 0;
     if (e.button == SDL_BUTTON_LEFT)
-        PostMessage(down ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP, down ? 1 : 0, at);
+        PostMessage(down ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP, down ? 1 : 0,
+                    at);
     else if (e.button == SDL_BUTTON_RIGHT)
-        PostMessage(down ? (twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP, down ? 2 : 0, at);
+        PostMessage(down ? (twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP, down ? 2 : 0,
+                    at);
 }
 
 void PostWindowEvent(const SDL_WindowEvent& e) {
@@ -71,17 +74,23 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
             PostMessage(WM_MOVE, 0, PointParam(e.data1, e.data2));
             break;
         }
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_ACTIVATEAPP, 1, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            PostMessage(WM_ACTIVATEAPP, 1, 0);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys let go of while another program has the focus would otherwise stay down.
             for (int vk = 1; vk < 256; ++vk)
                 if (GetKeyState(vk) & 0x80)
                     PostMessage(vk == VK_MENU || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP,
-                                static_cast<uintptr_t>(vk), (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
+                                static_cast<uintptr_t>(vk),
+                                (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
             PostMessage(WM_ACTIVATEAPP, 0, 0);
             break;
-        case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            PostMessage(WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -90,16 +99,25 @@ void Pump() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_KEYDOWN:
-            case SDL_KEYUP: PostKey(e.key); break;
+            case SDL_KEYUP:
+                PostKey(e.key);
+                break;
             case SDL_MOUSEMOTION:
                 PostMessage(WM_SETCURSOR, 0, 1);  // HTCLIENT
                 PostMessage(WM_MOUSEMOVE, 0, PointParam(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: PostButton(e.button); break;
-            case SDL_WINDOWEVENT: PostWindowEvent(e.window); break;
-            case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;  // e.g. a termination signal
-            default: break;
+            case SDL_MOUSEBUTTONUP:
+                PostButton(e.button);
+                break;
+            case SDL_WINDOWEVENT:
+                PostWindowEvent(e.window);
+                break;
+            case SDL_QUIT:
+                PostMessage(WM_CLOSE, 0, 0);
+                break;  // e.g. a termination signal
+            default:
+                break;
         }
     }
     ServeRaiseRequests();
@@ -135,7 +153,9 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     return true;
 }
 
-bool WindowExists() { return gState.window != nullptr; }
+bool WindowExists() {
+    return gState.window != nullptr;
+}
 
 void DestroyWindow() {
     if (!gState.window) return;
@@ -178,7 +198,9 @@ int GetSystemMetrics(int index) {
     return core::FrameMetric(index);
 }
 
-void GetClientRect(Rect* screenRect) { *screenRect = gState.client; }
+void GetClientRect(Rect* screenRect) {
+    *screenRect = gState.client;
+}
 
 bool PeekMessage(Message* msg) {
     if (!core::HasQueued() && SDL_WasInit(SDL_INIT_VIDEO)) sdl::Pump();
@@ -187,8 +209,10 @@ bool PeekMessage(Message* msg) {
 
 void WaitMessage() {
     while (!core::HasQueued()) {
-        if (SDL_WaitEventTimeout(nullptr, 100)) sdl::Pump();
-        else sdl::ServeRaiseRequests();
+        if (SDL_WaitEventTimeout(nullptr, 100))
+            sdl::Pump();
+        else
+            sdl::ServeRaiseRequests();
     }
 }
 

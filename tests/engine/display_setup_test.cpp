@@ -9,7 +9,7 @@ namespace {
 using namespace elDraw;
 
 class DisplaySetupTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         OpenWindow();
@@ -56,12 +56,14 @@ TEST_F(DisplaySetupTest, EachStepReportsItsOwnFailure) {
         headless::Reset();
         OpenWindow();
         if (std::strcmp(c.operation, "DirectDrawCreate") == 0) {
-            os::testing::SetFaultHook([](const char* op) { return std::strcmp(op, "DirectDrawCreate") == 0; });
+            os::testing::SetFaultHook(
+                [](const char* op) { return std::strcmp(op, "DirectDrawCreate") == 0; });
         } else {
             FailNth(c.operation, c.nth);
         }
         EXPECT_EQ(Screen(800, 600, 1), 0) << c.message;
-        EXPECT_EQ(ErrorTexts(), std::vector<std::string>{std::string("elDraw::Screen : ") + c.message});
+        EXPECT_EQ(ErrorTexts(),
+                  std::vector<std::string>{std::string("elDraw::Screen : ") + c.message});
         EXPECT_EQ(elSystem::IsError(), 1);
         os::testing::SetFaultHook(nullptr);
         Release();
@@ -80,7 +82,10 @@ TEST_F(DisplaySetupTest, FullScreenFallsBackThroughTheGivenDepths) {
         int depth, fallback1, fallback2;
         int result;
         int depthAfter;
-    } cases[] = {{16, 0, 0, 1, 16}, {24, 0, 0, 0, 24}, {24, 32, 0, 1, 32}, {24, 8, 16, 1, 16},
+    } cases[] = {{16, 0, 0, 1, 16},
+                 {24, 0, 0, 0, 24},
+                 {24, 32, 0, 1, 32},
+                 {24, 8, 16, 1, 16},
                  {24, 8, 0, 0, 8}};
     for (const auto& c : cases) {
         headless::Reset();
@@ -90,7 +95,8 @@ TEST_F(DisplaySetupTest, FullScreenFallsBackThroughTheGivenDepths) {
         EXPECT_EQ(Screen(800, 600, 1), c.result) << c.depth << "/" << c.fallback1;
         EXPECT_EQ(fullScreenDepth, c.depthAfter);
         if (!c.result) {
-            EXPECT_EQ(ErrorTexts(), std::vector<std::string>{"elDraw::Screen : 解像度が変更できません"});
+            EXPECT_EQ(ErrorTexts(),
+                      std::vector<std::string>{"elDraw::Screen : 解像度が変更できません"});
         }
         Release();
     }

@@ -6,7 +6,7 @@ namespace {
 using namespace elDraw;
 
 class DrawingTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
@@ -20,7 +20,8 @@ protected:
         EXPECT_EQ(os::Lock(objects[n].surface, &bits, &pitch), os::DD_OK);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x] = Pattern(x, y);
+                reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x] =
+                    Pattern(x, y);
         os::Unlock(objects[n].surface);
         return n;
     }
@@ -44,16 +45,16 @@ TEST_F(DrawingTest, ClippingTable) {
         int destX, destY, srcX, srcY;  // one pixel to check
         int lastDestX, lastSrcX;       // the rightmost pixel drawn on that row
     } cases[] = {
-        {-10, 0, 0, 0, 32, 32, true, 0, 0, 10, 0, 21, 31},     // left edge
-        {790, 0, 0, 0, 32, 32, true, 790, 0, 0, 0, 799, 9},    // right edge
-        {100, -5, 0, 0, 32, 32, true, 100, 0, 0, 5, 131, 31},  // top edge
+        {-10, 0, 0, 0, 32, 32, true, 0, 0, 10, 0, 21, 31},        // left edge
+        {790, 0, 0, 0, 32, 32, true, 790, 0, 0, 0, 799, 9},       // right edge
+        {100, -5, 0, 0, 32, 32, true, 100, 0, 0, 5, 131, 31},     // top edge
         {100, 590, 0, 0, 32, 32, true, 100, 599, 0, 9, 131, 31},  // bottom edge
         {100, 100, 8, 4, 16, 12, true, 100, 100, 8, 4, 107, 15},  // part of the sprite
-        {800, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},       // at the right edge: empty
-        {801, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},       // beyond it: no copy at all
-        {-40, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},       // wholly left
-        {100, 100, 20, 0, 10, 32, false, 0, 0, 0, 0, 0, 0},    // negative width
-        {100, 100, 0, 0, 33, 32, false, 0, 0, 0, 0, 0, 0},     // outside the surface
+        {800, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},          // at the right edge: empty
+        {801, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},          // beyond it: no copy at all
+        {-40, 0, 0, 0, 32, 32, false, 0, 0, 0, 0, 0, 0},          // wholly left
+        {100, 100, 20, 0, 10, 32, false, 0, 0, 0, 0, 0, 0},       // negative width
+        {100, 100, 0, 0, 33, 32, false, 0, 0, 0, 0, 0, 0},        // outside the surface
     };
     for (const auto& c : cases) {
         Clear();
@@ -142,7 +143,7 @@ TEST_F(DrawingTest, RefreshPresentsTheBackBufferUnchanged) {
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 600);
     EXPECT_EQ(frame.rgb[300 * 800 + 400], BackBufferPixel(400, 300));
-    EXPECT_EQ(Back(401, 300), Pattern(1, 0));  // presenting leaves the back buffer alone
+    EXPECT_EQ(Back(401, 300), Pattern(1, 0));      // presenting leaves the back buffer alone
     EXPECT_EQ(headless::VerticalBlankWaits(), 0);  // timer pacing excludes the blank wait
     SetVBlankWait(1);
     Refresh();

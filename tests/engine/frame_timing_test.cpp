@@ -6,7 +6,7 @@ namespace {
 using namespace elSystem;
 
 class FrameTimingTest : public EngineTest {
-protected:
+  protected:
     // Ends of `frames` paced frames that each take `workUs` of work, in whole milliseconds.
     std::vector<uint64_t> FrameEnds(uint32_t rate, uint64_t workUs, int frames) {
         SetFrameRate(rate);
@@ -75,9 +75,9 @@ TEST_F(FrameTimingTest, TimerSlotsRefuseNumbersOutsideOneToTen) {
     EXPECT_EQ(SetWait(11, 10), 0);
     EXPECT_EQ(InitWait(-1), 0);
     EXPECT_EQ(IsWaitOver(11), 0);
-    const std::vector<std::string> expected = {
-        "elSystem::SetWait : ウェイトNoが範囲外です", "elSystem::SetWait : ウェイトNoが範囲外です",
-        "elSystem::InitWait : ウェイトNoが範囲外です"};
+    const std::vector<std::string> expected = {"elSystem::SetWait : ウェイトNoが範囲外です",
+                                               "elSystem::SetWait : ウェイトNoが範囲外です",
+                                               "elSystem::InitWait : ウェイトNoが範囲外です"};
     EXPECT_EQ(ErrorTexts(), expected);
 }
 

@@ -3,7 +3,7 @@
 namespace {
 
 class KeyStateTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         OpenWindow();

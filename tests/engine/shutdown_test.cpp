@@ -10,7 +10,7 @@ namespace {
 using namespace elSystem;
 
 class ShutdownTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_EQ(CheckInstance(Sjis("ミルテラ！").c_str()), 1);

@@ -17,7 +17,7 @@ constexpr uint32_t kBlack = 0x000000;
 
 // Pictures are found beside the program: the tests write theirs into a folder there.
 class SpriteObjectsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
@@ -56,9 +56,15 @@ uint32_t Framed(int x, int y) {
     if (x == 0 || y == 0 || x == 15 || y == 15) return 0x000000;
     return (static_cast<uint32_t>(x * 16) << 16) | (static_cast<uint32_t>(y * 16) << 8) | 0x40;
 }
-uint32_t TopLeftMagenta(int x, int y) { return (x + y) % 3 == 0 ? 0xFF00FF : 0x20A020; }
-uint32_t NearBlack(int x, int) { return x < 2 ? 0x040204 : 0x808080; }
-uint32_t Blue(int, int) { return 0x0000FF; }
+uint32_t TopLeftMagenta(int x, int y) {
+    return (x + y) % 3 == 0 ? 0xFF00FF : 0x20A020;
+}
+uint32_t NearBlack(int x, int) {
+    return x < 2 ? 0x040204 : 0x808080;
+}
+uint32_t Blue(int, int) {
+    return 0x0000FF;
+}
 
 TEST_F(SpriteObjectsTest, LoadedPictureDrawsWithBlackTransparent) {
     const int n = LoadObject(Picture("framed.bmp", 16, 16, Framed).c_str(), 2);
@@ -205,9 +211,8 @@ TEST_F(SpriteObjectsTest, ObjectColorKeysCanBeSetAndCopied) {
 
 TEST_F(SpriteObjectsTest, KeyRuleRetriesWhileTheSurfaceIsStillDrawing) {
     int busy = 3;
-    os::testing::SetFaultHook([&busy](const char* op) {
-        return std::strcmp(op, "LockBusy") == 0 && busy-- > 0;
-    });
+    os::testing::SetFaultHook(
+        [&busy](const char* op) { return std::strcmp(op, "LockBusy") == 0 && busy-- > 0; });
     const int n = CreateObject(4, 4, 2);
     uint32_t key = 1;
     os::GetColorKey(objects[n].surface, os::DDCKEY_SRCBLT, &key, nullptr);

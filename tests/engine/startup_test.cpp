@@ -6,7 +6,7 @@ namespace {
 using namespace elSystem;
 
 class StartupTest : public EngineTest {
-protected:
+  protected:
     // Runs WinMain and closes the window after `frames` presented frames; `each` runs inside
     // every frame's present.
     int Run(uint64_t frames, std::function<void()> each = nullptr) {

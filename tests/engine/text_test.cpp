@@ -7,7 +7,7 @@ namespace {
 using namespace elDraw;
 
 class TextTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();

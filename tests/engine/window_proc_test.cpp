@@ -5,7 +5,7 @@ namespace {
 using namespace elSystem;
 
 class WindowProcTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         OpenWindow();
@@ -13,7 +13,9 @@ protected:
     }
 };
 
-intptr_t Point(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
+intptr_t Point(int x, int y) {
+    return (x & 0xFFFF) | ((y & 0xFFFF) << 16);
+}
 
 struct MouseCase {
     uint32_t message;
@@ -72,7 +74,7 @@ TEST_F(WindowProcTest, SystemKeysAreSwallowedOrPassedOnByMode) {
         int mode;
         uintptr_t key;
         int32_t lastKeyAfter;
-    } cases[] = {{0, os::VK_MENU, 0}, {0, os::VK_F10, 0}, {0, os::VK_F4, 0},
+    } cases[] = {{0, os::VK_MENU, 0}, {0, os::VK_F10, 0},          {0, os::VK_F4, 0},
                  {2, os::VK_MENU, 0}, {2, os::VK_F10, os::VK_F10}, {1, os::VK_MENU, os::VK_MENU}};
     for (const auto& c : cases) {
         lastKey = 0;

@@ -9,7 +9,7 @@
 namespace {
 
 class PlayerTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         PutCameraOn(0, 0);
@@ -33,7 +33,7 @@ TEST_F(PlayerTest, WalksAHundredPixelsASecondFromTheSecondFrameOfAPress) {
     const float x0 = player.x;
     Press(os::VK_RIGHT);
     Frame();
-    EXPECT_EQ(player.x, x0);  // the first frame of a press does not move
+    EXPECT_EQ(player.x, x0);    // the first frame of a press does not move
     EXPECT_EQ(player.cell, 2);  // the walk cycle restarts at its first cell
     Frames(60);
     EXPECT_NEAR(player.x - x0, 100.0f, 0.01f);
@@ -125,13 +125,14 @@ TEST_F(PlayerTest, SwingHitTestByDirection) {
     const struct {
         int direction;
         float sweetX, sweetY, boxX, boxY;
-    } rows[] = {{0, -36, 0, -36, 40},  {1, 0, 36, 40, 36},  {2, 36, 0, 36, -40},
-                {3, 0, -36, -40, -36}, {4, -36, 36, -36, 0}, {5, 36, 36, 36, 0},
+    } rows[] = {{0, -36, 0, -36, 40},   {1, 0, 36, 40, 36},    {2, 36, 0, 36, -40},
+                {3, 0, -36, -40, -36},  {4, -36, 36, -36, 0},  {5, 36, 36, 36, 0},
                 {6, -36, -36, 10, -36}, {7, 36, -36, -10, -36}};
     for (const auto& r : rows) {
         player.direction = r.direction;
         auto test = [&](float tx, float ty) {
-            return swingHitTest(static_cast<int>(tx) - 28, static_cast<int>(ty) - 28, 56, 56, 48, 48);
+            return swingHitTest(static_cast<int>(tx) - 28, static_cast<int>(ty) - 28, 56, 56, 48,
+                                48);
         };
         SCOPED_TRACE(r.direction);
         EXPECT_EQ(test(cx + r.sweetX, cy + r.sweetY).result, 2);

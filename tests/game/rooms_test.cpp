@@ -1,14 +1,14 @@
+#include "rooms.h"
 #include "damenzu.h"
 #include "el_draw.h"
 #include "game_fixture.h"
 #include "player.h"
-#include "rooms.h"
 #include "world_files.h"
 
 namespace {
 
 class RoomsTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         PutCameraOn(1, 1);
@@ -119,7 +119,9 @@ TEST_F(RoomsTest, SlotsAfterAChangeFollowTheOrderOfTheDamenzu) {
         float a, b, c;  // x for up/down, y for right/left, of damenzu 0, 1, 2
         int slots[3];
     } cases[] = {
-        {0, 30, 20, 10, {1, 0, 3}}, {1, 10, 20, 30, {3, 2, 1}}, {2, 5, 5, 1, {2, 1, 0}},
+        {0, 30, 20, 10, {1, 0, 3}},
+        {1, 10, 20, 30, {3, 2, 1}},
+        {2, 5, 5, 1, {2, 1, 0}},
         {3, 1, 9, 5, {0, 2, 3}},
     };
     for (const auto& c : cases) {
@@ -129,7 +131,8 @@ TEST_F(RoomsTest, SlotsAfterAChangeFollowTheOrderOfTheDamenzu) {
             damenzu[k].y = c.direction < 2 ? 0 : v[k];
         }
         arrangeDamenzuSlots(c.direction);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(damenzuSlot[k], c.slots[k]) << c.direction << " " << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(damenzuSlot[k], c.slots[k]) << c.direction << " " << k;
     }
 }
 
@@ -146,7 +149,7 @@ TEST_F(RoomsTest, RoomsArePreRenderedFromTheTileSheet) {
     PutCameraOn(1, 1);
     elDraw::Clear();
     drawRooms();
-    EXPECT_EQ(BackBufferPixel(16, 12), 0u);           // tile 1 in the room's corner
+    EXPECT_EQ(BackBufferPixel(16, 12), 0u);             // tile 1 in the room's corner
     EXPECT_EQ(BackBufferPixel(16 + 8, 12), 0xFFFFFFu);  // tile 0 beside it
     EXPECT_EQ(BackBufferPixel(15, 12), 0xFFFFFFu);      // the room to the left, at the margin
 }

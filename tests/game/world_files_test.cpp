@@ -14,7 +14,7 @@ namespace {
 
 // Each test reads its world files from a folder of its own, the working directory.
 class WorldFilesTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         stageLoaded = mapLoaded = 0;

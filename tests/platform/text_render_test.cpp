@@ -19,7 +19,7 @@ const std::string kA = "\x82\xA0", kI = "\x82\xA2", kMi = "\x83\x7E";           
 
 constexpr uint8_t kUntouched = 0xA5;
 
-struct FontSpec {
+struct FontRequest {
     std::string face = kGothic;
     int height = 12;
     int weight = 0;
@@ -30,17 +30,17 @@ struct FontSpec {
 
 using FontPtr = std::unique_ptr<plat::Font, decltype(&plat::DeleteFont)>;
 
-FontPtr MakeFont(const FontSpec& spec) {
+FontPtr MakeFont(const FontRequest& request) {
     plat::FontDesc desc;
-    desc.height = spec.height;
-    desc.width = spec.width;
-    desc.weight = spec.weight;
-    desc.italic = spec.italic;
-    desc.underline = spec.underline;
-    desc.strikeOut = spec.strikeOut;
-    desc.escapement = spec.escapement;
+    desc.height = request.height;
+    desc.width = request.width;
+    desc.weight = request.weight;
+    desc.italic = request.italic;
+    desc.underline = request.underline;
+    desc.strikeOut = request.strikeOut;
+    desc.escapement = request.escapement;
     desc.charSet = 128;
-    std::memcpy(desc.faceName, spec.face.data(), std::min<size_t>(spec.face.size(), 31));
+    std::memcpy(desc.faceName, request.face.data(), std::min<size_t>(request.face.size(), 31));
     return FontPtr(plat::CreateFont(desc), &plat::DeleteFont);
 }
 
@@ -160,7 +160,7 @@ TEST_P(TextOnSurface, TransparentWritesTheSameTextPixelsOnly) {
 
 struct StyleCase {
     const char* name;
-    FontSpec spec;
+    FontRequest request;
 };
 
 class StyledText : public testing::TestWithParam<StyleCase> {};
@@ -168,7 +168,7 @@ class StyledText : public testing::TestWithParam<StyleCase> {};
 // Whatever the style, a pixel is text or background: no blended fringe.
 TEST_P(StyledText, WritesOnlyTheTwoGivenValues) {
     Surface s(160, 60, 2);
-    FontPtr font = MakeFont(GetParam().spec);
+    FontPtr font = MakeFont(GetParam().request);
     ASSERT_NE(font, nullptr);
     plat::DrawText(s.Target(), font.get(), 20, 20, kHitPoints + kA + kMi, s.Style(true));
     EXPECT_GT(s.Count(s.Text()), 20);

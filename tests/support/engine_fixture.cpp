@@ -59,8 +59,12 @@ std::vector<std::string> EngineTest::ErrorTexts() const {
     return texts;
 }
 
-std::string Sjis(const char* utf8) { return plat::Utf8ToSjis(utf8); }
-std::string Utf8(const char* sjis) { return plat::SjisToUtf8(sjis); }
+std::string Sjis(const char* utf8) {
+    return plat::Utf8ToSjis(utf8);
+}
+std::string Utf8(const char* sjis) {
+    return plat::SjisToUtf8(sjis);
+}
 
 uint32_t BackBufferPixel(int x, int y) {
     os::DeviceContext* dc = nullptr;

@@ -11,7 +11,7 @@
 #include "headless.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -75,5 +75,9 @@ void GameTest::PutCameraOn(int col, int row) {
     cameraY = static_cast<float>(row * 576);
 }
 
-void GameTest::Press(int vk) { headless::PressKey(vk); }
-void GameTest::Release(int vk) { headless::ReleaseKey(vk); }
+void GameTest::Press(int vk) {
+    headless::PressKey(vk);
+}
+void GameTest::Release(int vk) {
+    headless::ReleaseKey(vk);
+}

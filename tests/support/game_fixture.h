@@ -4,7 +4,7 @@
 #include "engine_fixture.h"
 
 class GameTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
     // One GameFrame; and `frames` of them.
     void Frame();
