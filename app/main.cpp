@@ -1,6 +1,6 @@
 // The game in its window.
-#include "el_system.h"
+#include "game/world/game_screen.h"
 
 int main(int, char**) {
-    return WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+    return WinMain(milterraGame, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "headless.h"
-#include "system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/headless/headless.h"
+#include "platform/system.h"
 
 namespace {
 

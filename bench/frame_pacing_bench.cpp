@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "el_system.h"
+#include "engine/system/el_system.h"
 
 namespace {
 

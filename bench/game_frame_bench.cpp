@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "damenzu.h"
-#include "dragon.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "game_screen.h"
-#include "headless.h"
-#include "player.h"
-#include "rooms.h"
-#include "system.h"
-#include "world_files.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/dragon.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/game_screen.h"
+#include "game/world/rooms.h"
+#include "game/world/world_files.h"
+#include "platform/headless/headless.h"
+#include "platform/system.h"
 
 namespace {
 

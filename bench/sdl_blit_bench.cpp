@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "el_draw.h"
-#include "el_system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "display.h"
+#include "platform/display.h"
 
 namespace os {
 

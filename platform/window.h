@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "win_constants.h"
+#include "platform/win_constants.h"
 
 namespace os {
 

@@ -1,11 +1,11 @@
-#include "input_script.h"
+#include "app/replay/input_script.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
 
-#include "win_constants.h"
+#include "platform/win_constants.h"
 
 int VirtualKeyByName(const std::string& name) {
     struct Named {

@@ -1,4 +1,4 @@
-#include "picture_files.h"
+#include "app/replay/picture_files.h"
 
 #include <algorithm>
 #include <cstdio>

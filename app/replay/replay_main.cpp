@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "el_system.h"
-#include "headless.h"
-#include "input_script.h"
-#include "picture_files.h"
-#include "trace_writer.h"
+#include "app/replay/input_script.h"
+#include "app/replay/picture_files.h"
+#include "app/replay/trace_writer.h"
+#include "engine/system/el_system.h"
+#include "game/world/game_screen.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -137,8 +138,9 @@ int main(int argc, char** argv) {
         if (frame == options.frames) os::PostMessage(os::WM_CLOSE, 0, 0);
     });
 
-    const int status =
-        options.frames == 0 ? 0 : WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+    const int status = options.frames == 0
+                           ? 0
+                           : WinMain(milterraGame, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
     if (trace && std::fclose(trace) != 0) failed = true;
     return failed ? 1 : status;
 }

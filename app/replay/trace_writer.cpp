@@ -1,15 +1,15 @@
-#include "trace_writer.h"
+#include "app/replay/trace_writer.h"
 
-#include "damenzu.h"
-#include "dragon.h"
-#include "game_screen.h"
-#include "items.h"
-#include "json_writer.h"
-#include "player.h"
-#include "rooms.h"
-#include "shots.h"
-#include "stationary.h"
-#include "walkers.h"
+#include "app/replay/json_writer.h"
+#include "game/enemies/dragon.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/items.h"
+#include "game/player/player.h"
+#include "game/world/game_screen.h"
+#include "game/world/rooms.h"
+#include "game/world/shots.h"
 
 namespace {
 

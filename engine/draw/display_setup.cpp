@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "window.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/window.h"
 
 namespace elDraw {
 

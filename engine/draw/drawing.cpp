@@ -1,5 +1,5 @@
 // A frame's calls: clear, clipped sprite draws, copies of the back buffer into objects, present.
-#include "el_draw.h"
+#include "engine/draw/el_draw.h"
 
 namespace elDraw {
 

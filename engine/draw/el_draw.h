@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "display.h"
-#include "gdi.h"
+#include "platform/display.h"
+#include "platform/gdi.h"
 
 namespace elDraw {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/system.h"
 
 namespace elDraw {
 

@@ -3,18 +3,27 @@
 #pragma once
 #include <cstdint>
 
-#include "window.h"
+#include "platform/window.h"
 
 using KeyState = int32_t;  // 0 up, 1 pressed this frame, 3 held, 2 released this frame
 
-// The game's two entry points, called by the main loop.
-void GameInit();
-void GameFrame();
+// A program on the engine: its window title (Shift-JIS, also the name of its single-instance
+// lock) and its two entry points, the set-up called once by WinMain and the frame function of
+// scene 1, called by every idle pass.
+struct GameHooks {
+    const char* title;
+    void (*init)();
+    void (*frame)();
+};
 
-int WinMain(void* instance, void* previousInstance, char* commandLine, int showCommand);
+int WinMain(const GameHooks& program, void* instance, void* previousInstance, char* commandLine,
+            int showCommand);
 intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 namespace elSystem {
+
+// The program WinMain runs (tests that drive idle passes themselves set it directly).
+extern GameHooks program;
 
 // Start-up settings.
 extern int32_t fullScreen;

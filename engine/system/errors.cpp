@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "files.h"
-#include "system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/files.h"
+#include "platform/system.h"
 
 namespace elSystem {
 

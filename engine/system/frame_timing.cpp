@@ -1,8 +1,8 @@
 // Frame pacing (sleep to 3 ms before the budget, then spin on the clock), the frame-time
 // measurement and the timer slots.
-#include "el_draw.h"
-#include "el_system.h"
-#include "system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/system.h"
 
 namespace elSystem {
 

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/system.h"
 
 namespace elSystem {
+
+GameHooks program{"", nullptr, nullptr};
 
 int32_t fullScreen = 1;
 int32_t windowFlags = 0;
@@ -27,7 +29,6 @@ uint32_t blinkSwitchTime = 0;
 int32_t closeState = 0;
 
 namespace {
-constexpr const char* kTitle = "ミルテラ！";
 constexpr const char* kClassName = "DEFAULT";
 }  // namespace
 
@@ -100,7 +101,7 @@ void IdlePass() {
         elDraw::Refresh();
         if (elDraw::fadeDirection == 0) scene = nextScene;
     } else if (scene == 1) {
-        GameFrame();
+        if (program.frame) program.frame();
         WaitFrame();
     }
     if (scene != previousScene) {
@@ -141,9 +142,11 @@ void IdlePass() {
 
 using namespace elSystem;
 
-int WinMain(void* instance, void*, char*, int showCommand) {
+int WinMain(const GameHooks& hooks, void* instance, void*, char*, int showCommand) {
+    program = hooks;
+    const char* title = program.title;
     Init();
-    if (!CheckInstance(kTitle)) return 0;
+    if (!CheckInstance(title)) return 0;
 
     os::WindowClass cls;
     cls.style = os::CS_VREDRAW | os::CS_HREDRAW | os::CS_DBLCLKS;
@@ -170,11 +173,11 @@ int WinMain(void* instance, void*, char*, int showCommand) {
         const int height = caption + defaultScreenHeight + yEdge + yBorder + yFrame;
         const int x = (os::GetSystemMetrics(os::SM_CXSCREEN) - width) / 2;
         const int y = (os::GetSystemMetrics(os::SM_CYSCREEN) - height) / 2;
-        created = os::CreateWindow(0, kClassName, kTitle,
+        created = os::CreateWindow(0, kClassName, title,
                                    os::WS_CAPTION | os::WS_SYSMENU | os::WS_MINIMIZEBOX, x, y,
                                    width, height);
     } else {
-        created = os::CreateWindow(0, kClassName, kTitle, os::WS_POPUP | os::WS_SYSMENU, 0, 0,
+        created = os::CreateWindow(0, kClassName, title, os::WS_POPUP | os::WS_SYSMENU, 0, 0,
                                    os::GetSystemMetrics(os::SM_CXSCREEN),
                                    os::GetSystemMetrics(os::SM_CYSCREEN));
     }
@@ -188,7 +191,7 @@ int WinMain(void* instance, void*, char*, int showCommand) {
     instanceHandle = instance;
     std::srand(os::CalendarTime());
     EnableIME(0);
-    GameInit();
+    if (program.init) program.init();
     ResetFrameTime();
     return RunMessageLoop();
 }

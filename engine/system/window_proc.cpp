@@ -1,7 +1,7 @@
 // The window procedure: messages become the engine's input state; Esc and the close command lead
 // into the orderly shutdown.
-#include "el_draw.h"
-#include "el_system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
 
 namespace elSystem {
 

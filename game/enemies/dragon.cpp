@@ -1,14 +1,14 @@
 // The dragon.
-#include "dragon.h"
+#include "game/enemies/dragon.h"
 
 #include <cmath>
 
-#include "damenzu.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "enemy_model.h"
-#include "player.h"
-#include "shots.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/enemy_model.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/shots.h"
 
 Dragon dragon;
 int32_t dragonStarted = 0;

@@ -1,16 +1,16 @@
 // What the four enemy kinds share: the per-frame loops, the hit by a flying damenzu, the death
 // blink, the contact test, the shock field and the aiming and facing rules.
-#include "enemy_model.h"
+#include "game/enemies/enemy_model.h"
 
 #include <cmath>
 
-#include "damenzu.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "items.h"
-#include "rooms.h"
-#include "stationary.h"
-#include "walkers.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/items.h"
+#include "game/world/rooms.h"
 
 int32_t shockFieldObject = 0;
 

@@ -1,13 +1,13 @@
 // Archers and sentries: idle animation, the archer's sight and shot cycle, drawing, the shake of a
 // shock field and the death.
-#include "stationary.h"
+#include "game/enemies/stationary.h"
 
 #include <cmath>
 
-#include "el_system.h"
-#include "player.h"
-#include "rooms.h"
-#include "shots.h"
+#include "engine/system/el_system.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "game/world/shots.h"
 
 Archer archers[kEnemyCount];
 Sentry sentries[kEnemyCount];

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "enemy_model.h"
+#include "game/enemies/enemy_model.h"
 
 struct Archer {
     float x, y;

@@ -1,13 +1,13 @@
 // Brawlers and prowlers: the wander cycle, the chase, the blow, their sight and the brawler's hits.
-#include "walkers.h"
+#include "game/enemies/walkers.h"
 
 #include <cmath>
 
-#include "damenzu.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "player.h"
-#include "rooms.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
 
 Walker brawlers[kEnemyCount];
 Walker prowlers[kEnemyCount];

@@ -1,15 +1,15 @@
 // The three damenzu: contact with enemies, the per-frame step with its states, flight and hits.
-#include "damenzu.h"
+#include "game/player/damenzu.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "enemy_model.h"
-#include "following.h"
-#include "player.h"
-#include "rooms.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/enemy_model.h"
+#include "game/player/following.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
 
 int32_t damenzuSlot[3];
 int32_t damenzuState[3];

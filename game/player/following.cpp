@@ -1,11 +1,11 @@
 // Following, resting and the V call: distances between the princess's centre and a damenzu's.
-#include "following.h"
+#include "game/player/following.h"
 
 #include <cmath>
 
-#include "damenzu.h"
-#include "el_system.h"
-#include "player.h"
+#include "engine/system/el_system.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Healing items: the drop of a defeated enemy, their drawing and their pick-up by the princess.
-#include "items.h"
+#include "game/player/items.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "el_draw.h"
-#include "player.h"
-#include "rooms.h"
+#include "engine/draw/el_draw.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
 
 Item items[kItemCount];
 int32_t itemObject;

@@ -1,11 +1,11 @@
 // The princess.
-#include "player.h"
+#include "game/player/player.h"
 
 #include <cmath>
 
-#include "el_draw.h"
-#include "following.h"
-#include "rooms.h"
+#include "engine/draw/el_draw.h"
+#include "game/player/following.h"
+#include "game/world/rooms.h"
 
 Player player;
 KeyState runKey = 0;

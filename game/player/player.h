@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "el_system.h"
+#include "engine/system/el_system.h"
 
 struct Player {
     int32_t hp;

@@ -1,18 +1,20 @@
 // The game screen: set-up of the display and the pictures, and the frame in its fixed order.
-#include "game_screen.h"
+#include "game/world/game_screen.h"
 
-#include "damenzu.h"
-#include "dragon.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "enemy_model.h"
-#include "items.h"
-#include "player.h"
-#include "rooms.h"
-#include "shots.h"
-#include "stationary.h"
-#include "walkers.h"
-#include "world_files.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/dragon.h"
+#include "game/enemies/enemy_model.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/items.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "game/world/shots.h"
+#include "game/world/world_files.h"
+
+const GameHooks milterraGame{"ミルテラ！", GameInit, GameFrame};
 
 int32_t bossActive = 0;
 int32_t shadowObject = 0;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/system/el_system.h"
+
 extern int32_t bossActive;
 extern int32_t shadowObject;
 extern int32_t frameObject;
@@ -9,3 +11,6 @@ extern int32_t enObject, en1Object;
 
 void GameInit();
 void GameFrame();
+
+// The game as a program on the engine: its title and the two functions above.
+extern const GameHooks milterraGame;

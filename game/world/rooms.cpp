@@ -1,14 +1,14 @@
 // Rooms, camera and the room change.
-#include "rooms.h"
+#include "game/world/rooms.h"
 
 #include <cmath>
 #include <utility>
 
-#include "damenzu.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "player.h"
-#include "world_files.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/world_files.h"
 
 int32_t roomCol = 0, roomRow = 0;
 float cameraX = 0, cameraY = 0;

@@ -1,13 +1,13 @@
 // The pool of enemy shots: arrows aimed at the princess, fireballs aimed at a point; they fly in a
 // straight line until they leave the screen area, hitting nothing.
-#include "shots.h"
+#include "game/world/shots.h"
 
 #include <cmath>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "enemy_model.h"
-#include "player.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/enemy_model.h"
+#include "game/player/player.h"
 
 Shot shots[kShotCount];
 int32_t arrowObject = 0, fireballObject = 0;

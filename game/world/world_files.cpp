@@ -1,17 +1,17 @@
 // Reading the stage file and the three map files, and acting on the actor markers.
-#include "world_files.h"
+#include "game/world/world_files.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <vector>
 
-#include "damenzu.h"
-#include "files.h"
-#include "player.h"
-#include "rooms.h"
-#include "stationary.h"
-#include "walkers.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "platform/files.h"
 
 int32_t stageData[4];
 int32_t tileMap[kMapRows][kMapColumns];

@@ -1,6 +1,6 @@
 // What each backend (the real window, the headless runner) provides to the shared display code.
 #pragma once
-#include "display.h"
+#include "platform/display.h"
 
 namespace os {
 struct Surface;

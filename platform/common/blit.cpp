@@ -1,4 +1,4 @@
-#include "blit.h"
+#include "platform/common/blit.h"
 
 #include <cstring>
 

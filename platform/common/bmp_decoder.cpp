@@ -12,14 +12,14 @@
 // - RLE: the stream runs from bfOffBits to the end of the file. Pixels past the right edge are
 //   dropped (their bytes still consumed) and so are pixels moved past the top by escapes.
 // - On failure `out` is left empty.
-#include "common/bmp_decoder.h"
+#include "platform/common/bmp_decoder.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-namespace plat {
+namespace os {
 namespace {
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
@@ -320,4 +320,4 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedBmp& out) {
     return true;
 }
 
-}  // namespace plat
+}  // namespace os

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace plat {
+namespace os {
 
 struct DecodedBmp {
     int width = 0, height = 0;
@@ -16,4 +16,4 @@ struct DecodedBmp {
 // emptied. Never reads outside [data, data+size), never crashes, never allocates absurd amounts.
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedBmp& out);
 
-}  // namespace plat
+}  // namespace os

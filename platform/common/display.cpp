@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "backend.h"
-#include "blit.h"
-#include "surface.h"
-#include "testing.h"
+#include "platform/common/backend.h"
+#include "platform/common/blit.h"
+#include "platform/common/surface.h"
+#include "platform/testing.h"
 
 namespace os {
 

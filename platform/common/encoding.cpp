@@ -1,10 +1,10 @@
-#include "common/encoding.h"
+#include "platform/common/encoding.h"
 
 #include <iconv.h>
 
 #include <array>
 
-namespace plat {
+namespace os {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -181,4 +181,4 @@ std::string Utf8ToSjis(std::string_view utf8) {
     return out;
 }
 
-}  // namespace plat
+}  // namespace os

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace os {
 
 // Invalid or truncated byte sequences become U+FFFD.
 std::string SjisToUtf8(std::string_view sjis);
@@ -16,4 +16,4 @@ std::string Utf8ToSjis(std::string_view utf8);
 // character. Invalid or truncated sequences become U+FFFD.
 std::u32string SjisToCodepoints(std::string_view sjis);
 
-}  // namespace plat
+}  // namespace os

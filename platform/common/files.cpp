@@ -1,6 +1,6 @@
 // Engine paths to Unix paths: backslashes become slashes and each component is matched against
 // the directory's entries without regard to letter case, as the engine's design expects.
-#include "files.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "system.h"
+#include "platform/system.h"
 
 namespace os {
 namespace {

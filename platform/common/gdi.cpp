@@ -1,7 +1,7 @@
 // Drawing contexts on surfaces: pixels, picture copies with colour conversion, and text through
 // the glyph renderer. Decoded pictures are cached by file identity, so reloading an unchanged
 // file costs a stat and a copy.
-#include "gdi.h"
+#include "platform/gdi.h"
 
 #include <cstring>
 #include <list>
@@ -10,22 +10,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bmp_decoder.h"
-#include "files.h"
-#include "surface.h"
-#include "text_render.h"
+#include "platform/common/bmp_decoder.h"
+#include "platform/common/surface.h"
+#include "platform/common/text_render.h"
+#include "platform/files.h"
 
 namespace os {
 
 struct GdiFont {
-    plat::Font* font = nullptr;
+    os::text::Font* font = nullptr;
 };
 
 namespace {
 
 // A decoded picture and, made on first use, its pixels in the display's format.
 struct Picture {
-    plat::DecodedBmp decoded;
+    os::DecodedBmp decoded;
     int convertedBytesPerPixel = 0;
     std::vector<uint8_t> converted;  // rows of width * bytesPerPixel bytes
 
@@ -74,22 +74,22 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!ReadFile(path, &bytes)) return nullptr;
     auto picture = std::make_shared<Picture>();
-    if (!plat::DecodeBmp(bytes.data(), bytes.size(), picture->decoded)) return nullptr;
+    if (!os::DecodeBmp(bytes.data(), bytes.size(), picture->decoded)) return nullptr;
     gCache.push_front(CacheEntry{path, stamp, picture});
     if (gCache.size() > kCacheEntries) gCache.pop_back();
     return picture;
 }
 
-plat::TextTarget TargetOf(Surface* s) {
-    return plat::TextTarget{s->pixels, s->pitch, s->width, s->height, s->bytesPerPixel};
+os::text::TextTarget TargetOf(Surface* s) {
+    return os::text::TextTarget{s->pixels, s->pitch, s->width, s->height, s->bytesPerPixel};
 }
 
-plat::Font* DefaultFont() {
-    static plat::Font* font = [] {
-        plat::FontDesc desc;
+os::text::Font* DefaultFont() {
+    static os::text::Font* font = [] {
+        os::text::FontDesc desc;
         desc.height = 16;
         desc.weight = 700;
-        return plat::CreateFont(desc);
+        return os::text::CreateFont(desc);
     }();
     return font;
 }
@@ -199,7 +199,7 @@ bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, const Bi
 }
 
 GdiFont* CreateFontIndirect(const LogFont& f) {
-    plat::FontDesc desc;
+    os::text::FontDesc desc;
     desc.height = f.height;
     desc.width = f.width;
     desc.escapement = f.escapement;
@@ -211,14 +211,14 @@ GdiFont* CreateFontIndirect(const LogFont& f) {
     desc.charSet = f.charSet;
     std::memcpy(desc.faceName, f.faceName, sizeof desc.faceName);
     desc.faceName[sizeof desc.faceName - 1] = 0;
-    plat::Font* font = plat::CreateFont(desc);
+    os::text::Font* font = os::text::CreateFont(desc);
     if (!font) return nullptr;
     return new GdiFont{font};
 }
 
 void DeleteObject(GdiFont* font) {
     if (!font) return;
-    plat::DeleteFont(font->font);
+    os::text::DeleteFont(font->font);
     delete font;
 }
 
@@ -252,18 +252,18 @@ int SetBkMode(DeviceContext* dc, int mode) {
 
 bool TextOut(DeviceContext* dc, int x, int y, const char* text, int length) {
     if (!dc || !text || length < 0) return false;
-    plat::Font* font = dc->font ? dc->font->font : DefaultFont();
+    os::text::Font* font = dc->font ? dc->font->font : DefaultFont();
     if (!font) return false;
     Surface* s = dc->surface;
-    const plat::TextStyle style{ColorToPixel(dc->textColor & 0xFFFFFF, s->bytesPerPixel),
-                                ColorToPixel(dc->backColor & 0xFFFFFF, s->bytesPerPixel),
-                                dc->backMode == OPAQUE};
-    plat::DrawText(TargetOf(s), font, x, y, std::string_view(text, length), style);
+    const os::text::TextStyle style{ColorToPixel(dc->textColor & 0xFFFFFF, s->bytesPerPixel),
+                                    ColorToPixel(dc->backColor & 0xFFFFFF, s->bytesPerPixel),
+                                    dc->backMode == OPAQUE};
+    os::text::DrawText(TargetOf(s), font, x, y, std::string_view(text, length), style);
     return true;
 }
 
 void EnumFonts(DeviceContext*, const std::function<bool(const char*, uint8_t)>& each) {
-    plat::EnumerateFonts(each);
+    os::text::EnumerateFonts(each);
 }
 
 }  // namespace os

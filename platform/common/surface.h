@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "display.h"
+#include "platform/display.h"
 
 namespace os {
 

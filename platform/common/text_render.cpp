@@ -1,4 +1,4 @@
-#include "common/text_render.h"
+#include "platform/common/text_render.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -18,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/encoding.h"
+#include "platform/common/encoding.h"
 
-namespace plat {
+namespace os::text {
 namespace {
 
 constexpr int kDefaultCellHeight = 12;
@@ -481,4 +481,4 @@ void EnumerateFonts(const std::function<bool(const char* faceSjis, uint8_t charS
     }
 }
 
-}  // namespace plat
+}  // namespace os::text

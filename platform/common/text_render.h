@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-namespace plat {
+namespace os::text {
 
 struct FontDesc {
     int32_t height = 0;       // >0: cell height in px (ascent+descent); <0: em height; 0: 12
@@ -50,4 +50,4 @@ void MeasureText(Font* font, std::string_view sjis, int* width, int* height);
 // symbol faces, else 0. Stops when the callback returns false.
 void EnumerateFonts(const std::function<bool(const char* faceSjis, uint8_t charSet)>& each);
 
-}  // namespace plat
+}  // namespace os::text

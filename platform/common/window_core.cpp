@@ -1,9 +1,9 @@
-#include "window_core.h"
+#include "platform/common/window_core.h"
 
 #include <deque>
 #include <string>
 
-#include "testing.h"
+#include "platform/testing.h"
 
 namespace os {
 namespace {

@@ -1,7 +1,7 @@
 // The part of the window and its queue that both backends share: the registered class, the
 // posted-message queue with its quit flag, and the key table that GetKeyState reads.
 #pragma once
-#include "window.h"
+#include "platform/window.h"
 
 namespace os::core {
 

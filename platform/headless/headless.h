@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window.h"
+#include "platform/window.h"
 
 namespace headless {
 

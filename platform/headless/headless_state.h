@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "headless.h"
+#include "platform/headless/headless.h"
 
 namespace headless::detail {
 

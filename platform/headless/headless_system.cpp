@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backend.h"
-#include "encoding.h"
-#include "headless_state.h"
-#include "surface.h"
-#include "system.h"
-#include "testing.h"
-#include "window_core.h"
+#include "platform/common/backend.h"
+#include "platform/common/encoding.h"
+#include "platform/common/surface.h"
+#include "platform/common/window_core.h"
+#include "platform/headless/headless_state.h"
+#include "platform/system.h"
+#include "platform/testing.h"
 
 namespace headless {
 namespace detail {
@@ -198,8 +198,8 @@ void SetForegroundWindow(uintptr_t window) {
 }
 
 int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
-    headless::MessageBoxRecord r{plat::SjisToUtf8(textSjis ? textSjis : ""),
-                                 plat::SjisToUtf8(captionSjis ? captionSjis : ""), type};
+    headless::MessageBoxRecord r{os::SjisToUtf8(textSjis ? textSjis : ""),
+                                 os::SjisToUtf8(captionSjis ? captionSjis : ""), type};
     std::fprintf(stderr, "%s: %s\n", r.captionUtf8.c_str(), r.textUtf8.c_str());
     gState.boxes.push_back(std::move(r));
     if ((type & 0xF) == MB_YESNO) return gState.boxAnswer;

@@ -2,11 +2,11 @@
 // replay runner through the idle hook and the key helpers.
 #include <string>
 
-#include "encoding.h"
-#include "headless.h"
-#include "headless_state.h"
-#include "testing.h"
-#include "window_core.h"
+#include "platform/common/encoding.h"
+#include "platform/common/window_core.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_state.h"
+#include "platform/testing.h"
 
 namespace os {
 
@@ -21,7 +21,7 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     w.exists = true;
     w.style = style;
     w.className = className ? className : "";
-    w.titleUtf8 = plat::SjisToUtf8(titleSjis ? titleSjis : "");
+    w.titleUtf8 = os::SjisToUtf8(titleSjis ? titleSjis : "");
     w.outer = Rect{x, y, x + width, y + height};
     w.client =
         Rect{x + inset.left, y + inset.top, x + width - inset.right, y + height - inset.bottom};

@@ -1,6 +1,6 @@
-#include "sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
-#include "win_constants.h"
+#include "platform/win_constants.h"
 
 namespace os::sdl {
 

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <time.h>
 
-#include "backend.h"
-#include "blit.h"
-#include "sdl_state.h"
-#include "surface.h"
-#include "system.h"
+#include "platform/common/backend.h"
+#include "platform/common/blit.h"
+#include "platform/common/surface.h"
+#include "platform/sdl/sdl_state.h"
+#include "platform/system.h"
 
 namespace os::backend {
 

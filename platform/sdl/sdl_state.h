@@ -2,7 +2,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "window.h"
+#include "platform/window.h"
 
 namespace os::sdl {
 

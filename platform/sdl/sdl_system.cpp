@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "encoding.h"
-#include "sdl_state.h"
-#include "system.h"
+#include "platform/common/encoding.h"
+#include "platform/sdl/sdl_state.h"
+#include "platform/system.h"
 
 namespace os {
 namespace {
@@ -151,8 +151,8 @@ void ServeRaiseRequests() {
 }  // namespace sdl
 
 int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
-    const std::string text = plat::SjisToUtf8(textSjis ? textSjis : "");
-    const std::string caption = plat::SjisToUtf8(captionSjis ? captionSjis : "");
+    const std::string text = os::SjisToUtf8(textSjis ? textSjis : "");
+    const std::string caption = os::SjisToUtf8(captionSjis ? captionSjis : "");
     const bool yesNo = (type & 0xF) == MB_YESNO;
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "encoding.h"
-#include "sdl_keys.h"
-#include "sdl_state.h"
-#include "window_core.h"
+#include "platform/common/encoding.h"
+#include "platform/common/window_core.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_state.h"
 
 namespace os {
 namespace sdl {
@@ -136,7 +136,7 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     if (cw <= 0 || ch <= 0) return false;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
-    const std::string title = plat::SjisToUtf8(titleSjis ? titleSjis : "");
+    const std::string title = os::SjisToUtf8(titleSjis ? titleSjis : "");
     gState.window = SDL_CreateWindow(title.c_str(), x + inset.left, y + inset.top, cw, ch, flags);
     if (!gState.window) return false;
     // Made now, while the window is hidden: a renderer made later may replace the window the

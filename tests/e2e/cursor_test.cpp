@@ -1,5 +1,5 @@
 // The mouse cursor is hidden while it is over the client area.
-#include "game_window.h"
+#include "tests/e2e/game_window.h"
 
 namespace e2e {
 namespace {

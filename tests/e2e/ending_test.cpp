@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game_window.h"
+#include "tests/e2e/game_window.h"
 
 namespace e2e {
 namespace {

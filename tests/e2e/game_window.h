@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
-#include "x_session.h"
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/x_session.h"
 
 namespace e2e {
 

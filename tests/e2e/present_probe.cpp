@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "el_draw.h"
-#include "el_system.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void DumpBackBuffer(const char* path) {
 
 }  // namespace
 
-void GameInit() {
+void ProbeInit() {
     elDraw::Screen(kWidth, kHeight, 1);
     elSystem::SetFrameRate(75);
     elSystem::scene = 1;
@@ -92,7 +92,7 @@ void GameInit() {
     if (sprite) FillPattern(elDraw::objects[sprite].surface);
 }
 
-void GameFrame() {
+void ProbeFrame() {
     elDraw::Clear();
     const int w = kSpriteWidth, h = kSpriteHeight;
     elDraw::DrawObject(100, 120, sprite, 0, 0, w, h);
@@ -110,5 +110,6 @@ void GameFrame() {
 }
 
 int main() {
-    return WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+    const GameHooks probe{"ミルテラ！", ProbeInit, ProbeFrame};
+    return WinMain(probe, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
 }

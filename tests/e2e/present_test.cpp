@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "game_window.h"
+#include "tests/e2e/game_window.h"
 
 namespace e2e {
 namespace {

@@ -1,5 +1,5 @@
 // The window as the desktop sees it: title, client size, position and fixed size.
-#include "game_window.h"
+#include "tests/e2e/game_window.h"
 
 namespace e2e {
 namespace {

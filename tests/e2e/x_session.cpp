@@ -1,4 +1,4 @@
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest, whose names Xlib's macros would replace.

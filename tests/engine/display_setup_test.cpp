@@ -1,8 +1,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine_fixture.h"
-#include "testing.h"
+#include "platform/testing.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
-#include "testing.h"
+#include "platform/testing.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

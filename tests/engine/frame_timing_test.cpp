@@ -1,5 +1,5 @@
-#include "engine_fixture.h"
-#include "system.h"
+#include "platform/system.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

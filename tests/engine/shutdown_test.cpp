@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
-#include "system.h"
-#include "testing.h"
+#include "platform/system.h"
+#include "platform/testing.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

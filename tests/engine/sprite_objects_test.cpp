@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine_fixture.h"
-#include "system.h"
-#include "testing.h"
+#include "platform/system.h"
+#include "platform/testing.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -1,9 +1,21 @@
-#include "engine_fixture.h"
-#include "system.h"
+#include "platform/system.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
 using namespace elSystem;
+
+// A program as small as the game's set-up allows: its display at 75 frames per second, a
+// cleared frame each pass.
+void TestInit() {
+    elDraw::Screen(800, 600, 1);
+    SetFrameRate(75);
+    scene = 1;
+}
+void TestFrame() {
+    elDraw::Clear();
+    elDraw::Refresh();
+}
 
 class StartupTest : public EngineTest {
   protected:
@@ -14,7 +26,9 @@ class StartupTest : public EngineTest {
             if (each) each();
             if (headless::PresentCount() == frames) os::PostMessage(os::WM_CLOSE, 0, 0);
         });
-        return WinMain(nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+        static const std::string title = Sjis("ミルテラ！");
+        return WinMain({title.c_str(), TestInit, TestFrame}, nullptr, nullptr, nullptr,
+                       os::SW_SHOWNORMAL);
     }
 };
 

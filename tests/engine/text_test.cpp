@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

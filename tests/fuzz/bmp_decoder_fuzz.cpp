@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "common/bmp_decoder.h"
+#include "platform/common/bmp_decoder.h"
 
 namespace {
 
-void Check(bool ok, const plat::DecodedBmp& out) {
+void Check(bool ok, const os::DecodedBmp& out) {
     if (!ok) {
         if (!out.pixels.empty() || out.width != 0 || out.height != 0) std::abort();
         return;
@@ -26,15 +26,15 @@ void Check(bool ok, const plat::DecodedBmp& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    plat::DecodedBmp reused;
-    Check(plat::DecodeBmp(data, size, reused), reused);
+    os::DecodedBmp reused;
+    Check(os::DecodeBmp(data, size, reused), reused);
 
     // Decode the input again with its last byte dropped, into the used buffer and a fresh one.
     if (size == 0) return 0;
-    plat::DecodedBmp fresh;
-    const bool freshOk = plat::DecodeBmp(data, size - 1, fresh);
+    os::DecodedBmp fresh;
+    const bool freshOk = os::DecodeBmp(data, size - 1, fresh);
     Check(freshOk, fresh);
-    if (plat::DecodeBmp(data, size - 1, reused) != freshOk || reused.width != fresh.width ||
+    if (os::DecodeBmp(data, size - 1, reused) != freshOk || reused.width != fresh.width ||
         reused.height != fresh.height || reused.pixels != fresh.pixels) {
         std::abort();
     }

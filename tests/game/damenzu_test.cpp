@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "damenzu.h"
-#include "game_fixture.h"
-#include "player.h"
-#include "rooms.h"
-#include "stationary.h"
-#include "world_files.h"
+#include "game/enemies/stationary.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "game/world/world_files.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "damenzu.h"
-#include "el_draw.h"
-#include "el_system.h"
-#include "enemy_model.h"
-#include "game_fixture.h"
-#include "items.h"
-#include "player.h"
-#include "rooms.h"
-#include "shots.h"
-#include "stationary.h"
-#include "system.h"
-#include "walkers.h"
-#include "world_files.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "game/enemies/enemy_model.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/items.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "game/world/shots.h"
+#include "game/world/world_files.h"
+#include "platform/system.h"
+#include "tests/support/game_fixture.h"
 
 struct Cell {
     int sheet = -1;  // -1 nothing drawn (black)

@@ -1,6 +1,6 @@
 // The shock field that damenzu 2 spreads while it lies landed: its reach, its length, its frozen
 // course off the view, the holding of each kind and the field picture the brawlers draw.
-#include "enemy_fixture.h"
+#include "tests/game/enemy_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Archers and sentries: the idle pictures, the archer's sight, its turn towards the princess and
 // its arrow every two and a half seconds.
-#include "enemy_fixture.h"
+#include "tests/game/enemy_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "enemy_fixture.h"
+#include "tests/game/enemy_fixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // take.
 #include <cmath>
 
-#include "damenzu.h"
-#include "following.h"
-#include "game_fixture.h"
-#include "player.h"
-#include "rooms.h"
+#include "game/player/damenzu.h"
+#include "game/player/following.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Healing items: what a defeated enemy drops, where the items are drawn, and their pick-up.
 #include <cstdlib>
 
-#include "game_fixture.h"
-#include "items.h"
-#include "player.h"
-#include "rooms.h"
+#include "game/player/items.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

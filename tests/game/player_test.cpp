@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "damenzu.h"
-#include "game_fixture.h"
-#include "player.h"
-#include "rooms.h"
-#include "world_files.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "game/world/world_files.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "rooms.h"
-#include "damenzu.h"
-#include "el_draw.h"
-#include "game_fixture.h"
-#include "player.h"
-#include "world_files.h"
+#include "game/world/rooms.h"
+#include "engine/draw/el_draw.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/world_files.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // picture by direction, and the end of a shot beyond the screen area.
 #include <cmath>
 
-#include "enemy_fixture.h"
+#include "tests/game/enemy_fixture.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "damenzu.h"
-#include "game_fixture.h"
-#include "player.h"
-#include "rooms.h"
-#include "walkers.h"
-#include "world_files.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/player.h"
+#include "game/world/rooms.h"
+#include "game/world/world_files.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 

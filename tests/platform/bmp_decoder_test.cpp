@@ -1,4 +1,4 @@
-#include "common/bmp_decoder.h"
+#include "platform/common/bmp_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +105,12 @@ Bytes Patched(Bytes b, size_t at, uint32_t value, int width = 4) {
 
 struct Decoded {
     bool ok = false;
-    plat::DecodedBmp bmp;
+    os::DecodedBmp bmp;
 };
 
 Decoded Decode(const Bytes& file) {
     Decoded d;
-    d.ok = plat::DecodeBmp(file.data(), file.size(), d.bmp);
+    d.ok = os::DecodeBmp(file.data(), file.size(), d.bmp);
     return d;
 }
 
@@ -353,14 +353,14 @@ TEST(BmpTruncation, EveryPrefixIsRejected) {
 }
 
 TEST(BmpFailure, LeavesOutputEmpty) {
-    plat::DecodedBmp out;
+    os::DecodedBmp out;
     const Bytes good = Bmp(1, 1, 24).Data(Rows({{1, 2, 3}})).Write();
-    ASSERT_TRUE(plat::DecodeBmp(good.data(), good.size(), out));
-    EXPECT_FALSE(plat::DecodeBmp(good.data(), good.size() - 4, out));
+    ASSERT_TRUE(os::DecodeBmp(good.data(), good.size(), out));
+    EXPECT_FALSE(os::DecodeBmp(good.data(), good.size() - 4, out));
     EXPECT_EQ(out.width, 0);
     EXPECT_EQ(out.height, 0);
     EXPECT_TRUE(out.pixels.empty());
-    EXPECT_FALSE(plat::DecodeBmp(nullptr, 0, out));
+    EXPECT_FALSE(os::DecodeBmp(nullptr, 0, out));
 }
 
 TEST(BmpLimits, LargestPixelCountIsAccepted) {
@@ -405,8 +405,8 @@ class BmpRejectsMalformed : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BmpRejectsMalformed, Fails) {
     const Bytes& file = GetParam().file;
-    plat::DecodedBmp out;
-    EXPECT_FALSE(plat::DecodeBmp(file.data(), file.size(), out));
+    os::DecodedBmp out;
+    EXPECT_FALSE(os::DecodeBmp(file.data(), file.size(), out));
     EXPECT_TRUE(out.pixels.empty());
 }
 

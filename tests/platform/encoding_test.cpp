@@ -1,4 +1,4 @@
-#include "common/encoding.h"
+#include "platform/common/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ struct Pair {
 class SjisUtf8Pairs : public testing::TestWithParam<Pair> {};
 
 TEST_P(SjisUtf8Pairs, ConvertBothWays) {
-    EXPECT_EQ(plat::SjisToUtf8(GetParam().sjis), GetParam().utf8);
-    EXPECT_EQ(plat::Utf8ToSjis(GetParam().utf8), GetParam().sjis);
+    EXPECT_EQ(os::SjisToUtf8(GetParam().sjis), GetParam().utf8);
+    EXPECT_EQ(os::Utf8ToSjis(GetParam().utf8), GetParam().sjis);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Pair{std::string("a\0b", 3), std::string("a\0b", 3)}, Pair{"", ""}));
 
 TEST(SjisToCodepoints, OneCodePointPerCharacter) {
-    EXPECT_EQ(plat::SjisToCodepoints("a\x83\x5C"
-                                     "b\x81\x49"),
+    EXPECT_EQ(os::SjisToCodepoints("a\x83\x5C"
+                                   "b\x81\x49"),
               U"a\u30BDb\uFF01");
-    EXPECT_EQ(plat::SjisToCodepoints("\xB1"), U"\uFF71");
+    EXPECT_EQ(os::SjisToCodepoints("\xB1"), U"\uFF71");
 }
 
 struct Invalid {
@@ -50,12 +50,12 @@ struct Invalid {
 class InvalidSjis : public testing::TestWithParam<Invalid> {};
 
 TEST_P(InvalidSjis, BecomesReplacementCharacter) {
-    EXPECT_EQ(plat::SjisToCodepoints(GetParam().sjis), GetParam().codepoints);
+    EXPECT_EQ(os::SjisToCodepoints(GetParam().sjis), GetParam().codepoints);
     std::string utf8;
     for (char32_t cp : GetParam().codepoints) {
         utf8 += cp == 0xFFFD ? U8(u8"\uFFFD") : std::string(1, static_cast<char>(cp));
     }
-    EXPECT_EQ(plat::SjisToUtf8(GetParam().sjis), utf8);
+    EXPECT_EQ(os::SjisToUtf8(GetParam().sjis), utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +78,7 @@ struct Unconvertible {
 class UnconvertibleUtf8 : public testing::TestWithParam<Unconvertible> {};
 
 TEST_P(UnconvertibleUtf8, BecomesQuestionMark) {
-    EXPECT_EQ(plat::Utf8ToSjis(GetParam().utf8), GetParam().sjis);
+    EXPECT_EQ(os::Utf8ToSjis(GetParam().utf8), GetParam().sjis);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "common/text_render.h"
+#include "platform/common/text_render.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,10 @@ struct FontRequest {
     int width = 0;
 };
 
-using FontPtr = std::unique_ptr<plat::Font, decltype(&plat::DeleteFont)>;
+using FontPtr = std::unique_ptr<os::text::Font, decltype(&os::text::DeleteFont)>;
 
 FontPtr MakeFont(const FontRequest& request) {
-    plat::FontDesc desc;
+    os::text::FontDesc desc;
     desc.height = request.height;
     desc.width = request.width;
     desc.weight = request.weight;
@@ -41,7 +41,7 @@ FontPtr MakeFont(const FontRequest& request) {
     desc.escapement = request.escapement;
     desc.charSet = 128;
     std::memcpy(desc.faceName, request.face.data(), std::min<size_t>(request.face.size(), 31));
-    return FontPtr(plat::CreateFont(desc), &plat::DeleteFont);
+    return FontPtr(os::text::CreateFont(desc), &os::text::DeleteFont);
 }
 
 struct Box {
@@ -60,13 +60,13 @@ class Surface {
           pitch_((width + 2 * kPad) * bpp),
           bytes_(static_cast<size_t>(pitch_) * (height + 2 * kPad), kUntouched) {}
 
-    plat::TextTarget Target() {
+    os::text::TextTarget Target() {
         return {bytes_.data() + kPad * pitch_ + kPad * bpp_, pitch_, width_, height_, bpp_};
     }
     uint32_t Untouched() const { return bpp_ == 2 ? 0xA5A5u : 0xA5A5A5A5u; }
     uint32_t Text() const { return bpp_ == 2 ? 0xFFFFu : 0x00FFFFFFu; }
     uint32_t Back() const { return bpp_ == 2 ? 0x0010u : 0x00000080u; }
-    plat::TextStyle Style(bool opaque) const { return {Text(), Back(), opaque}; }
+    os::text::TextStyle Style(bool opaque) const { return {Text(), Back(), opaque}; }
 
     uint32_t At(int x, int y) const {  // x, y may reach into the guard
         const uint8_t* p = bytes_.data() + (y + kPad) * pitch_ + (x + kPad) * bpp_;
@@ -116,9 +116,9 @@ class Surface {
     std::vector<uint8_t> bytes_;
 };
 
-Box Measured(plat::Font* font, const std::string& text, int x, int y) {
+Box Measured(os::text::Font* font, const std::string& text, int x, int y) {
     int w = 0, h = 0;
-    plat::MeasureText(font, text, &w, &h);
+    os::text::MeasureText(font, text, &w, &h);
     return {x, y, x + w, y + h};
 }
 
@@ -131,7 +131,7 @@ TEST_P(TextOnSurface, OpaqueFillsExactlyTheMeasuredBox) {
     Surface s(120, 40, bpp());
     FontPtr font = MakeFont({});
     ASSERT_NE(font, nullptr);
-    plat::DrawText(s.Target(), font.get(), 10, 10, kHitPoints, s.Style(true));
+    os::text::DrawText(s.Target(), font.get(), 10, 10, kHitPoints, s.Style(true));
     const Box box = Measured(font.get(), kHitPoints, 10, 10);
     EXPECT_GT(box.x1 - box.x0, 40);
     EXPECT_EQ(box.y1 - box.y0, 12);
@@ -149,8 +149,9 @@ TEST_P(TextOnSurface, OpaqueFillsExactlyTheMeasuredBox) {
 TEST_P(TextOnSurface, TransparentWritesTheSameTextPixelsOnly) {
     Surface opaque(120, 40, bpp()), transparent(120, 40, bpp());
     FontPtr font = MakeFont({});
-    plat::DrawText(opaque.Target(), font.get(), 10, 10, kHitPoints, opaque.Style(true));
-    plat::DrawText(transparent.Target(), font.get(), 10, 10, kHitPoints, transparent.Style(false));
+    os::text::DrawText(opaque.Target(), font.get(), 10, 10, kHitPoints, opaque.Style(true));
+    os::text::DrawText(transparent.Target(), font.get(), 10, 10, kHitPoints,
+                       transparent.Style(false));
     transparent.ForEach([&](int x, int y, uint32_t v) {
         const bool text = opaque.At(x, y) == opaque.Text();
         ASSERT_EQ(v, text ? transparent.Text() : transparent.Untouched()) << x << "," << y;
@@ -170,7 +171,7 @@ TEST_P(StyledText, WritesOnlyTheTwoGivenValues) {
     Surface s(160, 60, 2);
     FontPtr font = MakeFont(GetParam().request);
     ASSERT_NE(font, nullptr);
-    plat::DrawText(s.Target(), font.get(), 20, 20, kHitPoints + kA + kMi, s.Style(true));
+    os::text::DrawText(s.Target(), font.get(), 20, 20, kHitPoints + kA + kMi, s.Style(true));
     EXPECT_GT(s.Count(s.Text()), 20);
     EXPECT_GT(s.Count(s.Back()), 20);
     EXPECT_EQ(s.Count(s.Text()) + s.Count(s.Back()) + s.Count(s.Untouched()),
@@ -196,7 +197,7 @@ TEST_P(CellHeight, FollowsTheRequest) {
     for (const std::string& face : {kGothic, kMincho}) {
         FontPtr font = MakeFont({.face = face, .height = GetParam().requested});
         int w = 0, h = 0;
-        plat::MeasureText(font.get(), "H", &w, &h);
+        os::text::MeasureText(font.get(), "H", &w, &h);
         EXPECT_GE(h, GetParam().minCell);
         EXPECT_LE(h, GetParam().maxCell);
     }
@@ -213,7 +214,7 @@ TEST(Text, JapaneseGlyphsDrawDistinctShapes) {
     std::vector<std::vector<uint32_t>> shapes;
     for (const std::string& text : {kA, kI, kMi}) {
         Surface s(30, 20, 4);
-        plat::DrawText(s.Target(), font.get(), 2, 2, text, s.Style(false));
+        os::text::DrawText(s.Target(), font.get(), 2, 2, text, s.Style(false));
         EXPECT_GT(s.Count(s.Text()), 10);
         shapes.push_back(s.Pixels());
     }
@@ -224,11 +225,11 @@ TEST(Text, JapaneseGlyphsDrawDistinctShapes) {
 TEST(Text, GothicAndMinchoNamesPickDifferentFaces) {
     Surface gothic(60, 30, 2), mincho(60, 30, 2), named(60, 30, 2);
     const std::string text = kA + kMi;
-    plat::DrawText(gothic.Target(), MakeFont({}).get(), 2, 2, text, gothic.Style(false));
-    plat::DrawText(mincho.Target(), MakeFont({.face = kMincho}).get(), 2, 2, text,
-                   mincho.Style(false));
-    plat::DrawText(named.Target(), MakeFont({.face = "IPAGothic"}).get(), 2, 2, text,
-                   named.Style(false));
+    os::text::DrawText(gothic.Target(), MakeFont({}).get(), 2, 2, text, gothic.Style(false));
+    os::text::DrawText(mincho.Target(), MakeFont({.face = kMincho}).get(), 2, 2, text,
+                       mincho.Style(false));
+    os::text::DrawText(named.Target(), MakeFont({.face = "IPAGothic"}).get(), 2, 2, text,
+                       named.Style(false));
     int differing = 0, same = 0;
     gothic.ForEach([&](int x, int y, uint32_t v) {
         differing += v != mincho.At(x, y);
@@ -242,15 +243,15 @@ TEST(Text, UnknownFaceNameStillDraws) {
     Surface s(60, 30, 2);
     FontPtr font = MakeFont({.face = "NoSuchFaceAnywhere"});
     ASSERT_NE(font, nullptr);
-    plat::DrawText(s.Target(), font.get(), 2, 2, kHitPoints, s.Style(false));
+    os::text::DrawText(s.Target(), font.get(), 2, 2, kHitPoints, s.Style(false));
     EXPECT_GT(s.Count(s.Text()), 20);
 }
 
 TEST(Text, BoldSetsMorePixelsAndWidens) {
     Surface normal(120, 30, 2), bold(120, 30, 2);
     FontPtr plain = MakeFont({}), heavy = MakeFont({.weight = 700});
-    plat::DrawText(normal.Target(), plain.get(), 2, 2, kHitPoints, normal.Style(false));
-    plat::DrawText(bold.Target(), heavy.get(), 2, 2, kHitPoints, bold.Style(false));
+    os::text::DrawText(normal.Target(), plain.get(), 2, 2, kHitPoints, normal.Style(false));
+    os::text::DrawText(bold.Target(), heavy.get(), 2, 2, kHitPoints, bold.Style(false));
     EXPECT_GT(bold.Count(bold.Text()), normal.Count(normal.Text()) * 5 / 4);
     EXPECT_GT(Measured(heavy.get(), kHitPoints, 0, 0).x1,
               Measured(plain.get(), kHitPoints, 0, 0).x1);
@@ -263,10 +264,10 @@ TEST(Text, BoldSetsMorePixelsAndWidens) {
 
 TEST(Text, ItalicLeansTheTopToTheRight) {
     Surface upright(40, 30, 4), italic(40, 30, 4);
-    plat::DrawText(upright.Target(), MakeFont({.height = 24}).get(), 4, 2, "|",
-                   upright.Style(false));
-    plat::DrawText(italic.Target(), MakeFont({.height = 24, .italic = true}).get(), 4, 2, "|",
-                   italic.Style(false));
+    os::text::DrawText(upright.Target(), MakeFont({.height = 24}).get(), 4, 2, "|",
+                       upright.Style(false));
+    os::text::DrawText(italic.Target(), MakeFont({.height = 24, .italic = true}).get(), 4, 2, "|",
+                       italic.Style(false));
     const auto leftmostIn = [](const Surface& s, int row) {
         for (int x = 0; x < s.width(); ++x)
             if (s.At(x, row) == s.Text()) return x;
@@ -283,11 +284,11 @@ TEST(Text, ItalicLeansTheTopToTheRight) {
 TEST(Text, DecorationsAreFullWidthRules) {
     Surface plain(60, 30, 2), underlined(60, 30, 2), struck(60, 30, 2);
     FontPtr font = MakeFont({});
-    plat::DrawText(plain.Target(), font.get(), 5, 5, "HH", plain.Style(false));
-    plat::DrawText(underlined.Target(), MakeFont({.underline = true}).get(), 5, 5, "HH",
-                   underlined.Style(false));
-    plat::DrawText(struck.Target(), MakeFont({.strikeOut = true}).get(), 5, 5, "HH",
-                   struck.Style(false));
+    os::text::DrawText(plain.Target(), font.get(), 5, 5, "HH", plain.Style(false));
+    os::text::DrawText(underlined.Target(), MakeFont({.underline = true}).get(), 5, 5, "HH",
+                       underlined.Style(false));
+    os::text::DrawText(struck.Target(), MakeFont({.strikeOut = true}).get(), 5, 5, "HH",
+                       struck.Style(false));
     const Box box = Measured(font.get(), "HH", 5, 5);
     const Box caps = plain.Bounds(plain.Text());
     const int baseline = caps.y1 + 1;  // first row under the baseline
@@ -334,9 +335,9 @@ TEST_P(ClippedText, MatchesTheUnclippedDrawingInsideAndWritesNothingOutside) {
     Surface small(40, 16, bpp), large(40 + 2 * kMargin, 16 + 2 * kMargin, bpp);
     FontPtr font = MakeFont({.underline = true});
     const std::string text = kHitPoints + kA;
-    plat::DrawText(small.Target(), font.get(), pos.x, pos.y, text, small.Style(true));
-    plat::DrawText(large.Target(), font.get(), pos.x + kMargin, pos.y + kMargin, text,
-                   large.Style(true));
+    os::text::DrawText(small.Target(), font.get(), pos.x, pos.y, text, small.Style(true));
+    os::text::DrawText(large.Target(), font.get(), pos.x + kMargin, pos.y + kMargin, text,
+                       large.Style(true));
     EXPECT_TRUE(small.GuardsIntact());
     small.ForEach([&](int x, int y, uint32_t v) {
         ASSERT_EQ(v, large.At(x + kMargin, y + kMargin)) << x << "," << y;
@@ -354,9 +355,9 @@ TEST(Text, Escapement900RunsUpwardFromTheStartPoint) {
     Surface s(60, 120, 4);
     FontPtr font = MakeFont({.escapement = 900});
     const int x = 20, y = 100;
-    plat::DrawText(s.Target(), font.get(), x, y, kHitPoints, s.Style(true));
+    os::text::DrawText(s.Target(), font.get(), x, y, kHitPoints, s.Style(true));
     int w = 0, h = 0;
-    plat::MeasureText(font.get(), kHitPoints, &w, &h);
+    os::text::MeasureText(font.get(), kHitPoints, &w, &h);
     EXPECT_EQ(h, 12);
     // The cell box turns about (x, y): its length goes up, its height to the right.
     const Box back = s.Bounds(s.Back());
@@ -375,8 +376,8 @@ TEST(Text, Escapement900RunsUpwardFromTheStartPoint) {
 TEST(Text, EscapementIsTakenModuloAFullTurn) {
     const auto draw = [](int escapement) {
         Surface s(60, 120, 2);
-        plat::DrawText(s.Target(), MakeFont({.escapement = escapement}).get(), 20, 100, kHitPoints,
-                       s.Style(true));
+        os::text::DrawText(s.Target(), MakeFont({.escapement = escapement}).get(), 20, 100,
+                           kHitPoints, s.Style(true));
         return s.Pixels();
     };
     const auto reference = draw(900);
@@ -392,8 +393,8 @@ TEST(Text, CapitalsStandOnTheBaseline) {
     for (const auto& [height, lastCapRow] : {std::pair{12, 8}, std::pair{48, 36}}) {
         Surface caps(120, 80, 2), descender(120, 80, 2);
         FontPtr font = MakeFont({.height = height});
-        plat::DrawText(caps.Target(), font.get(), 4, 6, "HE", caps.Style(false));
-        plat::DrawText(descender.Target(), font.get(), 4, 6, "gjy", descender.Style(false));
+        os::text::DrawText(caps.Target(), font.get(), 4, 6, "HE", caps.Style(false));
+        os::text::DrawText(descender.Target(), font.get(), 4, 6, "gjy", descender.Style(false));
         EXPECT_EQ(caps.Bounds(caps.Text()).y1 - 1, 6 + lastCapRow) << height;
         const int bottom = descender.Bounds(descender.Text()).y1;
         EXPECT_GT(bottom, 6 + lastCapRow + 2) << height;
@@ -404,7 +405,7 @@ TEST(Text, CapitalsStandOnTheBaseline) {
 // A face without Japanese still draws Japanese text, taking the glyphs from a Japanese face.
 TEST(Text, LatinFaceBorrowsJapaneseGlyphs) {
     bool installed = false;
-    plat::EnumerateFonts([&](const char* face, uint8_t charSet) {
+    os::text::EnumerateFonts([&](const char* face, uint8_t charSet) {
         installed |= std::string(face) == "DejaVu Sans" && charSet == 0;
         return !installed;
     });
@@ -413,7 +414,7 @@ TEST(Text, LatinFaceBorrowsJapaneseGlyphs) {
     std::vector<std::vector<uint32_t>> shapes;
     for (const std::string& text : {kA, kI}) {
         Surface s(30, 20, 2);
-        plat::DrawText(s.Target(), font.get(), 2, 2, text, s.Style(false));
+        os::text::DrawText(s.Target(), font.get(), 2, 2, text, s.Style(false));
         EXPECT_GT(s.Count(s.Text()), 10);
         shapes.push_back(s.Pixels());
     }
@@ -428,7 +429,7 @@ TEST(Text, FarOffPositionsDrawNothing) {
              {std::pair{kMax - 3, 0}, std::pair{0, kMax}, std::pair{kMin, kMin}, std::pair{kMin, 5},
               std::pair{kMax, kMin}}) {
             Surface s(30, 20, 2);
-            plat::DrawText(s.Target(), font.get(), x, y, kHitPoints, s.Style(true));
+            os::text::DrawText(s.Target(), font.get(), x, y, kHitPoints, s.Style(true));
             EXPECT_EQ(s.Count(s.Untouched()), s.width() * s.height()) << x << "," << y;
             EXPECT_TRUE(s.GuardsIntact());
         }
@@ -438,10 +439,10 @@ TEST(Text, FarOffPositionsDrawNothing) {
 TEST(Text, EmptyStringDrawsNothing) {
     Surface s(30, 20, 2);
     FontPtr font = MakeFont({});
-    plat::DrawText(s.Target(), font.get(), 2, 2, "", s.Style(true));
+    os::text::DrawText(s.Target(), font.get(), 2, 2, "", s.Style(true));
     EXPECT_EQ(s.Count(s.Untouched()), s.width() * s.height());
     int w = -1, h = -1;
-    plat::MeasureText(font.get(), "", &w, &h);
+    os::text::MeasureText(font.get(), "", &w, &h);
     EXPECT_EQ(w, 0);
 }
 
@@ -452,7 +453,7 @@ TEST(Text, OddBytesStayInsideTheirBox) {
                                     std::string("\x81\x7F"
                                                 "Z")}) {
         Surface s(80, 30, 2);
-        plat::DrawText(s.Target(), font.get(), 3, 3, text, s.Style(true));
+        os::text::DrawText(s.Target(), font.get(), 3, 3, text, s.Style(true));
         const Box box = Measured(font.get(), text, 3, 3);
         EXPECT_GT(box.x1, box.x0);
         s.ForEach([&](int x, int y, uint32_t v) {
@@ -466,9 +467,9 @@ TEST(Text, OddBytesStayInsideTheirBox) {
 // still come out at their own size. The characters appear in no other test, so none is cached.
 TEST(Text, InterleavedSizesRenderAtTheirOwnSize) {
     FontPtr small = MakeFont({.height = 12}), large = MakeFont({.height = 48});
-    const auto glyphHeight = [](plat::Font* font, const std::string& text) {
+    const auto glyphHeight = [](os::text::Font* font, const std::string& text) {
         Surface s(120, 120, 2);
-        plat::DrawText(s.Target(), font, 30, 30, text, s.Style(false));
+        os::text::DrawText(s.Target(), font, 30, 30, text, s.Style(false));
         const Box b = s.Bounds(s.Text());
         const Box cell = Measured(font, text, 30, 30);
         EXPECT_TRUE(cell.Contains(b.x0, b.y0) && cell.Contains(b.x1 - 1, b.y1 - 1));
@@ -484,7 +485,8 @@ TEST(Text, InterleavedSizesRenderAtTheirOwnSize) {
 TEST(Text, EmHeightDrawsLargerGlyphsThanCellHeight) {
     const auto capHeight = [](int height) {
         Surface s(60, 60, 2);
-        plat::DrawText(s.Target(), MakeFont({.height = height}).get(), 0, 0, "H", s.Style(false));
+        os::text::DrawText(s.Target(), MakeFont({.height = height}).get(), 0, 0, "H",
+                           s.Style(false));
         const Box b = s.Bounds(s.Text());
         return b.y1 - b.y0;
     };
@@ -501,17 +503,17 @@ TEST(Text, WidthScalesTheCharacters) {
 
 TEST(Text, NullFontDrawsAndMeasuresNothing) {
     Surface s(20, 20, 2);
-    plat::DrawText(s.Target(), nullptr, 0, 0, "A", s.Style(true));
+    os::text::DrawText(s.Target(), nullptr, 0, 0, "A", s.Style(true));
     EXPECT_EQ(s.Count(s.Untouched()), s.width() * s.height());
     int w = -1, h = -1;
-    plat::MeasureText(nullptr, "A", &w, &h);
+    os::text::MeasureText(nullptr, "A", &w, &h);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
 }
 
 TEST(EnumerateFonts, ListsJapaneseFacesUnderBothNames) {
     std::vector<std::pair<std::string, int>> faces;
-    plat::EnumerateFonts([&](const char* face, uint8_t charSet) {
+    os::text::EnumerateFonts([&](const char* face, uint8_t charSet) {
         faces.emplace_back(face, charSet);
         return true;
     });
@@ -529,7 +531,7 @@ TEST(EnumerateFonts, ListsJapaneseFacesUnderBothNames) {
         EXPECT_TRUE(charSet == 0 || charSet == 2 || charSet == 128) << face;
     }
     int calls = 0;
-    plat::EnumerateFonts([&](const char*, uint8_t) { return ++calls < 2; });
+    os::text::EnumerateFonts([&](const char*, uint8_t) { return ++calls < 2; });
     EXPECT_EQ(calls, 2);
 }
 

@@ -1,11 +1,11 @@
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "encoding.h"
-#include "gdi.h"
-#include "testing.h"
+#include "platform/common/encoding.h"
+#include "platform/gdi.h"
+#include "platform/testing.h"
 
 void EngineTest::SetUp() {
     headless::Reset();
@@ -60,10 +60,10 @@ std::vector<std::string> EngineTest::ErrorTexts() const {
 }
 
 std::string Sjis(const char* utf8) {
-    return plat::Utf8ToSjis(utf8);
+    return os::Utf8ToSjis(utf8);
 }
 std::string Utf8(const char* sjis) {
-    return plat::SjisToUtf8(sjis);
+    return os::SjisToUtf8(sjis);
 }
 
 uint32_t BackBufferPixel(int x, int y) {

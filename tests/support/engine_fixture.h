@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "el_draw.h"
-#include "el_system.h"
-#include "headless.h"
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/headless/headless.h"
 
 class EngineTest : public ::testing::Test {
   protected:

@@ -1,18 +1,18 @@
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 #include <cstring>
 
-#include "damenzu.h"
-#include "dragon.h"
-#include "enemy_model.h"
-#include "game_screen.h"
-#include "items.h"
-#include "player.h"
-#include "rooms.h"
-#include "shots.h"
-#include "stationary.h"
-#include "walkers.h"
-#include "world_files.h"
+#include "game/enemies/dragon.h"
+#include "game/enemies/enemy_model.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
+#include "game/player/damenzu.h"
+#include "game/player/items.h"
+#include "game/player/player.h"
+#include "game/world/game_screen.h"
+#include "game/world/rooms.h"
+#include "game/world/shots.h"
+#include "game/world/world_files.h"
 
 void ResetGameState() {
     std::memset(stageData, 0, sizeof stageData);

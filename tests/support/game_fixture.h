@@ -1,7 +1,7 @@
 // A fresh game for every test: the engine and display as GameInit leaves them (without pictures),
 // and every record and table of the game back at its start value.
 #pragma once
-#include "engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 class GameTest : public EngineTest {
   protected:
