@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/window.h"
 
 namespace os::sdl {
@@ -17,6 +19,7 @@ struct State {
     bool cursorRemoved = false;
     bool fullscreen = false;
     int windowListener = -1;  // socket through which a second copy asks this one to come forward
+    std::string windowSocketPath;
 };
 
 extern State gState;

@@ -1,5 +1,7 @@
 #include "tests/e2e/child_process.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,7 +13,8 @@
 
 namespace e2e {
 
-ChildProcess::ChildProcess(const std::string& path, const Environment& extra) {
+ChildProcess::ChildProcess(const std::string& path, const Environment& extra,
+                           std::optional<uid_t> uid, const std::string& errorFile) {
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -19,7 +22,14 @@ ChildProcess::ChildProcess(const std::string& path, const Environment& extra) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const auto& [name, value] : extra)
             value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+        if (!errorFile.empty()) {
+            const int fd =
+                ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(124);
+        }
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+        if (uid && (::setgroups(0, nullptr) != 0 || ::setgid(*uid) != 0 || ::setuid(*uid) != 0))
+            ::_exit(125);
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -16,8 +16,11 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 class ChildProcess {
   public:
-    // Starts `path` with its own folder as working directory (where the game finds its files).
-    ChildProcess(const std::string& path, const Environment& extra = {});
+    // Starts `path` with its own folder as working directory (where the game finds its files),
+    // as the user `uid` when one is given (the test must then run as root), with its standard
+    // error into `errorFile` when one is named.
+    ChildProcess(const std::string& path, const Environment& extra = {},
+                 std::optional<uid_t> uid = std::nullopt, const std::string& errorFile = "");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

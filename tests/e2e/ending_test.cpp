@@ -1,6 +1,9 @@
 // The user's ways to end the program, and the single running copy.
 #include <X11/keysym.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -62,6 +65,18 @@ TEST_F(SingleCopyTest, SecondCopyBringsTheFirstWindowToTheFront) {
     ChildProcess second(ProgramPath("MILTERRA_BINARY"));
     EXPECT_EQ(second.WaitExit(kExitLimit), 0);
     EXPECT_TRUE(Eventually([&] { return x.StackedAbove(window, cover); }, kExitLimit));
+}
+
+TEST_F(SingleCopyTest, ASecondCopyOnAnotherDisplaySaysWhereTheFirstRuns) {
+    const std::string errors = ::testing::TempDir() + "second_copy_errors.txt";
+    ChildProcess second(ProgramPath("MILTERRA_BINARY"), {{"DISPLAY", ":4242"}}, std::nullopt,
+                        errors);
+    EXPECT_EQ(second.WaitExit(kExitLimit), 0);
+    std::ifstream in(errors);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string here = std::getenv("DISPLAY");
+    EXPECT_NE(text.find("already running on display " + here), std::string::npos) << text;
+    EXPECT_TRUE(game->Running());
 }
 
 TEST_F(SingleCopyTest, NewCopyStartsAfterTheFirstHasEnded) {

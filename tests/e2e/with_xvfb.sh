@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against a virtual X server of its own (1280×1024, 24 bits, no window manager),
-# on a display number the server picks itself, so that several runs can go on side by side.
+# on a display number the server picks itself, so that several runs can go on side by side. The
+# command gets a runtime folder of its own too, so the programs' single-instance locks meet only
+# the copies this run starts, never a copy the user is playing.
 set -euo pipefail
 if (($# == 0)); then
   echo "usage: $0 COMMAND [ARG...]" >&2
@@ -36,6 +38,8 @@ if [[ -z $number ]]; then
   exit 1
 fi
 export DISPLAY=":$number"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY
 
 status=0
