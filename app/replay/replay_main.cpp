@@ -1,8 +1,9 @@
 // The game run exactly as in its window, on the headless backend: no window, no sound device, the
 // virtual clock; scripted keys, a per-frame trace and screenshots.
 //
-//   milterra-replay [--frames N] [--input FILE] [--seed N] [--trace FILE] [--shot N:FILE]...
-//                   [--trace-from N]   (trace only frames N and later; for tools that replay often)
+//   milterra-replay [--program game|showcase] [--frames N] [--input FILE] [--seed N]
+//                   [--trace FILE] [--shot N:FILE]... [--trace-from N]
+// (--trace-from traces only frames N and later, for tools that replay often)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "app/replay/input_script.h"
 #include "app/replay/picture_files.h"
 #include "app/replay/trace_writer.h"
+#include "app/showcase/showcase.h"
 #include "engine/system/el_system.h"
 #include "game/world/game_screen.h"
 #include "platform/headless/headless.h"
@@ -22,6 +24,7 @@
 namespace {
 
 struct Options {
+    bool showcase = false;
     unsigned long long frames = 600;
     std::vector<KeyEvent> input;
     unsigned long seed = 1;
@@ -33,8 +36,8 @@ struct Options {
 int Usage(const std::string& why) {
     std::fprintf(stderr,
                  "milterra-replay: %s\n"
-                 "usage: milterra-replay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-                 "[--shot N:FILE]...\n",
+                 "usage: milterra-replay [--program game|showcase] [--frames N] [--input FILE] "
+                 "[--seed N] [--trace FILE] [--shot N:FILE]... [--trace-from N]\n",
                  why.c_str());
     return 2;
 }
@@ -52,7 +55,11 @@ int Parse(int argc, char** argv, Options* o) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         unsigned long long n = 0;
-        if (arg == "--frames") {
+        if (arg == "--program") {
+            if (!value || (std::strcmp(value, "game") != 0 && std::strcmp(value, "showcase") != 0))
+                return Usage("--program needs game or showcase");
+            o->showcase = std::strcmp(value, "showcase") == 0;
+        } else if (arg == "--frames") {
             if (!Number(value, &n)) return Usage("--frames needs a number");
             o->frames = n;
         } else if (arg == "--seed") {
@@ -123,7 +130,8 @@ int main(int argc, char** argv) {
     headless::SetPresentHook([&] {
         const unsigned long long frame = headless::PresentCount();
         if (trace && frame >= options.traceFrom) {
-            const std::string line = TraceLine(frame, ErrorBoxes());
+            const std::string line = options.showcase ? ShowcaseTraceLine(frame, ErrorBoxes())
+                                                      : TraceLine(frame, ErrorBoxes());
             std::fputs(line.c_str(), trace);
             std::fputc('\n', trace);
         }
@@ -140,7 +148,7 @@ int main(int argc, char** argv) {
 
     const int status = options.frames == 0
                            ? 0
-                           : WinMain(milterraGame, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+                           : WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
     if (trace && std::fclose(trace) != 0) failed = true;
     return failed ? 1 : status;
 }

@@ -1,6 +1,7 @@
 #include "app/replay/trace_writer.h"
 
 #include "app/replay/json_writer.h"
+#include "app/showcase/showcase.h"
 #include "game/enemies/dragon.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
@@ -262,6 +263,18 @@ std::string TraceLine(unsigned long long frame, int errors) {
         j.Key("dragon");
         Write(j, dragon);
     }
+    j.EndObject();
+    return j.Text();
+}
+
+std::string ShowcaseTraceLine(unsigned long long frame, int errors) {
+    JsonWriter j;
+    j.BeginObject();
+    j.Field("frame", static_cast<int64_t>(frame));
+    j.Field("scene", showcase.scene);
+    j.Field("variant", showcase.variant);
+    j.Field("runs", showcase.runs);
+    j.Field("errors", errors);
     j.EndObject();
     return j.Text();
 }

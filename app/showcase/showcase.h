@@ -1,0 +1,40 @@
+// The engine's showcase: one scene per capability of the engine, each with a caption in Japanese
+// and English. Left and Right change the scene, Up and Down its variant, Enter runs it, Esc ends
+// the program (as in every program on the engine).
+#pragma once
+#include <cstdint>
+
+#include "engine/system/el_system.h"
+
+struct ShowcaseScene {
+    const char* captionJa;  // Shift-JIS
+    const char* captionEn;
+    int variants;  // Up and Down step through 0 … variants - 1
+    // Called when the scene is chosen, and whenever its variant changes.
+    void (*enter)(int variant);
+    // Draws one frame of the scene on the cleared back buffer, before the captions.
+    void (*frame)(int variant);
+    // Enter pressed (may be nullptr).
+    void (*run)(int variant);
+    // One line of what the scene is doing now, drawn under the caption (may be nullptr);
+    // writes into `line`, 120 bytes.
+    void (*status)(int variant, char* line);
+};
+
+// Every scene, in the order Left and Right visit them.
+extern const ShowcaseScene* const showcaseScenes[];
+extern const int showcaseSceneCount;
+
+// The showcase as a program on the engine.
+extern const GameHooks showcaseProgram;
+
+// What the runner traces of the showcase.
+struct ShowcaseState {
+    int32_t scene;
+    int32_t variant;
+    int32_t runs;  // Enter presses taken by the current scene
+};
+extern ShowcaseState showcase;
+
+// The folder of the showcase's pictures, relative to the program ("showcase\").
+constexpr const char* kShowcasePictures = "showcase\\";
