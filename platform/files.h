@@ -24,4 +24,21 @@ struct FileStamp {
 };
 bool StatFile(const std::string& unixPath, FileStamp* stamp);
 
+enum class FileReadStatus {
+    Read,
+    Missing,     // no such file (or a folder on the way is missing)
+    NotRegular,  // a folder, device, pipe or socket: never opened for reading
+    TooLarge,    // more bytes than the caller's limit: nothing kept
+    Unreadable,  // refused or failed while reading; `error` holds the errno
+};
+// Reads the regular file at `unixPath` whole into `bytes` when it holds at most `limit` bytes;
+// links are followed. Anything that is not a regular file is refused without reading from it,
+// so a pipe never blocks and a device never fills memory. `error` (optional) gets the errno of
+// a Missing or Unreadable answer.
+FileReadStatus ReadRegularFile(const std::string& unixPath, size_t limit,
+                               std::vector<uint8_t>* bytes, int* error);
+
+// The absolute path of the current working directory, for messages.
+std::string CurrentFolder();
+
 }  // namespace os

@@ -1,7 +1,9 @@
 // elSystem: the process, the window procedure and input state, frame timing, error reports and
 // the orderly shutdown.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
@@ -104,6 +106,24 @@ int CheckError();
 // Copies `text` into `buffer` of `capacity` bytes, cut at a whole Shift-JIS character so that
 // the terminating NUL always fits.
 void CopyCut(char* buffer, int capacity, const char* text);
+
+// Text files read whole, such as a game's data files: only a regular file of at most
+// kTextFileLimit bytes is read (a pipe or a device is never read from, so it can neither block
+// nor fill memory). `name` is an engine path relative to the working folder. Returns 1 with the
+// file's bytes in `text`; otherwise 0 with `problem` saying, in a few words and with the folder
+// the file was looked for in, why nothing was read (missing, empty, not a regular file, too
+// large, unreadable).
+constexpr size_t kTextFileLimit = size_t{4} << 20;
+int ReadTextFile(const char* name, std::string* text, std::string* problem);
+
+// Truncation toward zero for any value: a value within int32's range converts exactly as a cast
+// does; beyond it the result saturates, and NaN gives 0, so no conversion is undefined.
+constexpr int32_t TruncateToInt(double v) {
+    if (v != v) return 0;
+    if (v <= -2147483649.0) return INT32_MIN;
+    if (v >= 2147483648.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
 
 // The message loop of WinMain; returns when WM_QUIT is taken.
 int RunMessageLoop();

@@ -4,14 +4,16 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <vector>
+#include <cstring>
+#include <string>
+#include <string_view>
 
+#include "engine/system/el_system.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
-#include "platform/files.h"
 
 int32_t stageData[4];
 int32_t tileMap[kMapRows][kMapColumns];
@@ -20,23 +22,25 @@ int32_t stageLoaded = 0, mapLoaded = 0;
 
 namespace {
 
+// One stderr line per world file that gives nothing, so that a game started from the wrong
+// folder says where it looked.
+void ReportFile(const char* name, const std::string& problem) {
+    std::fprintf(stderr, "milterra: world file %s %s\n", name, problem.c_str());
+}
+
 // Whitespace-separated decimal integers, read the way "%d" reads them. A file that ends early or
 // holds something else stops the reading there: the values not read keep what they were.
 class IntegerReader {
   public:
     explicit IntegerReader(const char* name) {
-        FILE* f = os::OpenFile(name, "rt");
-        if (!f) return;
-        opened_ = true;
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            text_.insert(text_.end(), buffer, buffer + n);
-        std::fclose(f);
+        std::string problem;
+        opened_ = elSystem::ReadTextFile(name, &text_, &problem) != 0;
+        if (!opened_) ReportFile(name, problem);
     }
     bool Opened() const { return opened_; }
 
-    bool Next(int32_t* value) {
+    // The next value; `token` (optional) gets its text as written in the file.
+    bool Next(int32_t* value, std::string_view* token = nullptr) {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
         size_t p = pos_;
         bool negative = false;
@@ -45,6 +49,7 @@ class IntegerReader {
         long long v = 0;
         for (; p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p])); ++p)
             if (v <= INT_MAX) v = v * 10 + (text_[p] - '0');  // huge numbers saturate
+        if (token) *token = std::string_view(text_).substr(pos_, p - pos_);
         pos_ = p;
         if (negative) v = -v;
         *value = static_cast<int32_t>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
@@ -53,7 +58,7 @@ class IntegerReader {
 
   private:
     bool opened_ = false;
-    std::vector<char> text_;
+    std::string text_;
     size_t pos_ = 0;
 };
 
@@ -117,9 +122,25 @@ void PlaceMarkers() {
 void loadStage() {
     if (stageLoaded) return;
     stageLoaded = 1;
+    // A start room or boss room outside the 3 x 3 world would put the camera and the room change
+    // off the world: such a file is refused whole, and the game starts as without it.
+    static const char* const kMeaning[3] = {"start room column", "start room row", "boss room"};
     IntegerReader in("stagedata.txt");
-    for (int32_t& value : stageData)
-        if (!in.Next(&value)) break;
+    int32_t values[4];
+    std::memcpy(values, stageData, sizeof values);
+    bool refused = false;
+    for (int i = 0; i < 4 && !refused; ++i) {
+        std::string_view token;
+        if (!in.Next(&values[i], &token)) break;
+        if (i < 3 && (values[i] < 0 || values[i] > 2)) {
+            std::fprintf(stderr,
+                         "milterra: world file stagedata.txt: the %s %.*s is outside the 3 x 3 "
+                         "world (0 to 2); the file is not used\n",
+                         kMeaning[i], static_cast<int>(token.size()), token.data());
+            refused = true;
+        }
+    }
+    if (!refused) std::memcpy(stageData, values, sizeof values);
     roomCol = stageData[0];
     roomRow = stageData[1];
     cameraX = static_cast<float>(stageData[0] * 768);

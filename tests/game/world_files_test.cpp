@@ -1,7 +1,10 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
@@ -140,6 +143,100 @@ TEST_F(WorldFilesTest, MoreThanAHundredEnemiesOfAKindAreNotPlaced) {
     EXPECT_EQ(prowlers[99].x, 39 * 8.0f);  // record 99 is the hundredth marker: row 1, column 39
     EXPECT_EQ(prowlers[99].y, 8.0f);
     EXPECT_EQ(brawlers[0].state, Inactive);  // nothing spilled into the next table
+}
+
+// Start or boss rooms outside the 3 x 3 world, including values whose products with the room
+// size overflow: the file is refused whole, with one line naming it and the value, and the game
+// starts as without a stage file, in room (0, 0).
+TEST_F(WorldFilesTest, AStageFileOutsideTheWorldIsRefusedWithAMessage) {
+    struct Case {
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"0 -3728270 2 0", "start room row -3728270"},
+        {"2796203 0 2 0", "start room column 2796203"},
+        {"-2796202 0 2 0", "start room column -2796202"},
+        {"99999999999 0 2 0", "start room column 99999999999"},
+        {"3 3", "start room column 3"},
+        {"5 0", "start room column 5"},
+        {"-1 -1", "start room column -1"},
+        {"1 2 3 0", "boss room 3"},
+        {"2 -0 -5", "boss room -5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetGameState();
+        Write("stagedata.txt", c.text);
+        ::testing::internal::CaptureStderr();
+        loadStage();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("stagedata.txt"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        for (int32_t v : stageData) EXPECT_EQ(v, 0);
+        EXPECT_EQ(roomCol, 0);
+        EXPECT_EQ(roomRow, 0);
+        EXPECT_EQ(cameraX, 0.0f);
+        EXPECT_EQ(cameraY, 0.0f);
+    }
+}
+
+TEST_F(WorldFilesTest, EveryRoomOfTheWorldIsAccepted) {
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) {
+            ResetGameState();
+            Write("stagedata.txt", std::to_string(col) + " " + std::to_string(row) + " " +
+                                       std::to_string((col + row) % 3) + " -99999999999");
+            ::testing::internal::CaptureStderr();
+            loadStage();
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(roomCol, col);
+            EXPECT_EQ(roomRow, row);
+            EXPECT_EQ(stageData[2], (col + row) % 3);
+            EXPECT_EQ(cameraX, 768.0f * col);
+            EXPECT_EQ(cameraY, 576.0f * row);
+        }
+}
+
+// Every file that gives nothing says so on one line with the folder it was looked for in; the
+// game goes on with what it has.
+TEST_F(WorldFilesTest, FilesThatGiveNothingAreNamedWithTheFolder) {
+    Write("stagedata.txt", "");
+    ASSERT_EQ(mkdir("map01_zk.txt", 0700), 0);
+    ::testing::internal::CaptureStderr();
+    loadStage();
+    loadMap();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    rmdir("map01_zk.txt");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        lines.push_back(said.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 4u) << said;
+    const char* names[] = {"stagedata.txt", "map01_data.txt", "map01_zk.txt", "map01_teki.txt"};
+    const char* why[] = {"is empty", "not found in", "is not a regular file", "not found in"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(lines[i].find(names[i]), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(why[i]), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(dir), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(player.hp, 18);
+    EXPECT_EQ(roomCol, 0);
+}
+
+// A name that leads to an endless device or a pipe nobody writes to is passed over at once.
+TEST_F(WorldFilesTest, DevicesAndPipesAreNeitherReadNorWaitedFor) {
+    ASSERT_EQ(symlink("/dev/zero", "stagedata.txt"), 0);
+    ASSERT_EQ(mkfifo("map01_data.txt", 0600), 0);
+    ::testing::internal::CaptureStderr();
+    loadStage();
+    loadMap();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("stagedata.txt is not a regular file"), std::string::npos) << said;
+    EXPECT_NE(said.find("map01_data.txt is not a regular file"), std::string::npos) << said;
+    EXPECT_EQ(roomCol, 0);
+    EXPECT_EQ(tileMap[0][0], 0);
 }
 
 }  // namespace

@@ -138,6 +138,37 @@ class WorldTest(ReplayCase):
         # The princess is placed after the camera: her screen position is relative to it.
         self.assertEqual((first["player"]["x"], first["player"]["y"]), (8, 24))
 
+    def test_stage_files_outside_the_world_are_refused_and_the_game_runs_on(self):
+        # Each of these once wrote outside the back buffer or overflowed the camera arithmetic.
+        for stage, named in (("0 -3728270 2 0", "row -3728270"), ("2796203 0 2 0", "column 2796203"),
+                             ("-2796202 0 2 0", "column -2796202"), ("99999999999 0 2 0", "column 99999999999"),
+                             ("3 3", "column 3"), ("5 0", "column 5"), ("-1 -1", "column -1")):
+            with self.subTest(stage=stage):
+                self.bundled_world()
+                with open(os.path.join(self.dir, "stagedata.txt"), "w") as f:
+                    f.write(stage + "\n")
+                run = Run(self.dir, 40, "2 RIGHT down\n3 DOWN down\n")
+                self.assertEqual(run.result.returncode, 0, run.result.stderr)
+                refusals = [line for line in run.result.stderr.splitlines() if "stagedata.txt" in line]
+                self.assertEqual(len(refusals), 1, run.result.stderr)
+                self.assertIn(named, refusals[0])
+                self.assertIn("outside the 3 x 3 world", refusals[0])
+                self.assertEqual(len(run.frames), 40)
+                self.assertTrue(all((f["roomCol"], f["roomRow"], f["cameraX"], f["cameraY"]) == (0, 0, 0, 0)
+                                    for f in run.frames))
+
+    def test_each_world_file_that_gives_nothing_is_named_with_the_folder(self):
+        with open(os.path.join(self.dir, "stagedata.txt"), "w"):
+            pass
+        run = self.run_game(2)
+        lines = [line for line in run.result.stderr.splitlines() if "world file" in line]
+        self.assertEqual(len(lines), 4, run.result.stderr)
+        for line, name in zip(lines, WORLD_FILES):
+            self.assertIn(name, line)
+            self.assertIn(os.path.realpath(self.dir), line)
+        self.assertIn("is empty", lines[0])
+        self.assertIn("not found in", lines[1])
+
     def test_markers_fill_the_tables_in_reading_order(self):
         self.world(markers=blank_map({(60, 20): 5, (10, 30): 5, (20, 20): 6, (30, 40): 8, (40, 50): 7}))
         first = self.run_game(1).frames[0]
