@@ -1,4 +1,7 @@
 // A frame's calls: clear, clipped sprite draws, copies of the back buffer into objects, present.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/draw/el_draw.h"
 
 namespace elDraw {
@@ -11,24 +14,33 @@ os::Surface* SurfaceOf(int object) {
     return object >= 0 && object < kObjectCount ? objects[object].surface : nullptr;
 }
 
+// A clipped coordinate beyond int's range names no pixel of any surface; held at the range's end
+// it still names none, so the copy is refused exactly as for any other rectangle off the surface.
+int Saturated(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // Clips against the clip rectangle in the designed order (right and bottom from the unclipped
-// position first, then left and top) and copies; a lost surface leads to Restore.
+// position first, then left and top) and copies; a lost surface leads to Restore. The sums run
+// in 64 bits, so any ints a program passes clip to the right part or to nothing.
 void ClippedCopy(os::Surface* target, int x, int y, int object, int left, int top, int right,
                  int bottom, uint32_t flags) {
     const os::Rect& c = clipRect;
-    if (x + (right - left) > c.right) right -= x + (right - left) - c.right;
-    if (y + (bottom - top) > c.bottom) bottom -= y + (bottom - top) - c.bottom;
-    if (x < c.left) {
-        left += c.left - x;
-        x = c.left;
+    int64_t dx = x, dy = y, l = left, t = top, r = right, b = bottom;
+    if (dx + (r - l) > c.right) r -= dx + (r - l) - c.right;
+    if (dy + (b - t) > c.bottom) b -= dy + (b - t) - c.bottom;
+    if (dx < c.left) {
+        l += c.left - dx;
+        dx = c.left;
     }
-    if (y < c.top) {
-        top += c.top - y;
-        y = c.top;
+    if (dy < c.top) {
+        t += c.top - dy;
+        dy = c.top;
     }
-    if (right < left || bottom < top) return;
-    const os::Rect source{left, top, right, bottom};
-    if (os::BltFast(target, x, y, SurfaceOf(object), &source, flags) == os::DDERR_SURFACELOST)
+    if (r < l || b < t) return;
+    const os::Rect source{Saturated(l), Saturated(t), Saturated(r), Saturated(b)};
+    if (os::BltFast(target, static_cast<int>(dx), static_cast<int>(dy), SurfaceOf(object), &source,
+                    flags) == os::DDERR_SURFACELOST)
         Restore();
 }
 

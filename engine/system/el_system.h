@@ -116,12 +116,15 @@ void CopyCut(char* buffer, int capacity, const char* text);
 constexpr size_t kTextFileLimit = size_t{4} << 20;
 int ReadTextFile(const char* name, std::string* text, std::string* problem);
 
-// Truncation toward zero for any value: a value within int32's range converts exactly as a cast
-// does; beyond it the result saturates, and NaN gives 0, so no conversion is undefined.
-constexpr int32_t TruncateToInt(double v) {
+// A position in pixels from a float position: truncation toward zero, held within
+// ±kPixelLimit. Every position that can land on a surface (at most 16384 pixels wide) converts
+// exactly as a cast does; farther ones stay far enough from int's ends that the small offsets
+// callers add cannot overflow, and NaN gives 0, so no conversion or sum is undefined.
+constexpr int32_t kPixelLimit = int32_t{1} << 30;
+constexpr int32_t ToPixel(double v) {
     if (v != v) return 0;
-    if (v <= -2147483649.0) return INT32_MIN;
-    if (v >= 2147483648.0) return INT32_MAX;
+    if (v <= -kPixelLimit) return -kPixelLimit;
+    if (v >= kPixelLimit) return kPixelLimit;
     return static_cast<int32_t>(v);
 }
 

@@ -306,16 +306,16 @@ void Fireball(bool slow) {
 
 void Draw() {
     const Dragon& d = dragon;
-    elDraw::DrawObject(static_cast<int>(d.bodyX) + 150, 168, dragonShadowObject, 0, 0, 260, 80);
+    elDraw::DrawObject(elSystem::ToPixel(d.bodyX) + 150, 168, dragonShadowObject, 0, 0, 260, 80);
     if (d.blink == 0) {
-        elDraw::DrawObject(static_cast<int>(d.bodyX), static_cast<int>(d.bodyY), dragonBodyObject,
+        elDraw::DrawObject(elSystem::ToPixel(d.bodyX), elSystem::ToPixel(d.bodyY), dragonBodyObject,
                            0, 0, 600, 250);
         const int column = d.headColumn * 180, row = d.headRow * 250;
-        elDraw::DrawObject(static_cast<int>(d.headX), static_cast<int>(d.headY) - 50,
+        elDraw::DrawObject(elSystem::ToPixel(d.headX), elSystem::ToPixel(d.headY) - 50,
                            dragonHeadObject, column, row, column + 180, row + 250);
     }
     if (d.phase == 0 && d.step == 4)
-        elDraw::DrawObject(static_cast<int>(d.headX) + 10, static_cast<int>(d.headY) + 150,
+        elDraw::DrawObject(elSystem::ToPixel(d.headX) + 10, elSystem::ToPixel(d.headY) + 150,
                            roarObject, 0, 0, 160, 80);
     elDraw::Print(200, 290, "ドラゴンのHP=%d", d.hp);
 }

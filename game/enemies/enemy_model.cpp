@@ -129,7 +129,7 @@ void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) 
         distance = distanceOf(dx, dy);
         if (distance < e.shockDiameter / 2 && heldState(e.state)) hold(e);
         if (drawField)
-            elDraw::DrawObject(static_cast<int>(e.shockX) - 101, static_cast<int>(e.shockY) - 101,
+            elDraw::DrawObject(elSystem::ToPixel(e.shockX) - 101, elSystem::ToPixel(e.shockY) - 101,
                                shockFieldObject, 0, 0, 250, 250);
         return;
     }
@@ -160,7 +160,7 @@ int32_t faceRowFor(float heading) {
 }
 
 void drawEnemyCell(float x, float y, int32_t picture, int32_t column, int32_t row) {
-    elDraw::DrawObject(static_cast<int>(x - cameraX), static_cast<int>(y - cameraY), picture,
+    elDraw::DrawObject(elSystem::ToPixel(x - cameraX), elSystem::ToPixel(y - cameraY), picture,
                        column * 48, row * 48, column * 48 + 48, row * 48 + 48);
 }
 

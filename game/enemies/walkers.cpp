@@ -56,7 +56,7 @@ struct Blocked {
 
 // Wall probes around the walker's feet; cells off the map answer blocked.
 Blocked probe(const Walker& w) {
-    const int px = static_cast<int>(w.x - 16), py = static_cast<int>(w.y - 12);
+    const int px = elSystem::ToPixel(w.x - 16), py = elSystem::ToPixel(w.y - 12);
     auto at = [&](int a, int b) { return attributeAt(px + a, py + b) != 0; };
     Blocked b{false, false, false, false};
     for (int a : {4, 12, 20, 28, 36, 44}) {
@@ -255,7 +255,7 @@ void blowCheck(Walker& w) {
         else
             hurtDamenzu(t - 1, angle);
     }
-    elDraw::DrawObject(static_cast<int>(w.x - cameraX) + b.offsetX,
-                       static_cast<int>(w.y - cameraY) + b.offsetY, blowEffectObjects[b.effect], 0,
+    elDraw::DrawObject(elSystem::ToPixel(w.x - cameraX) + b.offsetX,
+                       elSystem::ToPixel(w.y - cameraY) + b.offsetY, blowEffectObjects[b.effect], 0,
                        0, b.width, b.height);
 }

@@ -69,8 +69,8 @@ Blocked blockedSides(const Damenzu& d) {
     static const int down[6][2] = {{12, 56}, {20, 56}, {28, 56}, {36, 56}, {44, 56}, {52, 56}};
     static const int left[3][2] = {{8, 36}, {8, 44}, {8, 52}};
     static const int right[3][2] = {{56, 36}, {56, 44}, {56, 52}};
-    const int x0 = static_cast<int>(d.x + cameraX - 16);
-    const int y0 = static_cast<int>(d.y + cameraY - 12);
+    const int x0 = elSystem::ToPixel(d.x + cameraX - 16);
+    const int y0 = elSystem::ToPixel(d.y + cameraY - 12);
     return {anyBlocked(x0, y0, up, 6), anyBlocked(x0, y0, down, 6), anyBlocked(x0, y0, left, 3),
             anyBlocked(x0, y0, right, 3)};
 }
@@ -171,10 +171,11 @@ void moveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
 }
 
 void launchIfSwung(Damenzu& d, int k) {
-    const SwingHit hit = swingHitTest(static_cast<int>(d.x), static_cast<int>(d.y), 56, 56, 48, 48);
+    const SwingHit hit =
+        swingHitTest(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), 56, 56, 48, 48);
     d.swingResult = hit.result;
     if (hit.result < 1 || hit.direction < 0 || hit.direction > 7) return;
-    elDraw::Print(static_cast<int>(d.x), static_cast<int>(d.y) - 10, "あたった！！");
+    elDraw::Print(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y) - 10, "あたった！！");
     d.launchDirection = hit.direction;
     d.animFrame = 0;
     d.flightDistance = 0;
@@ -206,8 +207,8 @@ void fly(Damenzu& d, int k, const Blocked& b) {
     d.cellColumn = d.launchDirection;
     d.cellRow = d.flightFrame + 4;
     if (k == 0)
-        elDraw::DrawObject(static_cast<int>(d.x) + 28 + d.effectOffsetX,
-                           static_cast<int>(d.y) + 28 + d.effectOffsetY, damenzuEffectObject,
+        elDraw::DrawObject(elSystem::ToPixel(d.x) + 28 + d.effectOffsetX,
+                           elSystem::ToPixel(d.y) + 28 + d.effectOffsetY, damenzuEffectObject,
                            d.launchDirection * 56, d.flightFrame * 56, d.launchDirection * 56 + 56,
                            d.flightFrame * 56 + 56);
     if (d.flightDistance >= 300) land(d, k);
@@ -341,7 +342,7 @@ void stepDamenzu(int k) {
     else
         stepHurt(d);
     if (d.blink == 0 || d.hurtStep < 2)
-        elDraw::DrawObject(static_cast<int>(d.x), static_cast<int>(d.y), damenzuObject[k],
+        elDraw::DrawObject(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), damenzuObject[k],
                            d.cellColumn * 56, d.cellRow * 56, d.cellColumn * 56 + 56,
                            d.cellRow * 56 + 56);
     elDraw::Print(100 + 50 * k, 200, "%d=%d", k, damenzuState[k]);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
 
@@ -55,7 +56,7 @@ void updateItems() {
 }
 
 void drawItem(Item& item) {
-    elDraw::DrawObject(static_cast<int>(item.x - cameraX), static_cast<int>(item.y - cameraY),
+    elDraw::DrawObject(elSystem::ToPixel(item.x - cameraX), elSystem::ToPixel(item.y - cameraY),
                        itemObject, item.kind * 48, 0, item.kind * 48 + 48, 48);
 }
 

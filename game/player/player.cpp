@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
 #include "game/player/following.h"
 #include "game/world/rooms.h"
 
@@ -80,8 +81,8 @@ struct Blocked {
 
 // The feet: a 48 x 24 box from (24, 48) to (72, 72) of the sprite, probed along its edges.
 Blocked FeetFlags() {
-    const int x0 = static_cast<int>(player.x + cameraX - 16);
-    const int y0 = static_cast<int>(player.y + cameraY - 12);
+    const int x0 = elSystem::ToPixel(player.x + cameraX - 16);
+    const int y0 = elSystem::ToPixel(player.y + cameraY - 12);
     auto any = [&](const int(*probes)[2], int n) {
         for (int i = 0; i < n; ++i)
             if (attributeAt(x0 + probes[i][0], y0 + probes[i][1]) != 0) return true;
@@ -255,7 +256,7 @@ void updatePlayer() {
         RecoilBranch(blocked);
     if (player.blink == 0 || player.control == 0) {
         const int c = player.cell, d = player.direction;
-        elDraw::DrawObject(static_cast<int>(player.x), static_cast<int>(player.y), princessObject,
+        elDraw::DrawObject(elSystem::ToPixel(player.x), elSystem::ToPixel(player.y), princessObject,
                            c * 96, d * 96, c * 96 + 96, d * 96 + 96);
     }
 }

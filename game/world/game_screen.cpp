@@ -71,11 +71,11 @@ void GameFrame() {
     updateShots();
     updateBrawlers();
     updateProwlers();
-    elDraw::DrawObject(static_cast<int>(player.x + 24), static_cast<int>(player.y + 36 + 24),
+    elDraw::DrawObject(elSystem::ToPixel(player.x + 24), elSystem::ToPixel(player.y + 36 + 24),
                        shadowObject, 0, 0, 48, 16);
     for (const Damenzu& d : damenzu)
-        elDraw::DrawObject(static_cast<int>(d.x + 4), static_cast<int>(d.y + 36 + 4), shadowObject,
-                           0, 0, 48, 16);
+        elDraw::DrawObject(elSystem::ToPixel(d.x + 4), elSystem::ToPixel(d.y + 36 + 4),
+                           shadowObject, 0, 0, 48, 16);
     updatePlayer();
     updateDamenzu();
     updateItems();

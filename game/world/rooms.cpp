@@ -47,9 +47,9 @@ void drawRooms() {
     cameraY += frameTime * cameraVY;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            elDraw::DrawObject(elSystem::TruncateToInt(-cameraX) + 768 * i + 16,
-                               elSystem::TruncateToInt(-cameraY) + 576 * j + 12, roomSurface[i][j],
-                               0, 0, 768, 576);
+            elDraw::DrawObject(elSystem::ToPixel(-cameraX) + 768 * i + 16,
+                               elSystem::ToPixel(-cameraY) + 576 * j + 12, roomSurface[i][j], 0, 0,
+                               768, 576);
 }
 
 namespace {

@@ -75,7 +75,7 @@ void moveShot(Shot& shot) {
     shot.x += elSystem::frameTime * shot.vx;
     shot.y += elSystem::frameTime * shot.vy;
     if (shot.y > 640 || shot.y < -40 || shot.x > 840 || shot.x < -40) shot.active = 0;
-    const int x = static_cast<int>(shot.x), y = static_cast<int>(shot.y);
+    const int x = elSystem::ToPixel(shot.x), y = elSystem::ToPixel(shot.y);
     const int s = shot.size;
     if (shot.kind == kArrowShot) {
         const int d = arrowCell(shot.angle);

@@ -1,5 +1,7 @@
 // The display device and surfaces, in software: one pixel format for all surfaces, copies and
 // fills done by the blit loops, presenting handed to the backend.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -51,9 +53,14 @@ void Unlink(Surface* s) {
     s->prev = s->next = nullptr;
 }
 
+// In 64 bits, so that a rectangle built from a position and a size cannot wrap into the surface.
+bool Inside(int64_t left, int64_t top, int64_t right, int64_t bottom, const Surface* s) {
+    return left >= 0 && top >= 0 && left <= right && top <= bottom && right <= s->width &&
+           bottom <= s->height;
+}
+
 bool ValidRect(const Rect& r, const Surface* s) {
-    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
-           r.right <= s->width && r.bottom <= s->height;
+    return Inside(r.left, r.top, r.right, r.bottom, s);
 }
 
 Rect WholeOf(const Surface* s) {
@@ -61,7 +68,7 @@ Rect WholeOf(const Surface* s) {
 }
 
 uint8_t* At(const Surface* s, int x, int y) {
-    return s->Row(y) + x * s->bytesPerPixel;
+    return s->Row(y) + static_cast<ptrdiff_t>(x) * s->bytesPerPixel;
 }
 
 }  // namespace
@@ -306,8 +313,7 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
     const Rect from = srcRect ? *srcRect : WholeOf(src);
     if (!ValidRect(from, src)) return DDERR_INVALIDRECT;
     const int w = from.right - from.left, h = from.bottom - from.top;
-    const Rect to{x, y, x + w, y + h};
-    if (!ValidRect(to, dst)) return DDERR_INVALIDRECT;
+    if (!Inside(x, y, int64_t{x} + w, int64_t{y} + h, dst)) return DDERR_INVALIDRECT;
     if (w == 0 || h == 0) return DD_OK;
     uint8_t* d = At(dst, x, y);
     const uint8_t* s = At(src, from.left, from.top);

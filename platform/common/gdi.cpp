@@ -3,6 +3,8 @@
 // file costs a stat and a copy.
 #include "platform/gdi.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -174,24 +176,30 @@ bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, const Bi
     Picture& pic = *bitmap->picture;
     const int bpp = s->bytesPerPixel;
     const uint8_t* pixels = pic.PixelsIn(bpp);
-    const int picPitch = pic.decoded.width * bpp;
+    const int64_t picPitch = int64_t{pic.decoded.width} * bpp;
     // Destination pixel (x + i, y + j) takes picture pixel (srcX + i*sw/w, srcY + j*sh/h);
-    // pixels outside either side are skipped.
-    for (int j = 0; j < height; ++j) {
-        const int dy = y + j;
-        const int sy = srcY + static_cast<int>(static_cast<int64_t>(j) * srcHeight / height);
-        if (dy < 0 || dy >= s->height || sy < 0 || sy >= pic.decoded.height) continue;
-        uint8_t* drow = s->Row(dy);
-        const uint8_t* srow = pixels + static_cast<intptr_t>(sy) * picPitch;
-        if (width == srcWidth && x >= 0 && srcX >= 0 && x + width <= s->width &&
-            srcX + width <= pic.decoded.width) {
-            std::memcpy(drow + x * bpp, srow + srcX * bpp, static_cast<size_t>(width) * bpp);
+    // pixels outside either side are skipped. Positions are summed in 64 bits, so no argument
+    // wraps around into the surface; only the rows and columns that land on it are visited.
+    const int64_t firstRow = std::max<int64_t>(0, -int64_t{y});
+    const int64_t endRow = std::min<int64_t>(height, int64_t{s->height} - y);
+    const int64_t firstColumn = std::max<int64_t>(0, -int64_t{x});
+    const int64_t endColumn = std::min<int64_t>(width, int64_t{s->width} - x);
+    for (int64_t j = firstRow; j < endRow; ++j) {
+        const int64_t dy = y + j;
+        const int64_t sy = srcY + j * srcHeight / height;
+        if (sy < 0 || sy >= pic.decoded.height) continue;
+        uint8_t* drow = s->Row(static_cast<int>(dy));
+        const uint8_t* srow = pixels + sy * picPitch;
+        if (width == srcWidth && x >= 0 && srcX >= 0 && int64_t{x} + width <= s->width &&
+            int64_t{srcX} + width <= pic.decoded.width) {
+            std::memcpy(drow + int64_t{x} * bpp, srow + int64_t{srcX} * bpp,
+                        static_cast<size_t>(width) * bpp);
             continue;
         }
-        for (int i = 0; i < width; ++i) {
-            const int dx = x + i;
-            const int sx = srcX + static_cast<int>(static_cast<int64_t>(i) * srcWidth / width);
-            if (dx < 0 || dx >= s->width || sx < 0 || sx >= pic.decoded.width) continue;
+        for (int64_t i = firstColumn; i < endColumn; ++i) {
+            const int64_t dx = x + i;
+            const int64_t sx = srcX + i * srcWidth / width;
+            if (sx < 0 || sx >= pic.decoded.width) continue;
             std::memcpy(drow + dx * bpp, srow + sx * bpp, bpp);
         }
     }

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 
@@ -74,6 +76,62 @@ TEST_F(DrawingTest, ClippingTable) {
             EXPECT_EQ(Back(c.destX - 1, c.destY), 0);
         }
     }
+}
+
+// Positions and rectangles near the ends of int's range: the sums that clip them must not wrap,
+// so each call draws its clipped part or nothing, never pixels from elsewhere.
+TEST_F(DrawingTest, ExtremeArgumentsDrawTheClippedPartOrNothing) {
+    const int wide = MakePatterned(900, 32);
+    constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+    const struct {
+        int x, y, left, top, right, bottom;
+        bool drawn;
+        int firstSrcX, lastSrcX;  // source columns at screen x 0 and 799 of row y = 10
+    } cases[] = {
+        {kMin, 10, 0, 0, 900, 32, false, 0, 0},
+        {kMax, 10, 0, 0, 900, 32, false, 0, 0},
+        {0, kMin, 0, 0, 900, 32, false, 0, 0},
+        {0, kMax, 0, 0, 900, 32, false, 0, 0},
+        {-2000000000, 10, 0, 0, 900, 32, false, 0, 0},
+        {0, 10, kMin, 0, kMax, 32, false, 0, 0},
+        {0, 10, kMax - 10, 0, kMax, 32, false, 0, 0},
+        {0, 10, kMin, 0, kMin + 32, 32, false, 0, 0},
+        {0, 10, 0, 0, kMax, 32, true, 0, 799},  // cut to the screen's width
+        {kMax - 5, 10, kMin, 0, kMax, 32, false, 0, 0},
+        // The unclipped width overflows an int; clipped, the rectangle lies on the sprite.
+        {-2000000000, 10, -1999999990, 0, kMax, 32, true, 10, 809},
+        {0, -2000000000, 0, -1999999990, 900, kMax, false, 0, 0},  // 600 rows of a 32-row one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "x=" << c.x << " y=" << c.y << " left=" << c.left << " right=" << c.right);
+        for (bool keyed : {false, true}) {
+            Clear();
+            if (keyed)
+                DrawObject(c.x, c.y, wide, c.left, c.top, c.right, c.bottom);
+            else
+                DrawObjectOpaque(c.x, c.y, wide, c.left, c.top, c.right, c.bottom);
+            if (!c.drawn) {
+                for (int y = 0; y < 600; y += 5)
+                    for (int x = 0; x < 800; x += 3) ASSERT_EQ(Back(x, y), 0);
+                continue;
+            }
+            EXPECT_EQ(Back(0, 10), Pattern(c.firstSrcX, 0));
+            EXPECT_EQ(Back(799, 10), Pattern(c.lastSrcX, 0));
+        }
+    }
+}
+
+TEST_F(DrawingTest, BlitsRefuseRectanglesThatWouldWrapAroundTheSurface) {
+    const os::Rect whole{0, 0, 32, 32};
+    for (int x : {INT32_MAX, INT32_MAX - 16, INT32_MIN})
+        EXPECT_EQ(os::BltFast(backBuffer, x, 0, objects[sprite].surface, &whole, 0),
+                  os::DDERR_INVALIDRECT);
+    EXPECT_EQ(os::BltFast(backBuffer, 0, INT32_MAX - 16, objects[sprite].surface, &whole, 0),
+              os::DDERR_INVALIDRECT);
+    const os::Rect wrapped{INT32_MIN, 0, INT32_MAX, 32};
+    EXPECT_EQ(os::Blt(backBuffer, &wrapped, objects[sprite].surface, nullptr, 0, 0),
+              os::DDERR_INVALIDRECT);
 }
 
 TEST_F(DrawingTest, ASpriteOverBothEdgesIsCutOnBothSides) {
