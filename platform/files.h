@@ -1,5 +1,5 @@
-// Files named the engine's way: backslashes between components, any letter case. Absolute names
-// start with a backslash; others are relative to the current working directory.
+// Files named the engine's way: Shift-JIS names, backslashes between components, any letter case.
+// Absolute names start with a backslash; others are relative to the current working directory.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,12 +8,26 @@
 
 namespace os {
 
-// The Unix path of an engine path, each existing component matched case-insensitively (an exact
-// match wins). Components that do not exist are kept as written.
+// The Unix path of an engine path. The path is split character by character (the second byte of
+// a double-byte character is never a separator), each component is turned into the UTF-8 name
+// on disk and matched against the folder's entries, letters of single-byte characters in any
+// case (an exact match wins). Components that do not exist are kept as written, in UTF-8.
 std::string ResolvePath(const char* enginePath);
 
-// fopen of a resolved engine path; the "t" of text modes is dropped.
+// fopen of a resolved engine path; the "t" of text modes is dropped. A folder is not a file:
+// opening one gives nullptr.
 FILE* OpenFile(const char* enginePath, const char* mode);
+
+// Removes a file; false when there was none or it could not be removed.
+bool RemoveFile(const char* enginePath);
+
+// The files of one folder whose names match the last component of `enginePattern`, where `*`
+// stands for any run of characters and `?` for one, letters in any case ("BMP\*.BMP"). Names are
+// Shift-JIS, without the folder, sorted by their upper-case form; folders are left out.
+std::vector<std::string> FindFiles(const char* enginePattern);
+
+// Free bytes on the file system that holds `enginePath`; false when it cannot be told.
+bool FreeDiskBytes(const char* enginePath, uint64_t* bytes);
 
 bool ReadFile(const std::string& unixPath, std::vector<uint8_t>* bytes);
 

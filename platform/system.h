@@ -1,5 +1,5 @@
 // Process services: the millisecond clock, sleeping, the single-instance lock, the program's own
-// location, message boxes and the beep.
+// location, message boxes and the beep; the calendar, memory and system figures.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,5 +29,33 @@ std::string GetModuleFileName();
 // Modal box; returns IDOK, IDYES or IDNO.
 int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type);
 void MessageBeep(uint32_t type);
+
+// The local date and time. The headless backend's is the calendar clock read in UTC, so runs
+// repeat exactly whatever the machine's time zone.
+struct LocalTime {
+    int year = 0, month = 0, dayOfWeek = 0, day = 0;  // dayOfWeek 0 Sunday … 6 Saturday
+    int hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+void GetLocalTime(LocalTime* time);
+
+// The folder that stands for the system's own folder (the Windows folder of the engine's
+// services): the user's configuration folder, $XDG_CONFIG_HOME or else ~/.config, in the engine's
+// form (Shift-JIS, backslashes) and without a closing backslash.
+std::string SystemFolder();
+
+// Physical memory available to programs, in bytes; 0 when it cannot be told.
+uint64_t AvailableMemory();
+
+// The system version the engine's version service reports: platform 0 Win32s, 1 the Windows 95
+// family, 2 the NT family, with its major and minor version.
+struct SystemVersion {
+    int platform = 2;
+    int major = 0, minor = 0;
+};
+SystemVersion GetSystemVersion();
+
+// The program's arguments after its name as one command line in Shift-JIS, separated by spaces,
+// an argument that holds a space or is empty in double quotes.
+std::string CommandLineOf(int argc, char** argv);
 
 }  // namespace os

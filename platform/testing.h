@@ -6,7 +6,8 @@ namespace os::testing {
 
 // Called with an operation's name ("DirectDrawCreate", "SetCooperativeLevel", "SetDisplayMode",
 // "CreateSurface", "CreateClipper", "SetClipperWindow", "SetClipper", "GetPixelFormat", "Lock",
-// "LockBusy", "GetDC"); returning true makes that call fail. An empty hook fails nothing.
+// "LockBusy", "GetDC", "Blt" for copies between surfaces); returning true makes that call fail. An
+// empty hook fails nothing.
 void SetFaultHook(std::function<bool(const char* operation)> hook);
 
 // Told of the platform calls that end the program's resources, in the order they happen
@@ -17,5 +18,9 @@ void Observe(const char* call);
 
 // Marks every live surface lost, as a display mode change by another program would.
 void LoseAllSurfaces();
+
+// Makes the desktop report this many bits per pixel (16 or 32) from now on, as MILTERRA_DEPTH
+// does at start; 0 goes back to what the environment says. Surfaces made afterwards take it.
+void SetDesktopBitsPerPixel(int bitsPerPixel);
 
 }  // namespace os::testing

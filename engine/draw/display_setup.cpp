@@ -29,7 +29,6 @@ uint16_t fadeAddTable[3][32][32][32];
 uint16_t subtractTable[3][32][32];
 uint16_t averageOfThree[94];
 uint8_t randomTable[10000];
-int32_t fadeLevel = 0, fadeDirection = 0, scrollActive = 0;
 int32_t wipeState = 0;
 os::Rect savedClipRect;
 
@@ -242,6 +241,7 @@ int Screen(int width, int height, int type) {
 
     elSystem::ResetInput();
     InitFont();
+    elSystem::InitJoystick();
     if (elSystem::cursorConfinement) elSystem::ConfineCursorToDisplay();
     return 1;
 }

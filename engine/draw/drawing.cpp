@@ -78,6 +78,8 @@ void CopyScreen(int object, int left, int top, int right, int bottom) {
 }
 
 void Refresh() {
+    if (fadeLevel != 0) TransitionStep();
+    if (scrollActive) ScrollPageStep();
     if (vblankWait) os::WaitForVerticalBlank(directDraw, os::DDWAITVB_BLOCKBEGIN);
     if (os::Blt(primarySurface, &presentDest, backBuffer, &presentSource, os::DDBLT_WAIT, 0) ==
         os::DDERR_SURFACELOST)

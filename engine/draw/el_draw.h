@@ -48,6 +48,29 @@ extern int32_t fadeLevel, fadeDirection, scrollActive;
 extern int32_t wipeState;
 extern os::Rect savedClipRect;
 
+// Screen transitions and the scroll page, stepped by Refresh before it presents.
+extern int32_t transitionType, transitionSteps;
+extern int32_t fadeStrip;
+extern int32_t scrollLimit;
+extern float pageOffset, driftX, driftY;
+extern int32_t pageObject, tileObject;
+void LoadFade(const char* name);
+void FadeIn();
+void FadeOut();
+void LoadScroll(const char* page, const char* tile, int limit);
+void ToggleScroll();
+// One step of the running transition (fadeLevel non-zero), then advances it.
+void TransitionStep();
+// Draws the scroll page over the frame and moves it (scrollActive set).
+void ScrollPageStep();
+
+// Picture pack files.
+extern char packFile[260];
+void SetPackFile(const char* name);
+int LoadPack(const char* name, int placement);
+int SwapPack(const char* name, int object, int placement);
+int Convert(const char* pack, const char* folder, int fresh);
+
 // The sprite object table.
 constexpr int kObjectCount = 512;
 constexpr int kFirstLoadedObject = 4;
@@ -64,6 +87,8 @@ extern SpriteObject objects[kObjectCount];
 extern uint32_t keyColor;
 extern int32_t keyTopLeft;
 extern char programFolder[4096];
+// The folder of the program's executable, with its closing backslash (filled on first use).
+const char* ProgramFolder();
 
 int Screen(int width, int height, int type);
 void SetClip(int left, int top, int right, int bottom);
@@ -83,6 +108,11 @@ void SetObjectColorKeyPixel(int object);
 // The key rule: the surface's own pixel value for `color` (0xFFFFFFFF: its top-left pixel)
 // becomes its source colour key.
 void ApplyKeyRule(os::Surface* surface, uint32_t color);
+// The colour key mode (key colour or top-left pixel) applied to an entry's surface and key.
+void ApplyKeyMode(SpriteObject& entry);
+// A surface of that size for a loader's placement (2: DirectDraw places it; else system
+// memory); nullptr when it cannot be made.
+os::Surface* NewSurface(int width, int height, int placement);
 
 void Clear();
 void DrawObject(int x, int y, int object, int left, int top, int right, int bottom);

@@ -24,23 +24,6 @@ uint32_t CapsFor(int placement) {
                           : os::DDSCAPS_OFFSCREENPLAIN | os::DDSCAPS_SYSTEMMEMORY;
 }
 
-os::Surface* NewSurface(int width, int height, int placement) {
-    const os::SurfaceDesc desc{os::DDSD_CAPS | os::DDSD_HEIGHT | os::DDSD_WIDTH, CapsFor(placement),
-                               width, height};
-    os::Surface* s = nullptr;
-    return os::CreateSurface(directDraw, desc, &s) == os::DD_OK ? s : nullptr;
-}
-
-const char* ProgramFolder() {
-    if (!programFolder[0]) {
-        const std::string path = os::GetModuleFileName();
-        const size_t cut = path.rfind('\\');
-        const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
-        elSystem::CopyCut(programFolder, sizeof programFolder, folder.c_str());
-    }
-    return programFolder;
-}
-
 // Copies a decoded picture into a new surface of its size; the entry takes the size.
 os::Surface* SurfaceFromBitmap(os::Bitmap* bitmap, SpriteObject& entry, int placement) {
     int w = 0, h = 0;
@@ -60,16 +43,6 @@ os::Surface* SurfaceFromBitmap(os::Bitmap* bitmap, SpriteObject& entry, int plac
     }
     os::DeleteBitmap(bitmap);
     return s;
-}
-
-void ApplyKeyMode(SpriteObject& entry) {
-    if (keyTopLeft) {
-        ApplyKeyRule(entry.surface, kTopLeft);
-        entry.key = kTopLeft;
-    } else {
-        ApplyKeyRule(entry.surface, keyColor);
-        entry.key = keyColor;
-    }
 }
 
 // Steps shared by loading and swapping: the file beside the program, else a resource.
@@ -110,6 +83,39 @@ bool ValidObject(int object) {
 }
 
 }  // namespace
+
+os::Surface* NewSurface(int width, int height, int placement) {
+    const os::SurfaceDesc desc{os::DDSD_CAPS | os::DDSD_HEIGHT | os::DDSD_WIDTH, CapsFor(placement),
+                               width, height};
+    os::Surface* s = nullptr;
+    return os::CreateSurface(directDraw, desc, &s) == os::DD_OK ? s : nullptr;
+}
+
+void ApplyKeyMode(SpriteObject& entry) {
+    if (keyTopLeft) {
+        ApplyKeyRule(entry.surface, kTopLeft);
+        entry.key = kTopLeft;
+    } else {
+        ApplyKeyRule(entry.surface, keyColor);
+        entry.key = keyColor;
+    }
+}
+
+const char* ProgramFolder() {
+    if (!programFolder[0]) {
+        const std::string path = os::GetModuleFileName();
+        // The last backslash that is a character of its own, not a second byte.
+        size_t cut = 0;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (elSystem::IsLeadByte(static_cast<unsigned char>(path[i])))
+                ++i;
+            else if (path[i] == '\\')
+                cut = i + 1;
+        }
+        elSystem::CopyCut(programFolder, sizeof programFolder, path.substr(0, cut).c_str());
+    }
+    return programFolder;
+}
 
 void ApplyKeyRule(os::Surface* surface, uint32_t color) {
     if (!surface) return;
@@ -203,7 +209,10 @@ void Restore() {
         if (os::IsLost(e.surface)) os::Restore(e.surface);
         if (std::strcmp(e.name, "*") == 0) continue;
         SetColorKey(e.key);
-        SwapObject(e.name, i, e.reloadPlacement);
+        if (e.fromPack == 1)
+            SwapPack(e.name, i, e.reloadPlacement);
+        else
+            SwapObject(e.name, i, e.reloadPlacement);
     }
 }
 

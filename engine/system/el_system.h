@@ -10,12 +10,14 @@
 using KeyState = int32_t;  // 0 up, 1 pressed this frame, 3 held, 2 released this frame
 
 // A program on the engine: its window title (Shift-JIS, also the name of its single-instance
-// lock) and its two entry points, the set-up called once by WinMain and the frame function of
-// scene 1, called by every idle pass.
+// lock) and its entry points: the set-up called once by WinMain, the frame function of scene 1,
+// and (may be nullptr) the frame function of every other scene number, told the number. Every
+// idle pass calls the one for the current scene.
 struct GameHooks {
     const char* title;
     void (*init)();
     void (*frame)();
+    void (*sceneFrame)(int scene) = nullptr;
 };
 
 int WinMain(const GameHooks& program, void* instance, void* previousInstance, char* commandLine,
@@ -106,6 +108,59 @@ int CheckError();
 // Copies `text` into `buffer` of `capacity` bytes, cut at a whole Shift-JIS character so that
 // the terminating NUL always fits.
 void CopyCut(char* buffer, int capacity, const char* text);
+// The first byte of a double-byte Shift-JIS character.
+bool IsLeadByte(unsigned char c);
+
+// System services.
+extern char baseFolder[256];
+extern char commandLine[4096];
+extern int32_t choiceState, choiceCode;
+extern int32_t countedKey, releaseCount;
+void WriteNumber(const char* name, int value);
+int ReadNumber(const char* name);
+void SetBaseFolder(const char* name);
+// Where the integer files lie: the program folder, or under the base folder when one is set.
+void DataFolder(char* out, int capacity);
+void GetDate(int* year, int* month, int* day, char* weekday);  // weekday: 3 bytes with its NUL
+void GetTime(int* hour, int* minute, int* second);
+int Choice(int code, ...);  // codes ended by 0
+void CountKey(int key);
+int KeyCount();
+int SetMousePos(int x, int y);
+const char* CommandLine();
+int IsWindowed();
+uint32_t DiskFree(char drive);
+uint32_t FreeMemory();
+int WindowsVersion();
+// The version number for a platform (0 Win32s, 1 the 95 family, 2 NT) and its version.
+int VersionNumber(int platform, int major, int minor);
+int CheckColorDepth(const char* name);
+
+// Joysticks 0 and 1.
+struct JoystickBlock {
+    float speedX, speedY;
+    float acceleration;
+    float holdCounter[4];
+    float holdRate;
+    int32_t buttonState[4];
+};
+extern int32_t joystickCentre[2][2];  // resting X and Y per joystick
+extern JoystickBlock joysticks[2];
+void InitJoystick();
+void CalibrateJoystick();
+void ResetJoystick();
+void SetJoystickRates(int joy, float acceleration, float holdRate);
+void GetJoystickCentre(int joy, int* x, int* y);
+void GetJoyPosition(int joy, int* x, int* y);
+int GetJoyButton(int joy, int button);
+void GetJoyButtons(int joy, int* b1, int* b2, int* b3, int* b4);
+int GetJoyButtonState(int joy, int button);
+void GetJoyButtonStates(int joy, int* s1, int* s2, int* s3, int* s4);
+int GetJoyButtonHold(int joy, int button);
+void GetJoyButtonHolds(int joy, int* h1, int* h2, int* h3, int* h4);
+void GetJoyDirection(int joy, int* dx, int* dy);
+int GetJoyPad(int joy);
+void GetJoyAnalog(int joy, int* x, int* y);
 
 // Text files read whole, such as a game's data files: only a regular file of at most
 // kTextFileLimit bytes is read (a pipe or a device is never read from, so it can neither block

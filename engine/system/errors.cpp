@@ -17,10 +17,6 @@ int32_t cursorKept = 0;
 
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Formats into a buffer of kTextBufferSize bytes, leaving `reserve` bytes free at its end.
 void FormatCut(char* buffer, int reserve, const char* format, va_list args) {
     char wide[4096];
@@ -42,6 +38,10 @@ int ShowBox(const char* text, const char* caption, uint32_t style) {
 }
 
 }  // namespace
+
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 void CopyCut(char* buffer, int capacity, const char* text) {
     if (capacity <= 0) return;

@@ -42,6 +42,9 @@ void Init() {
     mouseButton = mouseLastButton = 0;
     cursorConfined = 0;
     inputDiverted = divertedKey = divertedLeftButton = 0;
+    choiceState = choiceCode = countedKey = releaseCount = 0;
+    baseFolder[0] = 0;
+    commandLine[0] = 0;
     frameTime = 0.0f;
     scene = previousScene = sceneChanged = closeState = 0;
     nextScene = 0;
@@ -99,9 +102,14 @@ void IdlePass() {
     }
     if (elDraw::fadeDirection == 1) {
         elDraw::Refresh();
+        // Paced like a frame: unpaced, the ten steps would be over before the eye sees them.
+        WaitFrame();
         if (elDraw::fadeDirection == 0) scene = nextScene;
     } else if (scene == 1) {
         if (program.frame) program.frame();
+        WaitFrame();
+    } else if (scene != 0 && program.sceneFrame) {
+        program.sceneFrame(scene);
         WaitFrame();
     }
     if (scene != previousScene) {
@@ -142,10 +150,11 @@ void IdlePass() {
 
 using namespace elSystem;
 
-int WinMain(const GameHooks& hooks, void* instance, void*, char*, int showCommand) {
+int WinMain(const GameHooks& hooks, void* instance, void*, char* line, int showCommand) {
     program = hooks;
     const char* title = program.title;
     Init();
+    CopyCut(commandLine, sizeof commandLine, line ? line : "");
     if (!CheckInstance(title)) return 0;
 
     os::WindowClass cls;

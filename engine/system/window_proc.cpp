@@ -130,14 +130,14 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         case os::WM_KEYDOWN:
             PassOnKey(wParam);
             break;
-        case os::WM_KEYUP:
-            if (inputDiverted) {
-                if (static_cast<int32_t>(wParam) == divertedKey) divertedKey = 0;
-                break;
-            }
-            if (static_cast<int32_t>(wParam) == lastKey) lastKey = 0;
-            if (static_cast<int32_t>(wParam) == pageKey) pageKey = 0;
+        case os::WM_KEYUP: {
+            const auto key = static_cast<int32_t>(wParam);
+            if (key == countedKey) ++releaseCount;
+            if (inputDiverted && key == divertedKey) divertedKey = 0;
+            if (key == lastKey) lastKey = 0;
+            if (key == pageKey) pageKey = 0;
             break;
+        }
         case os::WM_SYSKEYDOWN:
             if (sysKeyMode == 0) return 0;
             if (sysKeyMode == 2 && wParam == os::VK_MENU) return 0;
@@ -161,10 +161,8 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             mouseLastButton = 1;
             break;
         case os::WM_LBUTTONUP:
-            if (inputDiverted) {
-                divertedLeftButton = 0;
-                break;
-            }
+            // A button pressed before the diversion began is let go of as usual.
+            if (inputDiverted) divertedLeftButton = 0;
             mouseLeft = 0;
             if (mouseButton == 1) mouseButton = 0;
             break;

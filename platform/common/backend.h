@@ -17,3 +17,19 @@ bool EnterFullscreenMode(int width, int height, int bitsPerPixel);
 void LeaveFullscreenMode();
 
 }  // namespace os::backend
+
+namespace os::backend {
+
+// The raw state of joystick 0 or 1: six axes 0 … 65535, the button word, the point-of-view hat
+// in hundredths of a degree (JOY_POVCENTERED when centred or absent). False when nothing is
+// plugged in there.
+struct JoystickReading {
+    uint32_t axes[6] = {32767, 32767, 32767, 32767, 32767, 32767};
+    uint32_t buttons = 0;
+    uint32_t pov = 0xFFFF;
+};
+bool ReadJoystick(int joystick, JoystickReading* reading);
+// Looks again for joysticks plugged in or pulled out.
+void RescanJoysticks();
+
+}  // namespace os::backend

@@ -26,6 +26,7 @@ std::function<void(const char*)> gCallObserver;
 Surface* gSurfaces = nullptr;
 PixelFormat gFormat;
 bool gFormatChosen = false;
+int gDesktopDepth = 0;  // set by tests; 0: from the environment
 constexpr int kMaxSurfaceSide = 16384;
 constexpr uint8_t kRestoredGarbage = 0xCD;  // restored memory has no defined content
 
@@ -84,6 +85,10 @@ void SetFaultHook(std::function<bool(const char*)> hook) {
 void LoseAllSurfaces() {
     os::LoseAllSurfaces();
 }
+void SetDesktopBitsPerPixel(int bitsPerPixel) {
+    gDesktopDepth = bitsPerPixel == 16 || bitsPerPixel == 32 ? bitsPerPixel : 0;
+    SetCurrentPixelFormat(DesktopBitsPerPixel());
+}
 void SetCallObserver(std::function<void(const char*)> observer) {
     gCallObserver = std::move(observer);
 }
@@ -137,7 +142,7 @@ int DesktopBitsPerPixel() {
         const char* v = std::getenv("MILTERRA_DEPTH");
         return (v && std::strcmp(v, "32") == 0) ? 32 : 16;
     }();
-    return depth;
+    return gDesktopDepth ? gDesktopDepth : depth;
 }
 
 void DirectDrawEnumerate(DriverCallback callback, void* context) {
@@ -287,6 +292,7 @@ HRESULT Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect
         return DD_OK;
     }
     if (!src || src->primary) return DDERR_INVALIDPARAMS;
+    if (Faulted("Blt")) return DDERR_GENERIC;
     const Rect from = srcRect ? *srcRect : WholeOf(src);
     if (!ValidRect(from, src)) return DDERR_INVALIDRECT;
     const int sw = from.right - from.left, sh = from.bottom - from.top;

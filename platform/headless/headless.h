@@ -72,4 +72,15 @@ const Frame& LastPresentedFrame();
 uint64_t PresentCount();
 int VerticalBlankWaits();
 
+// The scripted joysticks 0 and 1, both unplugged at start. Axes are 0 … 65535, bit n of the
+// button word is button n + 1.
+struct JoystickState {
+    bool plugged = false;
+    uint32_t x = 32767, y = 32767;
+    uint32_t buttons = 0;
+};
+void SetJoystick(int joystick, const JoystickState& state);
+JoystickState Joystick(int joystick);
+int JoystickRescans();  // how often the program asked the service to look for joysticks again
+
 }  // namespace headless

@@ -36,6 +36,8 @@ struct State {
     bool frameStale = false;
     uint64_t presents = 0;
     int vblankWaits = 0;
+    JoystickState joysticks[2];
+    int joystickRescans = 0;
 };
 
 extern State gState;
