@@ -172,7 +172,8 @@ std::vector<std::string> FindFiles(const char* enginePattern) {
         if (whole[i] == '\\' || whole[i] == '/') cut = i + 1;
     const std::string folder(whole.substr(0, cut));
     const std::string dir = folder.empty() ? "." : ResolvePath(folder.c_str());
-    const std::vector<std::string_view> pattern = Characters(Fold(whole.substr(cut)));
+    const std::string foldedPattern = Fold(whole.substr(cut));
+    const std::vector<std::string_view> pattern = Characters(foldedPattern);
 
     std::vector<std::pair<std::string, std::string>> found;  // folded, as named
     if (DIR* d = ::opendir(dir.c_str())) {

@@ -7,9 +7,26 @@
 #include "platform/gdi.h"
 #include "platform/testing.h"
 
+namespace {
+
+// The transition, scroll page and pack state lives as long as the process; each test starts
+// from its start values.
+void ResetTransitionsAndPacks() {
+    using namespace elDraw;
+    fadeLevel = fadeDirection = scrollActive = 0;
+    transitionType = transitionSteps = 0;
+    fadeStrip = scrollLimit = pageObject = tileObject = 0;
+    pageOffset = driftX = driftY = 0.0f;
+    SetPackFile("");
+}
+
+}  // namespace
+
 void EngineTest::SetUp() {
     headless::Reset();
     os::testing::SetFaultHook(nullptr);
+    os::testing::SetDesktopBitsPerPixel(0);
+    ResetTransitionsAndPacks();
     elDraw::Release();
     elDraw::FreeFontDescription();
     for (auto& e : elDraw::objects) e = elDraw::SpriteObject{nullptr, {}, 0, 2, 0, 0, 0};
@@ -23,6 +40,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     os::testing::SetFaultHook(nullptr);
+    os::testing::SetDesktopBitsPerPixel(0);
     os::testing::SetCallObserver(nullptr);
     elDraw::Release();
     elDraw::FreeFontDescription();
