@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/replay/input_script.h"
+#include "app/replay/pad_script.h"
 #include "app/replay/picture_files.h"
 #include "app/replay/trace_writer.h"
 #include "app/showcase/showcase.h"
@@ -27,6 +28,7 @@ struct Options {
     bool showcase = false;
     unsigned long long frames = 600;
     std::vector<KeyEvent> input;
+    std::vector<PadEvent> pads;
     unsigned long seed = 1;
     std::string tracePath;
     unsigned long long traceFrom = 1;
@@ -69,10 +71,12 @@ int Parse(int argc, char** argv, Options* o) {
             if (!value) return Usage("--input needs a file");
             std::ifstream in(value);
             if (!in) return Usage(std::string("cannot read ") + value);
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string error;
-            if (!ParseInputScript(text.str(), &o->input, &error))
+            std::stringstream read;
+            read << in.rdbuf();
+            std::string text = read.str(), error;
+            if (!TakePadLines(&text, &o->pads, &error))
+                return Usage(std::string(value) + ": " + error);
+            if (!ParseInputScript(text, &o->input, &error))
                 return Usage(std::string(value) + ": " + error);
         } else if (arg == "--trace-from") {
             if (!Number(value, &n)) return Usage("--trace-from needs a number");
@@ -94,6 +98,31 @@ int Parse(int argc, char** argv, Options* o) {
     return 0;
 }
 
+void ApplyPadEvent(const PadEvent& e) {
+    headless::JoystickState pad = headless::Joystick(e.joystick);
+    switch (e.kind) {
+        case PadEvent::kPlug:
+            pad.plugged = true;
+            break;
+        case PadEvent::kUnplug:
+            pad.plugged = false;
+            break;
+        case PadEvent::kX:
+            pad.x = e.value;
+            break;
+        case PadEvent::kY:
+            pad.y = e.value;
+            break;
+        case PadEvent::kButtonDown:
+            pad.buttons |= 1u << (e.value - 1);
+            break;
+        case PadEvent::kButtonUp:
+            pad.buttons &= ~(1u << (e.value - 1));
+            break;
+    }
+    headless::SetJoystick(e.joystick, pad);
+}
+
 int ErrorBoxes() {
     int n = 0;
     for (const auto& box : headless::MessageBoxes()) n += box.captionUtf8 == "エラー発生";
@@ -113,10 +142,12 @@ int main(int argc, char** argv) {
     }
     headless::SetCalendarTime(static_cast<uint32_t>(options.seed));
 
-    // Key events of frame N arrive before the idle pass that runs it.
-    size_t next = 0;
+    // Key and joystick events of frame N arrive before the idle pass that runs it.
+    size_t next = 0, nextPad = 0;
     headless::SetIdleHook([&] {
         const unsigned long long coming = headless::PresentCount() + 1;
+        for (; nextPad < options.pads.size() && options.pads[nextPad].frame <= coming; ++nextPad)
+            ApplyPadEvent(options.pads[nextPad]);
         for (; next < options.input.size() && options.input[next].frame <= coming; ++next) {
             const KeyEvent& e = options.input[next];
             if (e.down)

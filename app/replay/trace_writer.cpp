@@ -2,6 +2,7 @@
 
 #include "app/replay/json_writer.h"
 #include "app/showcase/showcase.h"
+#include "engine/draw/el_draw.h"
 #include "game/enemies/dragon.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
@@ -274,6 +275,13 @@ std::string ShowcaseTraceLine(unsigned long long frame, int errors) {
     j.Field("scene", showcase.scene);
     j.Field("variant", showcase.variant);
     j.Field("runs", showcase.runs);
+    j.Field("engineScene", elSystem::scene);
+    j.Field("fadeLevel", elDraw::fadeLevel);
+    j.Field("fadeDirection", elDraw::fadeDirection);
+    j.Field("scrollActive", elDraw::scrollActive);
+    j.Field("inputDiverted", elSystem::inputDiverted);
+    j.Field("padStates", showcase.padStates);
+    j.Field("readout", showcase.readout);
     j.Field("errors", errors);
     j.EndObject();
     return j.Text();

@@ -1,6 +1,10 @@
-// The engine's showcase in its window.
-#include "app/showcase/showcase.h"
+// The engine's showcase in its window. Its arguments are the engine's command line.
+#include <string>
 
-int main(int, char**) {
-    return WinMain(showcaseProgram, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
+#include "app/showcase/showcase.h"
+#include "platform/system.h"
+
+int main(int argc, char** argv) {
+    std::string line = os::CommandLineOf(argc, argv);
+    return WinMain(showcaseProgram, nullptr, nullptr, line.data(), os::SW_SHOWNORMAL);
 }

@@ -2,8 +2,18 @@
 #include "app/showcase/showcase.h"
 
 extern const ShowcaseScene spritesScene;
+extern const ShowcaseScene transitionsScene;
+extern const ShowcaseScene scrollPageScene;
+extern const ShowcaseScene packsScene;
+extern const ShowcaseScene joystickScene;
+extern const ShowcaseScene servicesScene;
 
 const ShowcaseScene* const showcaseScenes[] = {
-    &spritesScene,
+    &spritesScene,      // sprite objects and text
+    &transitionsScene,  // screen transitions
+    &scrollPageScene,   // the scroll page
+    &packsScene,        // picture packs
+    &joystickScene,     // joysticks
+    &servicesScene,     // system services
 };
 const int showcaseSceneCount = sizeof showcaseScenes / sizeof showcaseScenes[0];

@@ -4,35 +4,85 @@
 
 #include "engine/draw/el_draw.h"
 
-ShowcaseState showcase{0, 0, 0};
+ShowcaseState showcase{};
 
 namespace {
 
-KeyState left = 0, right = 0, up = 0, down = 0, enter = 0;
+constexpr int kKeys[5] = {os::VK_LEFT, os::VK_RIGHT, os::VK_UP, os::VK_DOWN, os::VK_RETURN};
+KeyState keys[5];
+bool downWhileHeld[5];     // keys down at the last read that input had gone elsewhere
+bool padDownWhileHeld[4];  // the same for joystick 0's buttons 1 … 4
 
 const ShowcaseScene& Current() {
     return *showcaseScenes[showcase.scene];
 }
 
-void Choose(int scene, int variant) {
-    showcase.scene = (scene + showcaseSceneCount) % showcaseSceneCount;
+bool InputHeld() {
+    return elDraw::fadeLevel != 0 || elDraw::scrollActive != 0 || elSystem::inputDiverted != 0;
+}
+
+void EnterVariant(int variant) {
     const int variants = Current().variants > 0 ? Current().variants : 1;
     showcase.variant = (variant + variants) % variants;
     showcase.runs = 0;
+    for (int32_t& r : showcase.readout) r = 0;
     if (Current().enter) Current().enter(showcase.variant);
 }
 
-void ReadKeys() {
-    elSystem::GetKey(os::VK_LEFT, &left);
-    elSystem::GetKey(os::VK_RIGHT, &right);
-    elSystem::GetKey(os::VK_UP, &up);
-    elSystem::GetKey(os::VK_DOWN, &down);
-    elSystem::GetKey(os::VK_RETURN, &enter);
-    if (left == 1) Choose(showcase.scene - 1, 0);
-    if (right == 1) Choose(showcase.scene + 1, 0);
-    if (up == 1) Choose(showcase.scene, showcase.variant - 1);
-    if (down == 1) Choose(showcase.scene, showcase.variant + 1);
-    if (enter == 1) {
+// A scene change is a wipe through black: the Screen sprite (which transitions draw from) is
+// made black, a fade-out of type 11 covers the old scene from the left, and the new scene's
+// fade-in of type 12 uncovers it towards the right. (The tile fade covers only 640 x 480.)
+void Blacken() {
+    elDraw::Clear();
+    elDraw::CopyScreen(1, 0, 0, elDraw::screenWidth, elDraw::screenHeight);
+    elDraw::transitionSteps = 10;
+}
+
+// The first frame of a scene: it starts at variant 0 and is uncovered.
+void Arrive() {
+    const int number = elSystem::scene - 1;
+    showcase.scene = number >= 0 && number < showcaseSceneCount ? number : 0;
+    EnterVariant(0);
+    Blacken();
+    elDraw::transitionType = 12;
+    elDraw::FadeIn();
+}
+
+// The main loop runs the fade-out and switches to the next scene when it ends.
+void Leave(int scene) {
+    if (elDraw::fadeLevel != 0) return;
+    elSystem::nextScene = (scene + showcaseSceneCount) % showcaseSceneCount + 1;
+    Blacken();
+    elDraw::transitionType = 11;
+    elDraw::FadeOut();
+}
+
+void ReadInput() {
+    // A key or button that was held while input went elsewhere (a transition, the scroll page, a
+    // diversion) is not a new press when input comes back.
+    const bool held = InputHeld();
+    for (int i = 0; i < 5; ++i) {
+        if (held)
+            downWhileHeld[i] = os::GetKeyState(kKeys[i]) & 0x80;
+        else if (downWhileHeld[i])
+            keys[i] = 3;
+        if (!held) downWhileHeld[i] = false;
+        elSystem::GetKey(kKeys[i], &keys[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (held)
+            padDownWhileHeld[i] = elSystem::GetJoyButton(0, i + 1);
+        else if (padDownWhileHeld[i])
+            elSystem::joysticks[0].buttonState[i] = 3;
+        if (!held) padDownWhileHeld[i] = false;
+    }
+    int32_t* s = showcase.padStates;
+    elSystem::GetJoyButtonStates(0, &s[0], &s[1], &s[2], &s[3]);
+    if (keys[0] == 1 || s[2] == 1) Leave(showcase.scene - 1);
+    if (keys[1] == 1 || s[3] == 1) Leave(showcase.scene + 1);
+    if (keys[2] == 1) EnterVariant(showcase.variant - 1);
+    if (keys[3] == 1) EnterVariant(showcase.variant + 1);
+    if (keys[4] == 1 || s[0] == 1) {
         ++showcase.runs;
         if (Current().run) Current().run(showcase.variant);
     }
@@ -54,14 +104,17 @@ void Captions() {
 void ShowcaseInit() {
     elDraw::Screen(800, 600, 1);
     elSystem::SetFrameRate(60);
+    elDraw::LoadFade("showcase\\fade.bmp");
+    elDraw::transitionSteps = 10;
     elSystem::scene = 1;
     elSystem::previousScene = 0;
-    Choose(0, 0);
 }
 
 void ShowcaseFrame() {
     elSystem::frameTime = 1.0f / 60.0f;
-    ReadKeys();
+    elSystem::nextScene = elSystem::scene;  // a scene's own fade-out comes back to it
+    if (elSystem::sceneChanged) Arrive();
+    ReadInput();
     elDraw::Clear();
     Current().frame(showcase.variant);
     Captions();
@@ -70,4 +123,5 @@ void ShowcaseFrame() {
 
 }  // namespace
 
-const GameHooks showcaseProgram{"ミルテラ エンジン見本", ShowcaseInit, ShowcaseFrame};
+const GameHooks showcaseProgram{"ミルテラ エンジン見本", ShowcaseInit, ShowcaseFrame,
+                                [](int) { ShowcaseFrame(); }};

@@ -1,6 +1,10 @@
 // The engine's showcase: one scene per capability of the engine, each with a caption in Japanese
-// and English. Left and Right change the scene, Up and Down its variant, Enter runs it, Esc ends
-// the program (as in every program on the engine).
+// and English. Left and Right change the scene (a wipe through black, two screen transitions),
+// Up and Down its variant, Enter runs it, Esc ends the program (as in every program on the
+// engine). Joystick 0 works too: button 1 runs, buttons 3 and 4 change the scene.
+//
+// Showcase scene i runs as the engine's scene i + 1, so a scene change is the engine's own: the
+// main loop runs the fade-out and switches to the next scene when it ends.
 #pragma once
 #include <cstdint>
 
@@ -32,7 +36,9 @@ extern const GameHooks showcaseProgram;
 struct ShowcaseState {
     int32_t scene;
     int32_t variant;
-    int32_t runs;  // Enter presses taken by the current scene
+    int32_t runs;          // Enter presses taken by the current scene
+    int32_t padStates[4];  // joystick 0's button states this frame, read once by the showcase
+    int32_t readout[8];    // figures the current scene shows, for the trace (0 when unused)
 };
 extern ShowcaseState showcase;
 

@@ -36,6 +36,7 @@ struct MessageBoxRecord {
     uint32_t type = 0;
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
+void ForgetMessageBoxes();  // long runs (a fuzzer) would otherwise keep every box
 void SetMessageBoxAnswer(int answer);  // IDYES or IDNO for yes/no boxes (default IDYES)
 int BeepCount();
 

@@ -76,6 +76,10 @@ void SetPresentHook(std::function<void()> hook) {
 const std::vector<MessageBoxRecord>& MessageBoxes() {
     return gState.boxes;
 }
+void ForgetMessageBoxes() {
+    gState.boxes.clear();
+    gState.boxes.shrink_to_fit();
+}
 void SetMessageBoxAnswer(int answer) {
     gState.boxAnswer = answer;
 }

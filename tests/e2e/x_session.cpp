@@ -144,6 +144,18 @@ void XSession::PressKey(Window window, KeySym key) {
     XSync(display_, False);
 }
 
+void XSession::HoldKey(Window window, KeySym key, std::chrono::milliseconds hold) {
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XSync(display_, False);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(hold).count();
+    timespec pause{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    nanosleep(&pause, nullptr);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+}
+
 void XSession::RequestClose(Window window) {
     XEvent e{};
     e.xclient.type = ClientMessage;

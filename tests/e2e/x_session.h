@@ -50,6 +50,9 @@ class XSession {
 
     // Gives `window` the keyboard focus, then presses and releases `key` through XTest.
     void PressKey(Window window, KeySym key);
+    // The same with the key held down for `hold` (programs that poll keys once a frame miss a
+    // key pressed and released between two frames).
+    void HoldKey(Window window, KeySym key, std::chrono::milliseconds hold);
     // What the title bar's close button sends: a WM_DELETE_WINDOW client message.
     void RequestClose(Window window);
 

@@ -1,13 +1,23 @@
 """Draws the showcase's own pictures: python3 tools/showcase/make_pictures.py --out DIR
 
-Writes DIR/showcase/*.bmp (24-bit BMPs). The output is the same, byte for byte, on every run.
+Writes DIR/showcase/*.bmp and DIR/showcase/pack/*.bmp (24-bit BMPs; the pack pictures are what
+the build converts into the showcase's picture pack). The output is the same, byte for byte, on
+every run.
 """
 import argparse
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 import image_io  # noqa: E402
+
+KEY = 0x000000  # the engine's default key colour: these pixels are transparent
+
+
+def rgb(r, g, b):
+    r, g, b = (max(0, min(255, int(v))) for v in (r, g, b))
+    return (r << 16) | (g << 8) | b
 
 
 def ball(size=64):
@@ -33,7 +43,228 @@ def floor(size=64):
     return size, size, pixels
 
 
-PICTURES = {"ball.bmp": ball, "floor.bmp": floor}
+def bayer(n):
+    """The n x n ordered-dither matrix (n a power of two), values 0 … n*n - 1."""
+    if n == 1:
+        return [[0]]
+    half = bayer(n // 2)
+    return [[4 * half[y % (n // 2)][x % (n // 2)] + [[0, 2], [3, 1]][y // (n // 2)][x // (n // 2)]
+             for x in range(n)] for y in range(n)]
+
+
+BAYER8 = bayer(8)
+
+
+def fade_strip():
+    """Ten 64 x 48 frames side by side: frame k covers (k + 1) tenths of its pixels with a dark
+    slate colour in an ordered dissolve; the rest is the key colour, through which the frame
+    shows."""
+    cover = rgb(16, 20, 28)
+    pixels = []
+    for y in range(48):
+        for x in range(640):
+            k = x // 64
+            t = (BAYER8[y % 8][x % 8] + 0.5) / 64.0
+            pixels.append(cover if t < (k + 1) / 10.0 else KEY)
+    return 640, 48, pixels
+
+
+def landscape(day):
+    """An 800 x 600 landscape: a morning sky with a sun (day) or a night sky with a moon."""
+    w, h = 800, 600
+    sky_top, sky_low = ((70, 130, 210), (250, 200, 150)) if day else ((10, 14, 40), (40, 50, 100))
+    hill_near, hill_far = ((60, 140, 70), (110, 170, 120)) if day else ((20, 40, 40), (35, 60, 70))
+    orb = (610, 170, 70) if day else (190, 140, 46)
+    pixels = []
+    for y in range(h):
+        f = y / (h * 0.75)
+        sky = tuple(a + (b - a) * min(1.0, f) for a, b in zip(sky_top, sky_low))
+        for x in range(w):
+            far_edge = 380 + 35 * math.sin(x / 90.0) + 15 * math.sin(x / 31.0)
+            near_edge = 450 + 45 * math.sin(x / 140.0 + 1.3) + 10 * math.sin(x / 23.0)
+            if y > near_edge:
+                shade = 1.0 - (y - near_edge) / 400.0
+                pixels.append(rgb(*(c * shade for c in hill_near)))
+            elif y > far_edge:
+                pixels.append(rgb(*hill_far))
+            else:
+                dx, dy = x - orb[0], y - orb[1]
+                d = math.hypot(dx, dy)
+                if d < orb[2]:
+                    pixels.append(rgb(255, 230, 120) if day else rgb(235, 235, 210))
+                elif not day and ((x * 73856093) ^ (y * 19349663)) % 1301 == 0:
+                    pixels.append(rgb(255, 255, 230))  # a star
+                else:
+                    glow = max(0.0, 1.0 - (d - orb[2]) / 160.0) * (0.5 if day else 0.25)
+                    pixels.append(rgb(*(c + (255 - c) * glow for c in sky)))
+    return w, h, pixels
+
+
+# Digits 5 wide and 7 high, for the page's marks.
+DIGITS = {
+    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+}
+
+
+def put_number(pixels, width, text, left, top, scale, colour):
+    for i, ch in enumerate(text):
+        for row, bits in enumerate(DIGITS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    for sy in range(scale):
+                        for sx in range(scale):
+                            x = left + (i * 6 + col) * scale + sx
+                            y = top + row * scale + sy
+                            pixels[y * width + x] = colour
+
+
+PAGE_HEIGHT = 1600
+
+
+def page():
+    """The scroll page: 800 x 1600, a parchment column between x 160 and 640 with a mark and a
+    coloured panel every 200 lines; outside the column the key colour lets the tiles show."""
+    w, h = 800, PAGE_HEIGHT
+    pixels = [KEY] * (w * h)
+    panel_colours = [(200, 80, 70), (80, 150, 90), (70, 110, 190), (200, 160, 60)]
+    for y in range(h):
+        for x in range(160, 640):
+            edge = min(x - 160, 639 - x)
+            grain = ((x * 31 + y * 17) % 23) - 11
+            base = 225 - max(0, 12 - edge) * 6 + grain
+            pixels[y * w + x] = rgb(base, base - 18, base - 50)
+    for n in range(h // 200):
+        top = n * 200 + 40
+        r, g, b = panel_colours[n % 4]
+        for y in range(top, top + 120):
+            for x in range(330, 610):
+                shade = 1.0 - 0.3 * (y - top) / 120.0
+                pixels[y * w + x] = rgb(r * shade, g * shade, b * shade)
+        put_number(pixels, w, str(n * 200), 180, top + 40, 5, rgb(90, 60, 40))
+    return w, h, pixels
+
+
+def tile():
+    """The 64 x 48 background tile under the page: a diagonal weave in muted teal."""
+    pixels = []
+    for y in range(48):
+        for x in range(64):
+            band = ((x + y) // 8 + (x - y + 48) // 8) % 2
+            pixels.append(rgb(40, 90, 100) if band else rgb(30, 70, 84))
+    return 64, 48, pixels
+
+
+def stick():
+    """The joystick scene's 16 x 16 stick knob, red on the key colour."""
+    pixels = []
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x - 7.5, y - 7.5)
+            pixels.append(KEY if d > 7.5 else rgb(230 - d * 12, 60, 50))
+    return 16, 16, pixels
+
+
+def pad_frame():
+    """A 128 x 128 square outline with centre cross-hairs and the dead band of a centred stick
+    (a quarter to three quarters of the range): where the stick moves."""
+    pixels = []
+    for y in range(128):
+        for x in range(128):
+            edge = x in (0, 1, 126, 127) or y in (0, 1, 126, 127)
+            band = (32 <= x <= 96 and y in (32, 96)) or (32 <= y <= 96 and x in (32, 96))
+            cross = (x == 64 or y == 64) and not edge
+            pixels.append(rgb(200, 200, 210) if edge else rgb(90, 90, 110) if band or cross else
+                          rgb(24, 26, 34))
+    return 128, 128, pixels
+
+
+def lamps():
+    """Two 16 x 16 lamps side by side: off (dim) and on (lit)."""
+    pixels = []
+    for y in range(16):
+        for x in range(32):
+            d = math.hypot(x % 16 - 7.5, y - 7.5)
+            if d > 7.5:
+                pixels.append(KEY)
+            elif x < 16:
+                pixels.append(rgb(60, 60, 70))
+            else:
+                pixels.append(rgb(255 - d * 10, 220 - d * 10, 80))
+    return 32, 16, pixels
+
+
+def cover():
+    """The pack's cover picture (表紙): 160 x 120, a framed title card."""
+    pixels = []
+    for y in range(120):
+        for x in range(160):
+            edge = min(x, y, 159 - x, 119 - y)
+            if edge < 4:
+                pixels.append(rgb(180, 140, 60))
+            else:
+                t = y / 120.0
+                pixels.append(rgb(120 - 60 * t, 40 + 30 * t, 90 + 80 * t))
+    put_number(pixels, 160, "2006", 32, 46, 4, rgb(250, 230, 180))
+    return 160, 120, pixels
+
+
+def gem(colour):
+    """A 48 x 48 cut gem of the given colour on the key colour."""
+    def draw():
+        pixels = []
+        for y in range(48):
+            for x in range(48):
+                dx, dy = abs(x - 23.5), abs(y - 23.5)
+                if dx + dy > 22:
+                    pixels.append(KEY)
+                    continue
+                facet = 1.0 if (x < 24) == (y < 24) else 0.7
+                light = facet * (1.0 - (dx + dy) / 40.0) + 0.2
+                pixels.append(rgb(*(c * light for c in colour)))
+        return 48, 48, pixels
+    return draw
+
+
+def shades():
+    """A 64 x 16 strip of the darkest greys: (4, 4, 4) and its neighbours are not black, so the
+    pack keeps them opaque; pure black at the right end is the key."""
+    pixels = []
+    for y in range(16):
+        for x in range(64):
+            v = x // 8 * 2  # 0, 2, … 14
+            pixels.append(KEY if x >= 56 else rgb(v + 2, v + 2, v + 2))
+    return 64, 16, pixels
+
+
+PICTURES = {
+    "ball.bmp": ball,
+    "floor.bmp": floor,
+    "fade.bmp": fade_strip,
+    "day.bmp": lambda: landscape(True),
+    "night.bmp": lambda: landscape(False),
+    "page.bmp": page,
+    "tile.bmp": tile,
+    "stick.bmp": stick,
+    "pad_frame.bmp": pad_frame,
+    "lamps.bmp": lamps,
+}
+
+PACK_PICTURES = {
+    "表紙.bmp": cover,
+    "gem_red.bmp": gem((230, 60, 70)),
+    "gem_green.bmp": gem((70, 200, 100)),
+    "gem_blue.bmp": gem((80, 120, 240)),
+    "shades.bmp": shades,
+}
 
 
 def main():
@@ -41,9 +272,12 @@ def main():
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
     folder = os.path.join(args.out, "showcase")
-    os.makedirs(folder, exist_ok=True)
+    pack = os.path.join(folder, "pack")
+    os.makedirs(pack, exist_ok=True)
     for name, draw in PICTURES.items():
         image_io.write_bmp(os.path.join(folder, name), *draw())
+    for name, draw in PACK_PICTURES.items():
+        image_io.write_bmp(os.path.join(pack, name), *draw())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,73 @@
+// Picture packs: pictures loaded from the showcase's pack (made at build time by Convert from
+// showcase\pack\*.bmp). Variant 0: Enter reloads the gem object with the next gem of the pack
+// (SwapPack, same object number). Variant 1: Enter loses every surface, as a display mode change
+// would, and restores them: the pack objects come back from the pack under their numbers.
+#include <cstdio>
+
+#include "app/showcase/showcase.h"
+#include "engine/draw/el_draw.h"
+#include "platform/testing.h"
+
+namespace {
+
+const char* const kGems[3] = {"GEM_RED.BMP", "gem_green.bmp", "Gem_Blue.bmp"};  // any case
+int cover = 0, gem = 0, shades = 0, floorTile = 0;
+int gemShown = 0, restores = 0;
+
+void Enter(int) {
+    elDraw::SetPackFile("showcase\\showcase.pak");
+    elDraw::SetColorKey(0x000000);
+    if (!cover) cover = elDraw::LoadPack("表紙.bmp", 2);
+    if (!gem) gem = elDraw::LoadPack(kGems[0], 2);
+    if (!shades) shades = elDraw::LoadPack("shades.bmp", 2);
+    if (!floorTile) floorTile = elDraw::LoadObject("showcase\\floor.bmp", 2);
+}
+
+void Show(int object, int x, int y) {
+    const elDraw::SpriteObject& e = elDraw::objects[object];
+    elDraw::DrawObject(x, y, object, 0, 0, e.width, e.height);
+    elDraw::Print(x, y + e.height + 6, "#%d %s", object, e.name);
+}
+
+void Frame(int) {
+    for (int y = 64; y < 560; y += 64)
+        for (int x = 0; x < 800; x += 64) elDraw::DrawObjectOpaque(x, y, floorTile, 0, 0, 64, 64);
+    Show(cover, 80, 140);
+    Show(gem, 380, 160);
+    Show(shades, 560, 176);
+    elDraw::Print(80, 360, "pack: %s", elDraw::packFile);
+    showcase.readout[0] = cover;
+    showcase.readout[1] = gem;
+    showcase.readout[2] = shades;
+    showcase.readout[3] = gemShown;
+    showcase.readout[4] = restores;
+    showcase.readout[5] = elDraw::objects[gem].fromPack;
+}
+
+void Run(int variant) {
+    if (variant == 0) {
+        gemShown = (gemShown + 1) % 3;
+        elDraw::SwapPack(kGems[gemShown], gem, 2);
+    } else {
+        os::testing::LoseAllSurfaces();
+        elDraw::Restore();
+        ++restores;
+    }
+}
+
+void Status(int variant, char* line) {
+    if (variant == 0)
+        std::snprintf(line, 120, "Enter: SwapPack the next gem into object #%d", gem);
+    else
+        std::snprintf(line, 120, "Enter: lose every surface and Restore (%d so far)", restores);
+}
+
+}  // namespace
+
+extern const ShowcaseScene packsScene{"パックファイルの画像",
+                                      "Picture pack: LoadPack, SwapPack, Restore",
+                                      2,
+                                      Enter,
+                                      Frame,
+                                      Run,
+                                      Status};

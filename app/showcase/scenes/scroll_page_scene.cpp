@@ -1,0 +1,53 @@
+// The scroll page: a tall picture over a drifting tiled background. Enter shows it; while it
+// shows, every key reads up for the program and goes to the page instead: Up and Down move it
+// slowly, Left and Right fast, Enter puts it away.
+#include <cstdio>
+
+#include "app/showcase/showcase.h"
+#include "engine/draw/el_draw.h"
+
+namespace {
+
+constexpr int kPageHeight = 1600;
+int backdrop = 0;
+
+void Enter(int) {
+    elDraw::LoadScroll("showcase\\page.bmp", "showcase\\tile.bmp", kPageHeight);
+    if (!backdrop) backdrop = elDraw::LoadObject("showcase\\night.bmp", 2);
+}
+
+void Frame(int) {
+    if (elDraw::scrollActive && elSystem::pageKey == os::VK_RETURN) elDraw::ToggleScroll();
+    elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
+    if (!elDraw::scrollActive) {
+        elDraw::Print(300, 290, "Enter: show the page");
+    }
+    showcase.readout[0] = elDraw::scrollActive;
+    showcase.readout[1] = static_cast<int32_t>(elDraw::pageOffset);
+    showcase.readout[2] = static_cast<int32_t>(elDraw::driftX);
+    showcase.readout[3] = static_cast<int32_t>(elDraw::driftY);
+    showcase.readout[4] = elSystem::pageKey;
+}
+
+void Run(int) {
+    if (!elDraw::scrollActive) elDraw::ToggleScroll();
+}
+
+void Status(int, char* line) {
+    if (elDraw::scrollActive)
+        std::snprintf(line, 120, "page at %d of %d: Up/Down slow, Left/Right fast, Enter closes",
+                      static_cast<int>(elDraw::pageOffset), kPageHeight - 600);
+    else
+        std::snprintf(line, 120, "the page keeps its place (%d) while it is away",
+                      static_cast<int>(elDraw::pageOffset));
+}
+
+}  // namespace
+
+extern const ShowcaseScene scrollPageScene{"スクロールページ",
+                                           "Scroll page over a drifting tiled background",
+                                           1,
+                                           Enter,
+                                           Frame,
+                                           Run,
+                                           Status};
