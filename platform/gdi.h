@@ -48,6 +48,32 @@ uint32_t SetBkColor(DeviceContext* dc, uint32_t color);
 int SetBkMode(DeviceContext* dc, int mode);
 bool TextOut(DeviceContext* dc, int x, int y, const char* textSjis, int length);
 
+// Code page 932: true for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool IsDBCSLeadByte(uint8_t byte);
+
+struct Size {
+    int32_t cx = 0, cy = 0;
+};
+// The cell box of the text in the selected font: the sum of the characters' advances by the
+// cell height, as TextOut sets it.
+bool GetTextExtentPoint32(DeviceContext* dc, const char* textSjis, int length, Size* size);
+
+// Rectangle text. Text is always set as it stands (mnemonic prefixes are not interpreted).
+constexpr uint32_t DT_LEFT = 0x0;
+constexpr uint32_t DT_CENTER = 0x1;
+constexpr uint32_t DT_RIGHT = 0x2;
+constexpr uint32_t DT_WORDBREAK = 0x10;
+constexpr uint32_t DT_NOCLIP = 0x100;
+constexpr uint32_t DT_CALCRECT = 0x400;
+constexpr uint32_t DT_NOPREFIX = 0x800;
+// Sets the text line by line into the rectangle: a line feed, a carriage return or both end a
+// line; with DT_WORDBREAK a line also ends before a word or a double-byte character that would
+// cross the right edge (never before the characters that may not start a line). Lines are
+// aligned left, centred or right, and clipped to the rectangle unless DT_NOCLIP. DT_CALCRECT
+// draws nothing and sets the rectangle's right and bottom to the text's extent. Returns the
+// height of the text (lines times the cell height), 0 on failure.
+int DrawText(DeviceContext* dc, const char* textSjis, int length, Rect* rect, uint32_t format);
+
 // Installed faces: Shift-JIS name and character set; return false to stop.
 void EnumFonts(DeviceContext* dc,
                const std::function<bool(const char* faceSjis, uint8_t charSet)>& each);

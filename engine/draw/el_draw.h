@@ -135,6 +135,12 @@ extern FontListEntry fontList[200];
 extern int32_t fontCount;
 extern int32_t spriteTextDrawFlag;
 extern uint32_t textColor, backgroundColor;
+// The text device context: the back buffer's from SetFont, the Font buffer sprite's from
+// SetSpriteFont, to the matching release; the surface that holds it and the fonts selected.
+extern os::DeviceContext* textDC;
+extern os::Surface* textSurface;
+extern os::GdiFont* currentFont;
+extern os::GdiFont* previousFont;
 
 void Print(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void SetFont(int face, int height, int angle, int weight, int italic, int underline);
@@ -147,5 +153,31 @@ void SetFontByName(const char* face, int height, int angle, int weight, char ita
 void PrintText(int x, int y, const char* text);
 void PrintFps();
 void FreeFontDescription();
+
+// Text blocks: set into the Font sprite, drawn at once or revealed one character at a time.
+constexpr int kFontSprite = 2;
+constexpr int kFontBufferSprite = 3;
+constexpr int kCharacterBoxes = 3200;  // entry 0 for the whole block, then one per character
+// Text style bits; the low byte adds to the sprite font height to give the first line height.
+constexpr uint16_t kTextShadow = 0x100;
+constexpr uint16_t kTextWide = 0x200;
+constexpr uint16_t kTextTall = 0x400;
+extern int32_t spriteFontHeight;
+extern os::Rect characterBoxes[kCharacterBoxes];
+extern int32_t boxCount;
+extern int32_t revealedCount;
+extern float revealTimer;
+
+void SetSpriteFont(int face, int size);
+void SetSpriteFontByName(const char* face, int size);
+void ReleaseSpriteFont();
+void PrintBlock(int x, int y, int right, int bottom, const char* text, uint16_t style);
+void PrepareBlock(int x, int y, int right, int bottom, const char* text, uint16_t style);
+void PrintSmooth(int x, int y, int right, int bottom, const char* text, uint16_t style);
+void PrepareSmooth(int x, int y, int right, int bottom, const char* text, uint16_t style);
+int SmoothLine(int x, int y, int w2, int h2);
+int TypeText(float interval);
+void DrawTextBox(int left, int top, int right, int bottom, const char* text, int align);
+int MeasureTextBox(int left, int top, int right, int bottom, const char* text);
 
 }  // namespace elDraw

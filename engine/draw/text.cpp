@@ -15,12 +15,12 @@ FontListEntry fontList[200];
 int32_t fontCount = 0;
 int32_t spriteTextDrawFlag = 0;
 uint32_t textColor = 0, backgroundColor = 0;
-
-namespace {
-
 os::GdiFont* currentFont = nullptr;
 os::DeviceContext* textDC = nullptr;
+os::Surface* textSurface = nullptr;
 os::GdiFont* previousFont = nullptr;
+
+namespace {
 
 void FormatLine(char* buffer, const char* format, va_list args) {
     char wide[4096];
@@ -42,6 +42,7 @@ void TakeFont(int height, int angle, int weight, uint8_t italic, uint8_t underli
         textDC = nullptr;
         return;
     }
+    textSurface = backBuffer;
     previousFont = os::SelectObject(textDC, currentFont);
 }
 
@@ -88,15 +89,18 @@ void PutText(int x, int y, const char* text) {
     if (textDC) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
+// Gives the context back to whichever surface holds it, so that a sprite font's context ended
+// with ReleaseFont is not left taken.
 void ReleaseFont() {
     if (textDC) {
         os::SelectObject(textDC, previousFont);
-        os::ReleaseDC(backBuffer, textDC);
+        os::ReleaseDC(textSurface, textDC);
     }
     os::DeleteObject(currentFont);
     currentFont = nullptr;
     previousFont = nullptr;
     textDC = nullptr;
+    textSurface = nullptr;
 }
 
 void Print(int x, int y, const char* format, ...) {

@@ -270,6 +270,10 @@ bool TextOut(DeviceContext* dc, int x, int y, const char* text, int length) {
     return true;
 }
 
+os::text::Font* SelectedFont(const DeviceContext* dc) {
+    return dc->font ? dc->font->font : DefaultFont();
+}
+
 void EnumFonts(DeviceContext*, const std::function<bool(const char*, uint8_t)>& each) {
     os::text::EnumerateFonts(each);
 }

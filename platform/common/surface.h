@@ -5,6 +5,10 @@
 
 #include "platform/display.h"
 
+namespace os::text {
+struct Font;
+}
+
 namespace os {
 
 struct Clipper {
@@ -45,6 +49,10 @@ struct Surface {
 // The pixel format every new surface takes: the desktop's, or the full-screen mode's.
 const PixelFormat& CurrentPixelFormat();
 void SetCurrentPixelFormat(int bitsPerPixel);
+
+// The font text on the context is set in: the one selected, else the stock font (nullptr when no
+// font is installed).
+os::text::Font* SelectedFont(const DeviceContext* dc);
 
 uint32_t ColorToPixel(uint32_t colorref, int bytesPerPixel);
 uint32_t PixelToColor(uint32_t pixel, int bytesPerPixel);

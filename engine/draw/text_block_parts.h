@@ -1,0 +1,49 @@
+// What the block operations share: one character of a Shift-JIS text, the line-end characters,
+// the hand-over of the text device context, the colour rule, a character drawn in its style, and
+// the recording of the character boxes.
+#pragma once
+#include <cstdint>
+
+#include "engine/draw/el_draw.h"
+
+namespace elDraw::blocks {
+
+struct Character {
+    const char* bytes;
+    int length;  // 2 for a lead byte with a byte after it, else 1
+    bool lineFeed;
+};
+// The character that `text` starts with; a lead byte just before the terminator is one byte.
+Character CharacterAt(const char* text);
+// The punctuation and spaces that may hang past the right limit instead of starting a line.
+bool IsLineEnd(const Character& c);
+// Its extent in the text device context's font (0 x 0 without a context).
+os::Size Extent(const Character& c);
+
+// Gives up the text device context: previous font back, font deleted, context released.
+void GiveUpTextContext();
+// Takes the surface's context as text device context with a new font from the font description;
+// false when the context cannot be taken.
+bool TakeTextContext(os::Surface* surface);
+
+// Text and background colours too dark to tell from the key colour become RGB(16, 16, 16).
+void ApplyColorRule();
+// The character with its top-left corner at (sx, sy): the shadow `shadowStep` pixels right and
+// down (one more along a wide or tall stroke), then the strokes.
+void DrawCharacter(const Character& c, int64_t sx, int64_t sy, uint16_t style, int shadowStep);
+
+// Clears the sprite object's surface to 0 (transparent).
+void ClearSprite(int object);
+
+// A new block starting at (x, y): entry 0 empty there, no characters recorded.
+void StartBoxes(int x, int y);
+// Records the next character's box; false (nothing written) once the table is full.
+bool RecordBox(int64_t left, int64_t top, int64_t right, int64_t bottom);
+void DropLastBox();
+// Grows entry 0 to reach right and bottom.
+void ExtendBlock(int64_t right, int64_t bottom);
+// The block's end: entry 0 of the Font sprite drawn when the draw flag is set, the reveal
+// restarted, the flag set again.
+void FinishBlock();
+
+}  // namespace elDraw::blocks

@@ -1,0 +1,239 @@
+// Blocks of text set into the Font sprite: wrapped at a right limit with line-end characters
+// hanging past it, stopped at a bottom limit, with shadow and wide or tall strokes, and a box
+// recorded for every character; and the reveal of a block one character at a time.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/draw/el_draw.h"
+#include "engine/draw/text_block_parts.h"
+#include "engine/system/el_system.h"
+
+namespace elDraw {
+
+int32_t spriteFontHeight = 0;
+os::Rect characterBoxes[kCharacterBoxes];
+int32_t boxCount = 0;
+int32_t revealedCount = 0;
+float revealTimer = 0.0f;
+
+namespace blocks {
+namespace {
+
+const char* const kLineEndCharacters[] = {"、", "。", "，", "．", "・", "…",  "‥", "”",
+                                          "’",  "（", "」", ",",  ".",  "　", " "};
+
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Far enough off every surface that nothing is drawn, near enough that offsets cannot overflow.
+int DrawCoordinate(int64_t v) {
+    constexpr int64_t kFar = int64_t{1} << 30;
+    return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
+uint32_t Visible(uint32_t color) {
+    const bool dark =
+        (color & 0xFF) < 16 && ((color >> 8) & 0xFF) < 16 && ((color >> 16) & 0xFF) < 16;
+    return dark ? 0x101010 : color;
+}
+
+}  // namespace
+
+Character CharacterAt(const char* text) {
+    const auto b = static_cast<uint8_t>(text[0]);
+    const int length = os::IsDBCSLeadByte(b) && text[1] != '\0' ? 2 : 1;
+    return Character{text, length, b == '\n'};
+}
+
+bool IsLineEnd(const Character& c) {
+    for (const char* e : kLineEndCharacters)
+        if (static_cast<int>(std::strlen(e)) == c.length && std::memcmp(e, c.bytes, c.length) == 0)
+            return true;
+    return false;
+}
+
+os::Size Extent(const Character& c) {
+    os::Size size;
+    if (!textDC || !os::GetTextExtentPoint32(textDC, c.bytes, c.length, &size)) return os::Size{};
+    return size;
+}
+
+void GiveUpTextContext() {
+    if (textDC) {
+        os::SelectObject(textDC, previousFont);
+        os::ReleaseDC(textSurface, textDC);
+    }
+    os::DeleteObject(currentFont);
+    currentFont = nullptr;
+    previousFont = nullptr;
+    textDC = nullptr;
+    textSurface = nullptr;
+}
+
+bool TakeTextContext(os::Surface* surface) {
+    currentFont = fontDescription ? os::CreateFontIndirect(*fontDescription) : nullptr;
+    textDC = nullptr;
+    if (!surface || os::GetDC(surface, &textDC) != os::DD_OK) {
+        textDC = nullptr;
+        return false;
+    }
+    textSurface = surface;
+    previousFont = os::SelectObject(textDC, currentFont);
+    return true;
+}
+
+void ApplyColorRule() {
+    textColor = Visible(textColor);
+    backgroundColor = Visible(backgroundColor);
+}
+
+void DrawCharacter(const Character& c, int64_t sx, int64_t sy, uint16_t style, int shadowStep) {
+    if (!textDC || c.lineFeed) return;
+    char one[3] = {};
+    std::memcpy(one, c.bytes, c.length);
+    const int wide = (style & kTextWide) ? 1 : 0, tall = (style & kTextTall) ? 1 : 0;
+    const int x = DrawCoordinate(sx), y = DrawCoordinate(sy);
+    if (style & kTextShadow) {
+        os::SetTextColor(textDC, backgroundColor);
+        PutText(x + shadowStep + wide, y + shadowStep + tall, one);
+    }
+    os::SetTextColor(textDC, textColor);
+    PutText(x, y, one);
+    if (wide) PutText(x + 1, y, one);
+    if (wide && tall) PutText(x + 1, y + 1, one);
+    if (tall) PutText(x, y + 1, one);
+}
+
+void ClearSprite(int object) {
+    os::Surface* s = objects[object].surface;
+    if (!s) return;
+    const os::Rect whole{0, 0, objects[object].width, objects[object].height};
+    os::Blt(s, &whole, nullptr, nullptr, os::DDBLT_COLORFILL | os::DDBLT_WAIT, 0);
+}
+
+void StartBoxes(int x, int y) {
+    characterBoxes[0] = os::Rect{x, y, x, y};
+    boxCount = 1;
+}
+
+bool RecordBox(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (boxCount >= kCharacterBoxes) return false;
+    characterBoxes[boxCount++] =
+        os::Rect{Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
+    return true;
+}
+
+void DropLastBox() {
+    if (boxCount > 1) --boxCount;
+}
+
+void ExtendBlock(int64_t right, int64_t bottom) {
+    os::Rect& whole = characterBoxes[0];
+    whole.right = std::max(whole.right, Clamp32(right));
+    whole.bottom = std::max(whole.bottom, Clamp32(bottom));
+}
+
+void FinishBlock() {
+    const os::Rect& whole = characterBoxes[0];
+    if (spriteTextDrawFlag)
+        DrawObject(whole.left, whole.top, kFontSprite, whole.left, whole.top, whole.right,
+                   whole.bottom);
+    revealedCount = 0;
+    revealTimer = 0.0f;
+    spriteTextDrawFlag = 1;
+}
+
+}  // namespace blocks
+
+namespace {
+
+using namespace blocks;
+
+void SetBlock(int x, int y, int right, int bottom, const char* text, uint16_t style) {
+    if (!fontDescription || !text || !objects[kFontSprite].surface) {
+        spriteTextDrawFlag = 1;
+        return;
+    }
+    // The caller's context (the back buffer's from SetFont, as a rule) is taken again at the end.
+    os::Surface* const callers = textSurface;
+    GiveUpTextContext();
+    ClearSprite(kFontSprite);
+    if (TakeTextContext(objects[kFontSprite].surface)) os::SetBkMode(textDC, os::TRANSPARENT);
+
+    const int shadow = (style & kTextShadow) ? 1 : 0;
+    const int wide = (style & kTextWide) ? 1 : 0, tall = (style & kTextTall) ? 1 : 0;
+    int64_t px = x, py = y;
+    int64_t lineHeight = (style & 0xFF) + int64_t{spriteFontHeight};
+    ApplyColorRule();
+    StartBoxes(x, y);
+    for (const char* p = text; *p;) {
+        const Character c = CharacterAt(p);
+        int64_t cw = 0, ch = 0;
+        if (!c.lineFeed) {
+            const os::Size size = Extent(c);
+            cw = int64_t{size.cx} + shadow + wide;
+            ch = int64_t{size.cy} + shadow + tall;
+        }
+        const int64_t start = px;
+        const bool recorded = RecordBox(px, py, px + cw, py + ch);
+        px += cw;
+        lineHeight = std::max(lineHeight, ch);
+        if (px > right || c.lineFeed) {
+            if (recorded) DropLastBox();
+            if (px > right && IsLineEnd(c)) {
+                DrawCharacter(c, start, py, style, 1);
+                ExtendBlock(px, py + ch);  // so that the whole block shows it
+                p += c.length;
+            } else if (c.lineFeed) {
+                p += c.length;
+            } else if (start == x) {
+                break;  // too wide for any line: every further line would put it back again
+            }
+            px = x;
+            py += lineHeight;
+            if (py + lineHeight >= bottom) break;
+        } else {
+            DrawCharacter(c, start, py, style, 1);
+            ExtendBlock(px, py + ch);
+            p += c.length;
+        }
+    }
+    GiveUpTextContext();
+    FinishBlock();
+    if (callers) TakeTextContext(callers);
+}
+
+}  // namespace
+
+void PrintBlock(int x, int y, int right, int bottom, const char* text, uint16_t style) {
+    SetBlock(x, y, right, bottom, text, style);
+}
+
+void PrepareBlock(int x, int y, int right, int bottom, const char* text, uint16_t style) {
+    spriteTextDrawFlag = 0;
+    SetBlock(x, y, right, bottom, text, style);
+}
+
+int TypeText(float interval) {
+    if (interval == 0.0f || revealedCount > boxCount) {
+        const os::Rect& whole = characterBoxes[0];
+        DrawObject(whole.left, whole.top, kFontSprite, whole.left, whole.top, whole.right,
+                   whole.bottom);
+        revealedCount = boxCount + 1;
+    } else {
+        for (int i = 1; i < revealedCount && i < boxCount; ++i) {
+            const os::Rect& b = characterBoxes[i];
+            DrawObject(b.left, b.top, kFontSprite, b.left, b.top, b.right, b.bottom);
+        }
+    }
+    if (revealedCount > boxCount) return 1;
+    revealTimer += elSystem::frameTime;
+    if (interval <= revealTimer) {
+        if (revealedCount <= boxCount) ++revealedCount;
+        revealTimer = 0.0f;
+    }
+    return 0;
+}
+
+}  // namespace elDraw
