@@ -7,6 +7,7 @@ extern const ShowcaseScene scrollPageScene;
 extern const ShowcaseScene packsScene;
 extern const ShowcaseScene joystickScene;
 extern const ShowcaseScene servicesScene;
+extern const ShowcaseScene storyScene;
 
 const ShowcaseScene* const showcaseScenes[] = {
     &spritesScene,      // sprite objects and text
@@ -15,5 +16,6 @@ const ShowcaseScene* const showcaseScenes[] = {
     &packsScene,        // picture packs
     &joystickScene,     // joysticks
     &servicesScene,     // system services
+    &storyScene,        // text blocks, smooth text and typing
 };
 const int showcaseSceneCount = sizeof showcaseScenes / sizeof showcaseScenes[0];

@@ -29,6 +29,8 @@ void FormatLine(char* buffer, const char* format, va_list args) {
 }
 
 void TakeFont(int height, int angle, int weight, uint8_t italic, uint8_t underline) {
+    // One text device context at a time: one still taken is given back, not lost.
+    if (textDC || currentFont) ReleaseFont();
     os::LogFont& f = *fontDescription;
     f.height = height;
     f.width = 0;

@@ -245,6 +245,50 @@ def shades():
     return 64, 16, pixels
 
 
+def story_backdrop(width=800, height=600):
+    """A dusk sky with stars over dark hills, and a framed text window along the bottom."""
+    def mix(a, b, t):
+        return tuple(int(a[i] + (b[i] - a[i]) * t + 0.5) for i in range(3))
+
+    top, middle, low = (14, 18, 52), (70, 44, 96), (196, 112, 84)
+    hill, near = (34, 24, 52), (22, 16, 36)
+    seed = 12345
+    stars = set()
+    for _ in range(140):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        x = seed % width
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        stars.add((x, seed % 260))
+    window = (32, 392, 768, 572)
+    pixels = []
+    for y in range(height):
+        t = y / 360.0
+        sky = mix(top, middle, t / 0.6) if t < 0.6 else mix(middle, low, min(1.0, (t - 0.6) / 0.4))
+        for x in range(width):
+            far = 318 + 22 * math.sin(x / 97.0) + 9 * math.sin(x / 31.0 + 1.3)
+            close = 352 + 16 * math.sin(x / 61.0 + 2.1) + 6 * math.sin(x / 19.0)
+            c = sky
+            if (x, y) in stars:
+                c = (236, 232, 210)
+            if y >= far:
+                c = hill
+            if y >= close:
+                c = near
+            left, upper, right, lower = window
+            if left <= x < right and upper <= y < lower:
+                edge = min(x - left, right - 1 - x, y - upper, lower - 1 - y)
+                if edge == 0:
+                    c = (8, 8, 20)
+                elif edge in (2, 3):
+                    c = (216, 176, 96)
+                elif edge == 5:
+                    c = (120, 96, 56)
+                else:
+                    c = mix((24, 32, 76), (12, 16, 44), (y - upper) / (lower - upper))
+            pixels.append(rgb(*c))
+    return width, height, pixels
+
+
 PICTURES = {
     "ball.bmp": ball,
     "floor.bmp": floor,
@@ -256,6 +300,7 @@ PICTURES = {
     "stick.bmp": stick,
     "pad_frame.bmp": pad_frame,
     "lamps.bmp": lamps,
+    "story_backdrop.bmp": story_backdrop,
 }
 
 PACK_PICTURES = {
