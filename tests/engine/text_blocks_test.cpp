@@ -409,4 +409,24 @@ TEST_F(TextBlockTest, DrawTextBoxAlignsLeftCentreOrRightAndNothingElse) {
     }
 }
 
+// One text device context at a time: taking another gives the first back, whichever release
+// ends it.
+TEST_F(TextBlockTest, ANewTextContextGivesTheOneStillTakenBack) {
+    SetFont(1, 12, 0, 0, 0, 0);
+    SetFont(1, 20, 0, 0, 0, 0);
+    SetSpriteFont(1, 12);
+    EXPECT_EQ(textSurface, objects[kFontBufferSprite].surface);
+    ReleaseFont();
+    EXPECT_EQ(textDC, nullptr);
+    EXPECT_EQ(currentFont, nullptr);
+    for (os::Surface* s : {backBuffer, objects[kFontBufferSprite].surface}) {
+        void* bits = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(os::Lock(s, &bits, &pitch), os::DD_OK);
+        os::Unlock(s);
+    }
+    Print(10, 10, "%s", "HP");
+    EXPECT_GT(Screen().Lit(10, 10, 30, 22), 20);
+}
+
 }  // namespace
