@@ -42,6 +42,8 @@ bool RecordBox(int64_t left, int64_t top, int64_t right, int64_t bottom);
 void DropLastBox();
 // Grows entry 0 to reach right and bottom.
 void ExtendBlock(int64_t right, int64_t bottom);
+// Draws the area of the Font sprite at its own place on the back buffer, colour-keyed.
+void DrawFontSpriteArea(const os::Rect& area);
 // The block's end: entry 0 of the Font sprite drawn when the draw flag is set, the reveal
 // restarted, the flag set again.
 void FinishBlock();

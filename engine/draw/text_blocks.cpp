@@ -134,11 +134,18 @@ void ExtendBlock(int64_t right, int64_t bottom) {
     whole.bottom = std::max(whole.bottom, Clamp32(bottom));
 }
 
+void DrawFontSpriteArea(const os::Rect& area) {
+    // Cut to the sprite first: beyond it there is nothing to show, and far-off boxes cannot
+    // overflow the clipping.
+    const SpriteObject& font = objects[kFontSprite];
+    const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+    const int right = std::min<int>(area.right, font.width);
+    const int bottom = std::min<int>(area.bottom, font.height);
+    if (left < right && top < bottom) DrawObject(left, top, kFontSprite, left, top, right, bottom);
+}
+
 void FinishBlock() {
-    const os::Rect& whole = characterBoxes[0];
-    if (spriteTextDrawFlag)
-        DrawObject(whole.left, whole.top, kFontSprite, whole.left, whole.top, whole.right,
-                   whole.bottom);
+    if (spriteTextDrawFlag) DrawFontSpriteArea(characterBoxes[0]);
     revealedCount = 0;
     revealTimer = 0.0f;
     spriteTextDrawFlag = 1;
@@ -217,15 +224,11 @@ void PrepareBlock(int x, int y, int right, int bottom, const char* text, uint16_
 
 int TypeText(float interval) {
     if (interval == 0.0f || revealedCount > boxCount) {
-        const os::Rect& whole = characterBoxes[0];
-        DrawObject(whole.left, whole.top, kFontSprite, whole.left, whole.top, whole.right,
-                   whole.bottom);
+        DrawFontSpriteArea(characterBoxes[0]);
         revealedCount = boxCount + 1;
     } else {
-        for (int i = 1; i < revealedCount && i < boxCount; ++i) {
-            const os::Rect& b = characterBoxes[i];
-            DrawObject(b.left, b.top, kFontSprite, b.left, b.top, b.right, b.bottom);
-        }
+        for (int i = 1; i < revealedCount && i < boxCount; ++i)
+            DrawFontSpriteArea(characterBoxes[i]);
     }
     if (revealedCount > boxCount) return 1;
     revealTimer += elSystem::frameTime;
