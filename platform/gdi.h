@@ -67,7 +67,7 @@ constexpr uint32_t DT_NOCLIP = 0x100;
 constexpr uint32_t DT_CALCRECT = 0x400;
 constexpr uint32_t DT_NOPREFIX = 0x800;
 // Sets the text line by line into the rectangle: a line feed, a carriage return or both end a
-// line; with DT_WORDBREAK a line also ends before a word or a double-byte character that would
+// line; with DT_WORDBREAK a line also ends before a word or a Japanese character that would
 // cross the right edge (never before the characters that may not start a line). Lines are
 // aligned left, centred or right, and clipped to the rectangle unless DT_NOCLIP. DT_CALCRECT
 // draws nothing and sets the rectangle's right and bottom to the text's extent. Returns the

@@ -55,7 +55,7 @@ Line NextLine(text::Font* font, std::string_view text, size_t begin, int64_t lim
     int64_t inkWidth = 0;
     size_t breakAt = kNoBreak, endAtBreak = begin;
     int64_t widthAtBreak = 0;
-    bool previousDouble = false, previousSpace = false;
+    bool previousJapanese = false, previousSpace = false;
     while (i < text.size()) {
         const auto b = static_cast<uint8_t>(text[i]);
         if (b == '\n' || b == '\r') {
@@ -65,8 +65,9 @@ Line NextLine(text::Font* font, std::string_view text, size_t begin, int64_t lim
         }
         const size_t length = CharLength(text, i);
         const std::string_view c = text.substr(i, length);
-        const bool isDouble = length == 2, isSpace = c == " ";
-        if (wordBreak && i > begin && (previousSpace || previousDouble || isDouble) &&
+        // Japanese: double-byte characters and the single-byte katakana.
+        const bool isJapanese = length == 2 || (b >= 0xA1 && b <= 0xDF), isSpace = c == " ";
+        if (wordBreak && i > begin && (previousSpace || previousJapanese || isJapanese) &&
             !KeptOnLine(c)) {
             breakAt = i;
             endAtBreak = inkEnd;
@@ -81,7 +82,7 @@ Line NextLine(text::Font* font, std::string_view text, size_t begin, int64_t lim
             inkEnd = i;
             inkWidth = width;
         }
-        previousDouble = isDouble;
+        previousJapanese = isJapanese;
         previousSpace = isSpace;
     }
     return {i, i, width};

@@ -153,6 +153,7 @@ TEST_F(GdiTextTest, LinesBreakAtSpacesAndBetweenJapaneseCharacters) {
         {"あいう、え", 36, 2, 36},            // "う、" go down together
         {"ミルテラ　です", 48, 2, 48},        // no break before the full-width space
         {"PCのHP", 24, 2, 24},                // Latin meets Japanese: a break on either side
+        {"ｱｲｳｴｵ", 12, 3, 12},                 // single-byte katakana break like the others
         {"あいうえおかきくけこ", 0, 10, 12},  // a box narrower than anything: one each
     };
     for (const Case& c : cases) {
