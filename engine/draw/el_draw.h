@@ -150,6 +150,8 @@ void ReleaseFont();
 void InitFont();
 void SetFontByName(const char* face, int height, int angle, int weight, char italic,
                    char underline);
+// The character set of the first font-list entry of that face, else 128 (Shift-JIS).
+uint8_t ListedCharSet(const char* face);
 void PrintText(int x, int y, const char* text);
 void PrintFps();
 void FreeFontDescription();

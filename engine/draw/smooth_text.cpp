@@ -30,7 +30,7 @@ void TakeSpriteFont(int size) {
     f.italic = 0;
     f.underline = 0;
     // One text device context at a time: one still taken is given up, not lost.
-    GiveUpTextContext();
+    ReleaseFont();
     TakeTextContext(objects[kFontBufferSprite].surface);
 }
 
@@ -40,10 +40,6 @@ bool TakeBuffer() {
     return true;
 }
 
-int64_t RoundUpEven(int64_t v) {
-    return v + (v & 1);
-}
-
 // A segment reaching past the bottom limit is cut there (in double-size rows).
 int64_t SegmentHeight(int64_t ly, int64_t h2, int bottom) {
     return ly + h2 / 2 > bottom ? h2 - 2 * ((ly + h2 / 2) - bottom) : h2;
@@ -51,7 +47,7 @@ int64_t SegmentHeight(int64_t ly, int64_t h2, int bottom) {
 
 // Reduces the segment into the Font sprite and starts the Font buffer afresh.
 void FinishSegment(int64_t lx, int64_t ly, int64_t w2, int64_t h2, int bottom) {
-    GiveUpTextContext();  // the buffer is locked next
+    ReleaseFont();  // the buffer is locked next
     const int64_t height = SegmentHeight(ly, h2, bottom);
     ExtendBlock(lx + w2 / 2, ly + height / 2);
     SmoothLine(Coordinate(lx), Coordinate(ly), Coordinate(w2), Coordinate(height));
@@ -67,25 +63,18 @@ void SetSmooth(int x, int y, int right, int bottom, const char* text, uint16_t s
     }
     os::Surface* const callers = textSurface;
     ClearSprite(kFontSprite);
-    GiveUpTextContext();
+    ReleaseFont();
     ClearSprite(kFontBufferSprite);
     TakeBuffer();
 
-    const int shadow = (style & kTextShadow) ? 1 : 0;
-    const int wide = (style & kTextWide) ? 1 : 0, tall = (style & kTextTall) ? 1 : 0;
     const int64_t baseHeight = (style & 0xFF) + int64_t{spriteFontHeight};
     int64_t lx = x, ly = y, w2 = 0, h2 = baseHeight;
     ApplyColorRule();
     StartBoxes(x, y);
     for (const char* p = text; *p;) {
         const Character c = CharacterAt(p);
-        int64_t cw = 0, ch = 0;
-        if (!c.lineFeed) {
-            const os::Size size = Extent(c);
-            cw = RoundUpEven(size.cx) + 2 * shadow + wide;
-            ch = RoundUpEven(size.cy) + 2 * shadow + tall;
-            DrawCharacter(c, w2, 0, style, 2);
-        }
+        const auto [cw, ch] = CellOf(c, style, true);
+        DrawCharacter(c, w2, 0, style, 2);
         const bool recorded = RecordBox(lx + w2 / 2, ly, lx + w2 / 2 + cw / 2, ly + ch / 2);
         w2 += cw;
         h2 = std::max(h2, ch);
@@ -128,7 +117,7 @@ void SetSmooth(int x, int y, int right, int bottom, const char* text, uint16_t s
     // The caller's context is left as it was found: normally the Font buffer's, kept for
     // ReleaseSpriteFont.
     if (callers != buffer) {
-        GiveUpTextContext();
+        ReleaseFont();
         if (callers) TakeTextContext(callers);
     }
 }
@@ -172,17 +161,12 @@ void SetSpriteFont(int face, int size) {
 void SetSpriteFontByName(const char* face, int size) {
     if (!fontDescription || !face) return;
     elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
-    fontDescription->charSet = 128;
-    for (int i = 0; i < fontCount; ++i)
-        if (std::strcmp(fontList[i].face, face) == 0) {
-            fontDescription->charSet = fontList[i].charSet;
-            break;
-        }
+    fontDescription->charSet = ListedCharSet(face);
     TakeSpriteFont(size);
 }
 
 void ReleaseSpriteFont() {
-    GiveUpTextContext();
+    ReleaseFont();
 }
 
 void PrintSmooth(int x, int y, int right, int bottom, const char* text, uint16_t style) {

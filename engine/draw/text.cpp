@@ -69,13 +69,14 @@ void SetFontByName(const char* face, int height, int angle, int weight, char ita
                    char underline) {
     if (!fontDescription) return;
     elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
-    fontDescription->charSet = 128;
-    for (int i = 0; i < fontCount; ++i)
-        if (std::strcmp(fontList[i].face, face) == 0) {
-            fontDescription->charSet = fontList[i].charSet;
-            break;
-        }
+    fontDescription->charSet = ListedCharSet(face);
     TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
+}
+
+uint8_t ListedCharSet(const char* face) {
+    for (int i = 0; i < fontCount; ++i)
+        if (std::strcmp(fontList[i].face, face) == 0) return fontList[i].charSet;
+    return 128;
 }
 
 void SetTextColor(uint32_t text, uint32_t background, int transparent) {

@@ -17,11 +17,14 @@ struct Character {
 Character CharacterAt(const char* text);
 // The punctuation and spaces that may hang past the right limit instead of starting a line.
 bool IsLineEnd(const Character& c);
-// Its extent in the text device context's font (0 x 0 without a context).
-os::Size Extent(const Character& c);
+struct CellSize {
+    int64_t width, height;
+};
+// The room the character takes in its style, in the text device context's font: its extent
+// (rounded up to even numbers at double size), one more each way with a shadow (two at double
+// size), one more across when wide and down when tall; a line feed takes none.
+CellSize CellOf(const Character& c, uint16_t style, bool doubleSize);
 
-// Gives up the text device context: previous font back, font deleted, context released.
-void GiveUpTextContext();
 // Takes the surface's context as text device context with a new font from the font description;
 // false when the context cannot be taken.
 bool TakeTextContext(os::Surface* surface);

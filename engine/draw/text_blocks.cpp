@@ -53,22 +53,19 @@ bool IsLineEnd(const Character& c) {
     return false;
 }
 
-os::Size Extent(const Character& c) {
+CellSize CellOf(const Character& c, uint16_t style, bool doubleSize) {
     os::Size size;
-    if (!textDC || !os::GetTextExtentPoint32(textDC, c.bytes, c.length, &size)) return os::Size{};
-    return size;
-}
-
-void GiveUpTextContext() {
-    if (textDC) {
-        os::SelectObject(textDC, previousFont);
-        os::ReleaseDC(textSurface, textDC);
+    if (c.lineFeed) return CellSize{0, 0};
+    if (!textDC || !os::GetTextExtentPoint32(textDC, c.bytes, c.length, &size)) size = os::Size{};
+    int64_t w = size.cx, h = size.cy;
+    if (doubleSize) {
+        w += w & 1;
+        h += h & 1;
     }
-    os::DeleteObject(currentFont);
-    currentFont = nullptr;
-    previousFont = nullptr;
-    textDC = nullptr;
-    textSurface = nullptr;
+    const int shadow = (style & kTextShadow) ? (doubleSize ? 2 : 1) : 0;
+    w += shadow + ((style & kTextWide) ? 1 : 0);
+    h += shadow + ((style & kTextTall) ? 1 : 0);
+    return CellSize{w, h};
 }
 
 bool TakeTextContext(os::Surface* surface) {
@@ -164,24 +161,17 @@ void SetBlock(int x, int y, int right, int bottom, const char* text, uint16_t st
     }
     // The caller's context (the back buffer's from SetFont, as a rule) is taken again at the end.
     os::Surface* const callers = textSurface;
-    GiveUpTextContext();
+    ReleaseFont();
     ClearSprite(kFontSprite);
     if (TakeTextContext(objects[kFontSprite].surface)) os::SetBkMode(textDC, os::TRANSPARENT);
 
-    const int shadow = (style & kTextShadow) ? 1 : 0;
-    const int wide = (style & kTextWide) ? 1 : 0, tall = (style & kTextTall) ? 1 : 0;
     int64_t px = x, py = y;
     int64_t lineHeight = (style & 0xFF) + int64_t{spriteFontHeight};
     ApplyColorRule();
     StartBoxes(x, y);
     for (const char* p = text; *p;) {
         const Character c = CharacterAt(p);
-        int64_t cw = 0, ch = 0;
-        if (!c.lineFeed) {
-            const os::Size size = Extent(c);
-            cw = int64_t{size.cx} + shadow + wide;
-            ch = int64_t{size.cy} + shadow + tall;
-        }
+        const auto [cw, ch] = CellOf(c, style, false);
         const int64_t start = px;
         const bool recorded = RecordBox(px, py, px + cw, py + ch);
         px += cw;
@@ -206,7 +196,7 @@ void SetBlock(int x, int y, int right, int bottom, const char* text, uint16_t st
             p += c.length;
         }
     }
-    GiveUpTextContext();
+    ReleaseFont();
     FinishBlock();
     if (callers) TakeTextContext(callers);
 }
