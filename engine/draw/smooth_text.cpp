@@ -15,10 +15,6 @@ using namespace blocks;
 
 constexpr int64_t kFar = int64_t{1} << 30;
 
-int Coordinate(int64_t v) {
-    return static_cast<int>(std::clamp(v, -kFar, kFar));
-}
-
 void TakeSpriteFont(int size) {
     os::LogFont& f = *fontDescription;
     // Sizes past any font's reach are held where the line arithmetic cannot overflow.
@@ -50,7 +46,7 @@ void FinishSegment(int64_t lx, int64_t ly, int64_t w2, int64_t h2, int bottom) {
     ReleaseFont();  // the buffer is locked next
     const int64_t height = SegmentHeight(ly, h2, bottom);
     ExtendBlock(lx + w2 / 2, ly + height / 2);
-    SmoothLine(Coordinate(lx), Coordinate(ly), Coordinate(w2), Coordinate(height));
+    SmoothLine(DrawCoordinate(lx), DrawCoordinate(ly), DrawCoordinate(w2), DrawCoordinate(height));
     ClearSprite(kFontBufferSprite);
     TakeBuffer();
 }

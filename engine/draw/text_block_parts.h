@@ -13,6 +13,10 @@ struct Character {
     int length;  // 2 for a lead byte with a byte after it, else 1
     bool lineFeed;
 };
+// A pen position as a drawing coordinate: far-off ones are held far enough off every surface
+// that nothing is drawn, near enough that offsets from them cannot overflow.
+int DrawCoordinate(int64_t v);
+
 // The character that `text` starts with; a lead byte just before the terminator is one byte.
 Character CharacterAt(const char* text);
 // The punctuation and spaces that may hang past the right limit instead of starting a line.

@@ -26,12 +26,6 @@ int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Far enough off every surface that nothing is drawn, near enough that offsets cannot overflow.
-int DrawCoordinate(int64_t v) {
-    constexpr int64_t kFar = int64_t{1} << 30;
-    return static_cast<int>(std::clamp(v, -kFar, kFar));
-}
-
 uint32_t Visible(uint32_t color) {
     const bool dark =
         (color & 0xFF) < 16 && ((color >> 8) & 0xFF) < 16 && ((color >> 16) & 0xFF) < 16;
@@ -39,6 +33,11 @@ uint32_t Visible(uint32_t color) {
 }
 
 }  // namespace
+
+int DrawCoordinate(int64_t v) {
+    constexpr int64_t kFar = int64_t{1} << 30;
+    return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
 
 Character CharacterAt(const char* text) {
     const auto b = static_cast<uint8_t>(text[0]);

@@ -1,6 +1,6 @@
 """Writes the seed inputs of the text block fuzz target: python3 tests/fuzz/make_text_corpus.py DIR
 
-Each seed: operation, face, font size, x, y, right, bottom (near the screen), style, interval,
+Each seed: operation, face, font size (an index into the target's sizes), x, y, right, bottom (near the screen), style, interval,
 then Shift-JIS text.
 """
 import os
@@ -15,12 +15,15 @@ TEXTS = {
 }
 
 
+SIZES = [-60, -24, -16, -12, -1, 0, 1, 7, 12, 16, 24, 48, 80]  # the fuzz target's font sizes
+
+
 def near(v):
     return v + 150  # the fuzz target maps values below 2^31 to v % 700 - 150
 
 
 def seed(operation, size, x, y, right, bottom, style, text):
-    head = struct.pack("<BBBIIIIHB", operation, 1, size + 40, near(x), near(y), near(right),
+    head = struct.pack("<BBBIIIIHB", operation, 1, SIZES.index(size), near(x), near(y), near(right),
                        near(bottom), style, 3)
     return head + text
 

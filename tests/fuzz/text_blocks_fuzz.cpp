@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader r{data, size};
     const uint32_t operation = r.Take(1) % 6;
     const int face = static_cast<int>(r.Take(1) % 3);
-    const int fontSize = static_cast<int>(r.Take(1) % 121) - 40;  // em and cell sizes alike
+    // Em (negative) and cell sizes; a few, so that the glyph caches stay small over a long run.
+    constexpr int kSizes[] = {-60, -24, -16, -12, -1, 0, 1, 7, 12, 16, 24, 48, 80};
+    const int fontSize = kSizes[r.Take(1) % (sizeof kSizes / sizeof kSizes[0])];
     const int x = r.Coordinate(), y = r.Coordinate();
     const int right = r.Coordinate(), bottom = r.Coordinate();
     const auto style = static_cast<uint16_t>(r.Take(2));
