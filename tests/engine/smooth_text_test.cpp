@@ -313,6 +313,23 @@ TEST_F(SmoothTextTest, TheSpriteFontsContextIsKeptForItsRelease) {
     EXPECT_TRUE(buffer.ok());
 }
 
+TEST_F(SmoothTextTest, PrintSmoothLeavesAnyOtherContextAsItFoundIt) {
+    SetSpriteFont(1, -12);
+    ReleaseSpriteFont();
+    SetTextColor(0xFFFFFF, 0, 1);
+    PrintSmooth(100, 50, 400, 300, "AB", 0);  // no context taken: none left taken
+    EXPECT_EQ(textDC, nullptr);
+    SetFont(1, 12, 0, 0, 0, 0);  // the back buffer's: given back to the caller
+    PrintSmooth(100, 100, 400, 300, "AB", 0);
+    EXPECT_EQ(textSurface, backBuffer);
+    ReleaseFont();
+    int first = 0, second = 0;
+    for (int y = 40; y < 130; ++y)
+        for (int x = 90; x < 140; ++x) (y < 80 ? first : second) += BackBufferPixel(x, y) != 0;
+    EXPECT_GT(first, 10);
+    EXPECT_GT(second, 10);  // the back buffer could be locked for the reduction
+}
+
 TEST_F(SmoothTextTest, PrepareSmoothLeavesTheRevealToTypeText) {
     LargeGothic();
     PrepareSmooth(100, 50, 400, 300, "AB", 0);

@@ -103,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 5:
             // A block without any context taken, then the reveal run to its end.
-            elDraw::PrepareBlock(x, y, right, bottom, text.get(), style);
+            if (style & 0x800)
+                elDraw::PrepareSmooth(x, y, right, bottom, text.get(), style);
+            else
+                elDraw::PrepareBlock(x, y, right, bottom, text.get(), style);
             for (int frame = 0; frame < 600 && elDraw::TypeText(interval) == 0; ++frame) {
             }
             break;
