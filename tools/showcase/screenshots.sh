@@ -38,6 +38,9 @@ key Return
 key Right                          # picture packs
 key Return 0.3                     # the green gem, swapped in under the same number
 shot picture_packs.png
+key Right; key Right               # joysticks, system services
+key Right 2.5                      # the story: its paragraph half typed
+shot story.png
 key Escape
 wait "$pid"
 trap - EXIT

@@ -92,9 +92,12 @@ void Enter(int variant) {
     PrepareParagraph(variant);
 }
 
+// Traced: the reveal's result, the revealed count and the box count.
 void Frame(int) {
     elDraw::DrawObjectOpaque(0, 0, page, 0, 0, 800, 600);
-    elDraw::TypeText(whole ? 0.0f : kInterval);
+    showcase.readout[0] = elDraw::TypeText(whole ? 0.0f : kInterval);
+    showcase.readout[1] = elDraw::revealedCount;
+    showcase.readout[2] = elDraw::boxCount;
 }
 
 void Run(int variant) {
