@@ -3,9 +3,67 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/win_constants.h"
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+Words Split(std::string_view line) {
+    Words words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// "KEY down|up" after the frame number.
+bool KeyLine(uint64_t frame, const Words& words, std::vector<KeyEvent>* events) {
+    if (words.size() != 2 || (words[1] != "down" && words[1] != "up")) return false;
+    const int vk = VirtualKeyByName(std::string(words[0]));
+    if (vk == 0) return false;
+    events->push_back(KeyEvent{frame, vk, words[1] == "down"});
+    return true;
+}
+
+// The kinds of line after the frame number, tried in turn; the first that reads the words takes
+// the line.
+struct LineKind {
+    const char* form;
+    bool (*read)(uint64_t frame, const Words& words, std::vector<KeyEvent>* events);
+};
+constexpr LineKind kLineKinds[] = {
+    {"FRAME KEY down|up", KeyLine},
+};
+
+std::string Expected() {
+    std::string forms;
+    for (const LineKind& kind : kLineKinds) {
+        if (!forms.empty()) forms += " or ";
+        forms += '"' + std::string(kind.form) + '"';
+    }
+    return "expected " + forms;
+}
+
+}  // namespace
+
+bool ParseCount(std::string_view text, uint64_t limit, uint64_t* value) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (digit > limit || v > (limit - digit) / 10) return false;  // beyond the limit
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return true;
+}
 
 int VirtualKeyByName(const std::string& name) {
     struct Named {
@@ -24,33 +82,39 @@ int VirtualKeyByName(const std::string& name) {
     }
     if (name.size() == 4 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X') &&
         std::isxdigit(static_cast<unsigned char>(name[2])) &&
-        std::isxdigit(static_cast<unsigned char>(name[3]))) {
-        const int vk = static_cast<int>(std::strtol(name.c_str() + 2, nullptr, 16));
-        return vk == 0 ? 0 : vk;
-    }
+        std::isxdigit(static_cast<unsigned char>(name[3])))
+        return static_cast<int>(std::strtol(name.c_str() + 2, nullptr, 16));
     return 0;
 }
 
 bool ParseInputScript(const std::string& text, std::vector<KeyEvent>* events, std::string* error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
+    size_t number = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        start = end + 1;
         ++number;
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        std::string frame, key, action, extra;
-        if (!(words >> frame)) continue;  // blank or comment
-        const bool complete = static_cast<bool>(words >> key >> action) && !(words >> extra);
-        char* end = nullptr;
-        const unsigned long long f = std::strtoull(frame.c_str(), &end, 10);
-        const int vk = complete ? VirtualKeyByName(key) : 0;
-        if (!complete || *end || f == 0 || frame[0] == '-' || vk == 0 ||
-            (action != "down" && action != "up")) {
-            *error = "line " + std::to_string(number) + ": expected \"FRAME KEY down|up\"";
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        const Words words = Split(line);
+        if (words.empty()) continue;  // blank or comment
+        const std::string where = "line " + std::to_string(number) + ": ";
+        uint64_t frame = 0;
+        if (!ParseCount(words[0], kFrameLimit, &frame) || frame == 0) {
+            *error = where + "the frame \"" + std::string(words[0]) +
+                     "\" is not a number from 1 to " + std::to_string(kFrameLimit) + "; " +
+                     Expected();
             return false;
         }
-        events->push_back(KeyEvent{f, vk, action == "down"});
+        const Words rest(words.begin() + 1, words.end());
+        bool taken = false;
+        for (const LineKind& kind : kLineKinds)
+            if ((taken = kind.read(frame, rest, events))) break;
+        if (!taken) {
+            *error = where + Expected();
+            return false;
+        }
     }
     std::stable_sort(events->begin(), events->end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });

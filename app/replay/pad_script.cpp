@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/replay/input_script.h"
+
 namespace {
 
 // Decimal digits only, within `limit`.
@@ -20,7 +22,7 @@ bool Digits(const std::string& text, uint64_t limit, uint64_t* value) {
 
 bool Parse(const std::vector<std::string>& w, PadEvent* e) {
     uint64_t frame = 0, joystick = 0, value = 0;
-    if (w.size() < 3 || !Digits(w[0], UINT64_MAX / 10, &frame) || frame == 0) return false;
+    if (w.size() < 3 || !ParseCount(w[0], kFrameLimit, &frame) || frame == 0) return false;
     if (w[1].size() != 4 || w[1].compare(0, 3, "JOY") != 0 || !Digits(w[1].substr(3), 1, &joystick))
         return false;
     e->frame = frame;

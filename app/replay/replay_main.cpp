@@ -4,12 +4,11 @@
 //   milterra-replay [--program game|showcase] [--frames N] [--input FILE] [--seed N]
 //                   [--trace FILE] [--shot N:FILE]... [--trace-from N]
 // (--trace-from traces only frames N and later, for tools that replay often)
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,35 +19,79 @@
 #include "app/showcase/showcase.h"
 #include "engine/system/el_system.h"
 #include "game/world/game_screen.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
 struct Options {
     bool showcase = false;
-    unsigned long long frames = 600;
+    uint64_t frames = 600;
     std::vector<KeyEvent> input;
     std::vector<PadEvent> pads;
-    unsigned long seed = 1;
+    uint32_t seed = 1;
     std::string tracePath;
-    unsigned long long traceFrom = 1;
-    std::map<unsigned long long, std::vector<std::string>> shots;
+    uint64_t traceFrom = 1;
+    std::map<uint64_t, std::vector<std::string>> shots;
 };
 
+constexpr uint64_t kSeedLimit = 4294967295u;  // the calendar clock's seconds are 32 bits
+
 int Usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "milterra-replay: %s\n"
-                 "usage: milterra-replay [--program game|showcase] [--frames N] [--input FILE] "
-                 "[--seed N] [--trace FILE] [--shot N:FILE]... [--trace-from N]\n",
-                 why.c_str());
+    std::fprintf(
+        stderr,
+        "milterra-replay: %s\n"
+        "usage: milterra-replay [--program game|showcase] [--frames N] [--input FILE] "
+        "[--seed N] [--trace FILE] [--shot N:FILE]... [--trace-from N]\n"
+        "  --program    what to run: the game (default) or the engine's showcase\n"
+        "  --frames N   frames to run, 0 to %llu (default 600)\n"
+        "  --input FILE events, one a line: FRAME KEY down|up, FRAME JOYn plug|unplug,\n"
+        "               FRAME JOYn X|Y VALUE, FRAME JOYn Bk down|up ('#' starts a comment)\n"
+        "  --seed N     the calendar time the random numbers are seeded from, 0 to %llu "
+        "(default 1)\n"
+        "  --trace FILE one JSON object per frame\n"
+        "  --shot N:FILE the frame presented at frame N (1 to %llu), BMP or, for a .png "
+        "name, PNG\n"
+        "  --trace-from N trace frames N and later only (1 to %llu)\n"
+        "Numbers are plain decimal digits.\n",
+        why.c_str(), static_cast<unsigned long long>(kFrameLimit),
+        static_cast<unsigned long long>(kSeedLimit), static_cast<unsigned long long>(kFrameLimit),
+        static_cast<unsigned long long>(kFrameLimit));
     return 2;
 }
 
-bool Number(const char* text, unsigned long long* value) {
-    if (!text || !*text || *text == '-') return false;
-    char* end = nullptr;
-    *value = std::strtoull(text, &end, 10);
-    return *end == 0;
+bool Number(const char* text, uint64_t limit, uint64_t* value) {
+    return text && ParseCount(text, limit, value);
+}
+
+std::string Range(const char* option, uint64_t from, uint64_t to) {
+    return std::string(option) + " needs a number from " + std::to_string(from) + " to " +
+           std::to_string(to);
+}
+
+// The script's text, or a usage error for a name that is not a readable regular file.
+int ReadInput(const char* path, Options* o) {
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    const std::string name = std::string("--input ") + path;
+    switch (os::ReadRegularFile(path, kInputScriptLimit, &bytes, &error)) {
+        case os::FileReadStatus::Read:
+            break;
+        case os::FileReadStatus::Missing:
+            return Usage(name + ": no such file");
+        case os::FileReadStatus::NotRegular:
+            return Usage(name + ": not a regular file (a folder, device or pipe)");
+        case os::FileReadStatus::TooLarge:
+            return Usage(name + ": larger than " + std::to_string(kInputScriptLimit) + " bytes");
+        case os::FileReadStatus::Unreadable:
+            return Usage(name + ": " + std::strerror(error));
+    }
+    // Joystick lines first (they leave empty lines, so the key lines keep their numbers).
+    std::string text(bytes.begin(), bytes.end()), error_text;
+    if (!TakePadLines(&text, &o->pads, &error_text) ||
+        !ParseInputScript(text, &o->input, &error_text))
+        return Usage(std::string(path) + ": " + error_text);
+    return 0;
 }
 
 // 0 when the options are good; otherwise the exit status.
@@ -56,39 +99,34 @@ int Parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        unsigned long long n = 0;
+        uint64_t n = 0;
         if (arg == "--program") {
             if (!value || (std::strcmp(value, "game") != 0 && std::strcmp(value, "showcase") != 0))
                 return Usage("--program needs game or showcase");
             o->showcase = std::strcmp(value, "showcase") == 0;
         } else if (arg == "--frames") {
-            if (!Number(value, &n)) return Usage("--frames needs a number");
+            if (!Number(value, kFrameLimit, &n)) return Usage(Range("--frames", 0, kFrameLimit));
             o->frames = n;
         } else if (arg == "--seed") {
-            if (!Number(value, &n)) return Usage("--seed needs a number");
-            o->seed = static_cast<unsigned long>(n);
+            if (!Number(value, kSeedLimit, &n)) return Usage(Range("--seed", 0, kSeedLimit));
+            o->seed = static_cast<uint32_t>(n);
         } else if (arg == "--input") {
             if (!value) return Usage("--input needs a file");
-            std::ifstream in(value);
-            if (!in) return Usage(std::string("cannot read ") + value);
-            std::stringstream read;
-            read << in.rdbuf();
-            std::string text = read.str(), error;
-            if (!TakePadLines(&text, &o->pads, &error))
-                return Usage(std::string(value) + ": " + error);
-            if (!ParseInputScript(text, &o->input, &error))
-                return Usage(std::string(value) + ": " + error);
+            o->input.clear();
+            o->pads.clear();
+            if (const int status = ReadInput(value, o)) return status;
         } else if (arg == "--trace-from") {
-            if (!Number(value, &n)) return Usage("--trace-from needs a number");
+            if (!Number(value, kFrameLimit, &n) || n == 0)
+                return Usage(Range("--trace-from", 1, kFrameLimit));
             o->traceFrom = n;
         } else if (arg == "--trace") {
-            if (!value) return Usage("--trace needs a file");
+            if (!value || !*value) return Usage("--trace needs a file");
             o->tracePath = value;
         } else if (arg == "--shot") {
             const char* colon = value ? std::strchr(value, ':') : nullptr;
             if (!colon || colon == value || !colon[1]) return Usage("--shot needs N:FILE");
-            if (!Number(std::string(value, colon).c_str(), &n) || n == 0)
-                return Usage("--shot needs a frame number from 1");
+            if (!Number(std::string(value, colon).c_str(), kFrameLimit, &n) || n == 0)
+                return Usage(Range("--shot", 1, kFrameLimit) + " before its file");
             o->shots[n].push_back(colon + 1);
         } else {
             return Usage("unknown option " + arg);
@@ -124,9 +162,7 @@ void ApplyPadEvent(const PadEvent& e) {
 }
 
 int ErrorBoxes() {
-    int n = 0;
-    for (const auto& box : headless::MessageBoxes()) n += box.captionUtf8 == "エラー発生";
-    return n;
+    return static_cast<int>(headless::MessageBoxCount("エラー発生"));
 }
 
 }  // namespace
@@ -137,7 +173,8 @@ int main(int argc, char** argv) {
 
     FILE* trace = nullptr;
     if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w"))) {
-        std::fprintf(stderr, "milterra-replay: cannot write %s\n", options.tracePath.c_str());
+        std::fprintf(stderr, "milterra-replay: cannot write the trace to %s: %s\n",
+                     options.tracePath.c_str(), std::strerror(errno));
         return 2;
     }
     headless::SetCalendarTime(static_cast<uint32_t>(options.seed));
@@ -179,7 +216,27 @@ int main(int argc, char** argv) {
 
     const int status = options.frames == 0
                            ? 0
-                           : WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
-    if (trace && std::fclose(trace) != 0) failed = true;
+                           : WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr,
+                                     nullptr, nullptr, os::SW_SHOWNORMAL);
+    bool traceFailed = false;
+    if (trace) {
+        traceFailed = std::ferror(trace) != 0;
+        traceFailed = std::fclose(trace) != 0 || traceFailed;
+    }
+    if (traceFailed) {
+        std::fprintf(stderr, "milterra-replay: writing the trace to %s failed: %s\n",
+                     options.tracePath.c_str(), std::strerror(errno));
+        failed = true;
+    }
+    // Frames the run never reached (past --frames, or after Esc ended it) give no picture.
+    const uint64_t last = headless::PresentCount();
+    for (const auto& [frame, paths] : options.shots)
+        if (frame > last)
+            for (const std::string& path : paths)
+                std::fprintf(stderr,
+                             "milterra-replay: warning: --shot %llu:%s is past the last frame "
+                             "(%llu); no picture written\n",
+                             static_cast<unsigned long long>(frame), path.c_str(),
+                             static_cast<unsigned long long>(last));
     return failed ? 1 : status;
 }

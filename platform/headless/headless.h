@@ -18,7 +18,10 @@ uint64_t NowMicroseconds();
 void SetClockMilliseconds(uint32_t ms);
 void Advance(uint64_t microseconds);     // stands for work that takes time
 void SetCalendarTime(uint32_t seconds);  // what the calendar clock answers (default 1)
-const std::vector<uint32_t>& Sleeps();   // every Sleep(ms) asked for, in order
+// The Sleep(ms) calls asked for, in order: the latest 4096 of them (all of a short run), and how
+// many there were in all.
+std::vector<uint32_t> Sleeps();
+uint64_t SleepCount();
 
 // Posts the key messages the real backend would produce.
 void PressKey(int vk);
@@ -35,8 +38,11 @@ struct MessageBoxRecord {
     std::string captionUtf8;
     uint32_t type = 0;
 };
+// The boxes shown, in order: at least the latest 1024 of them (all of a short run); and how many
+// boxes with this caption were shown in all.
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ForgetMessageBoxes();  // long runs (a fuzzer) would otherwise keep every box
+uint64_t MessageBoxCount(const std::string& captionUtf8);
 void SetMessageBoxAnswer(int answer);  // IDYES or IDNO for yes/no boxes (default IDYES)
 int BeepCount();
 

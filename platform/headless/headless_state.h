@@ -1,7 +1,9 @@
 // State of the headless backend shared by its modules.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,18 @@ namespace headless::detail {
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 
+// A long run keeps only the latest sleeps and boxes (and counts them all), so its memory stays
+// flat however many frames it runs.
+constexpr size_t kSleepsKept = 4096;
+constexpr size_t kBoxesKept = 1024;
+
 struct State {
-    std::vector<uint32_t> sleeps;
+    uint32_t recentSleeps[kSleepsKept] = {};  // a ring: sleep n is at n % kSleepsKept
+    uint64_t sleepCount = 0;
     std::function<void()> idleHook;
     std::function<void()> presentHook;
-    std::vector<MessageBoxRecord> boxes;
+    std::vector<MessageBoxRecord> boxes;  // the latest, up to 2 * kBoxesKept
+    std::map<std::string, uint64_t> boxesByCaption;
     int boxAnswer = 6;  // IDYES
     int beeps = 0;
     WindowState window;

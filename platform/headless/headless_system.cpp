@@ -42,8 +42,17 @@ void SetCalendarTime(uint32_t seconds) {
 void Advance(uint64_t microseconds) {
     gClockUs += microseconds;
 }
-const std::vector<uint32_t>& Sleeps() {
-    return gState.sleeps;
+std::vector<uint32_t> Sleeps() {
+    const uint64_t n = gState.sleepCount;
+    const uint64_t first = n > detail::kSleepsKept ? n - detail::kSleepsKept : 0;
+    std::vector<uint32_t> sleeps;
+    sleeps.reserve(static_cast<size_t>(n - first));
+    for (uint64_t i = first; i < n; ++i)
+        sleeps.push_back(gState.recentSleeps[i % detail::kSleepsKept]);
+    return sleeps;
+}
+uint64_t SleepCount() {
+    return gState.sleepCount;
 }
 
 namespace {
@@ -79,6 +88,10 @@ const std::vector<MessageBoxRecord>& MessageBoxes() {
 void ForgetMessageBoxes() {
     gState.boxes.clear();
     gState.boxes.shrink_to_fit();
+}
+uint64_t MessageBoxCount(const std::string& captionUtf8) {
+    const auto it = gState.boxesByCaption.find(captionUtf8);
+    return it == gState.boxesByCaption.end() ? 0 : it->second;
 }
 void SetMessageBoxAnswer(int answer) {
     gState.boxAnswer = answer;
@@ -165,7 +178,7 @@ uint32_t TimeGetTime() {
 }
 
 void Sleep(uint32_t ms) {
-    gState.sleeps.push_back(ms);
+    gState.recentSleeps[gState.sleepCount++ % headless::detail::kSleepsKept] = ms;
     gClockUs += ms == 0 ? 1 : uint64_t{ms} * 1000;
 }
 
@@ -205,7 +218,11 @@ int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
     headless::MessageBoxRecord r{os::SjisToUtf8(textSjis ? textSjis : ""),
                                  os::SjisToUtf8(captionSjis ? captionSjis : ""), type};
     std::fprintf(stderr, "%s: %s\n", r.captionUtf8.c_str(), r.textUtf8.c_str());
-    gState.boxes.push_back(std::move(r));
+    ++gState.boxesByCaption[r.captionUtf8];
+    auto& boxes = gState.boxes;
+    if (boxes.size() >= 2 * headless::detail::kBoxesKept)
+        boxes.erase(boxes.begin(), boxes.begin() + headless::detail::kBoxesKept);
+    boxes.push_back(std::move(r));
     if ((type & 0xF) == MB_YESNO) return gState.boxAnswer;
     return IDOK;
 }

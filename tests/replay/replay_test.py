@@ -67,14 +67,54 @@ class ReplayCase(unittest.TestCase):
 
 class InterfaceTest(ReplayCase):
     def test_usage_errors_exit_with_two(self):
-        bad_inputs = ["1 LEFT sideways\n", "0 LEFT down\n", "x LEFT down\n", "3 NOKEY down\n", "5 LEFT\n"]
+        bad_inputs = ["1 LEFT sideways\n", "0 LEFT down\n", "x LEFT down\n", "3 NOKEY down\n", "5 LEFT\n",
+                      "+5 LEFT down\n", "-0 LEFT down\n", "0x5 LEFT down\n", "10000001 LEFT down\n",
+                      "18446744073709551621 LEFT down\n", "5 LEFT down now\n"]
         for text in bad_inputs:
             run = Run(self.dir, 5, text)
             self.assertEqual(run.result.returncode, 2, text)
+            self.assertIn("line 1", run.result.stderr, text)
         for args in (["--frames"], ["--frames", "-1"], ["--bogus"], ["--shot", "7"], ["--shot", "0:a.bmp"],
-                     ["--seed", "x"], ["--input", os.path.join(self.dir, "missing.txt")]):
-            result = subprocess.run([REPLAY, *args], cwd=self.dir, capture_output=True, timeout=60)
+                     ["--seed", "x"], ["--input", os.path.join(self.dir, "missing.txt")],
+                     ["--frames", " 5"], ["--frames", "+5"], ["--frames", "5 "], ["--frames", "0x10"],
+                     ["--frames", "10000001"], ["--frames", "18446744073709551616"], ["--seed", "-1"],
+                     ["--seed", "4294967296"], ["--shot", "+3:a.bmp"], ["--shot", "10000001:a.bmp"],
+                     ["--trace-from", "0"], ["--trace-from", "-2"], ["--input", self.dir], ["--trace", ""]):
+            result = subprocess.run([REPLAY, *args], cwd=self.dir, capture_output=True, text=True, timeout=60)
             self.assertEqual(result.returncode, 2, args)
+            self.assertIn("usage: milterra-replay", result.stderr, args)
+
+    def test_the_usage_lists_every_option_and_the_limits(self):
+        result = subprocess.run([REPLAY, "--bogus"], capture_output=True, text=True, timeout=60)
+        for option in ("--program", "--frames", "--input", "--seed", "--trace", "--shot", "--trace-from"):
+            self.assertEqual(result.stderr.count(option + " "), 2, option)  # in the synopsis and its own line
+        self.assertIn("0 to 10000000", result.stderr)
+        self.assertIn("0 to 4294967295", result.stderr)
+
+    def test_the_largest_numbers_are_taken(self):
+        self.world()
+        run = self.run_game(2, "2 LEFT down\n10000000 LEFT up\n", ["--seed", "4294967295", "--trace-from", "2"])
+        self.assertEqual([f["frame"] for f in run.frames], [2])
+
+    def test_an_unwritable_trace_says_so(self):
+        self.world()
+        for path, status, said in ((os.path.join(self.dir, "no", "such", "trace.jsonl"), 2, "cannot write the trace"),
+                                   ("/dev/full", 1, "writing the trace to /dev/full failed")):
+            result = subprocess.run([REPLAY, "--frames", "3", "--trace", path], cwd=self.dir, capture_output=True,
+                                    text=True, timeout=60)
+            self.assertEqual(result.returncode, status, result.stderr)
+            self.assertIn(said, result.stderr)
+
+    def test_a_shot_past_the_last_frame_warns(self):
+        self.world()
+        shot = os.path.join(self.dir, "late.bmp")
+        run = self.run_game(5, extra=["--shot", "5:" + os.path.join(self.dir, "ok.bmp"), "--shot", "6:" + shot])
+        self.assertIn("--shot 6:" + shot + " is past the last frame (5)", run.result.stderr)
+        self.assertNotIn("--shot 5:", run.result.stderr)
+        self.assertFalse(os.path.exists(shot))
+        # A run that Esc ends early warns for the frames it never reached.
+        run = self.run_game(50, "3 ESCAPE down\n", ["--shot", "20:" + shot])
+        self.assertIn("is past the last frame (2)", run.result.stderr)
 
     def test_one_trace_line_per_frame_with_the_records(self):
         self.bundled_world()
