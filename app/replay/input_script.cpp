@@ -53,7 +53,7 @@ std::string Expected() {
 }  // namespace
 
 bool ParseCount(std::string_view text, uint64_t limit, uint64_t* value) {
-    if (text.empty() || text.size() > 20) return false;
+    if (text.empty()) return false;
     uint64_t v = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return false;

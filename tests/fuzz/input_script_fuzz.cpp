@@ -1,0 +1,74 @@
+// libFuzzer target for the replay runner's input script and its number reading. A script that is
+// taken must give events in frame order, with frames and keys in their ranges, and written back
+// in its plainest form it must read as the same events; a number is taken exactly when it is
+// plain digits within the limit, with the value the digits spell.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/replay/input_script.h"
+
+namespace {
+
+bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].frame != b[i].frame || a[i].virtualKey != b[i].virtualKey ||
+            a[i].down != b[i].down)
+            return false;
+    return true;
+}
+
+void CheckScript(const std::string& text) {
+    std::vector<KeyEvent> events;
+    std::string error;
+    if (!ParseInputScript(text, &events, &error)) {
+        if (error.rfind("line ", 0) != 0) std::abort();  // every refusal names its line
+        return;
+    }
+    std::string plain;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const KeyEvent& e = events[i];
+        if (e.frame < 1 || e.frame > kFrameLimit || e.virtualKey < 1 || e.virtualKey > 255 ||
+            (i > 0 && events[i - 1].frame > e.frame))
+            std::abort();
+        char line[64];
+        std::snprintf(line, sizeof line, "%llu 0x%02X %s\n",
+                      static_cast<unsigned long long>(e.frame), e.virtualKey,
+                      e.down ? "down" : "up");
+        plain += line;
+    }
+    std::vector<KeyEvent> again;
+    if (!ParseInputScript(plain, &again, &error) || !SameEvents(events, again)) std::abort();
+}
+
+void CheckCount(std::string_view text) {
+    // What the digits spell, in a wider accumulator that cannot overflow for 40 digits.
+    bool plain = !text.empty();
+    unsigned __int128 spelled = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            plain = false;
+            break;
+        }
+        spelled = spelled * 10 + static_cast<unsigned>(c - '0');
+    }
+    for (uint64_t limit :
+         {uint64_t{0}, uint64_t{7}, kFrameLimit, uint64_t{4294967295u}, UINT64_MAX}) {
+        uint64_t value = 12345;
+        const bool taken = ParseCount(text, limit, &value);
+        if (taken != (plain && spelled <= limit) || (taken && value != spelled)) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CheckScript(text);
+    if (size <= 40) CheckCount(text);
+    return 0;
+}
