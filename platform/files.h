@@ -1,6 +1,7 @@
 // Files named the engine's way: Shift-JIS names, backslashes between components, any letter case.
 // Absolute names start with a backslash; others are relative to the current working directory.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,6 +30,8 @@ std::vector<std::string> FindFiles(const char* enginePattern);
 // Free bytes on the file system that holds `enginePath`; false when it cannot be told.
 bool FreeDiskBytes(const char* enginePath, uint64_t* bytes);
 
+// The whole of a regular file of at most kReadFileLimit bytes (see ReadRegularFile).
+constexpr size_t kReadFileLimit = size_t{1} << 30;
 bool ReadFile(const std::string& unixPath, std::vector<uint8_t>* bytes);
 
 struct FileStamp {

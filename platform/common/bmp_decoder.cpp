@@ -80,15 +80,17 @@ bool ValidMasks(const std::array<uint32_t, 3>& m, int bpp) {
     return (m[0] & m[1]) == 0 && (m[0] & m[2]) == 0 && (m[1] & m[2]) == 0;
 }
 
-bool ParseLayout(const uint8_t* data, size_t size, Layout& L) {
-    if (!Fits(size, 0, kFileHeaderSize + 4) || data[0] != 'B' || data[1] != 'M') return false;
+// nullptr when the headers describe a picture the decoder can read; otherwise what is wrong.
+const char* ParseLayout(const uint8_t* data, size_t size, Layout& L) {
+    if (!Fits(size, 0, 2) || data[0] != 'B' || data[1] != 'M') return "not a BMP file";
+    if (!Fits(size, 0, kFileHeaderSize + 4)) return "truncated in its headers";
     const uint32_t offBits = Le32(data + 10);
     const uint32_t infoSize = Le32(data + kFileHeaderSize);
     if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 &&
         infoSize != 124) {
-        return false;
+        return "an unknown kind of BMP header";
     }
-    if (!Fits(size, kFileHeaderSize, infoSize)) return false;
+    if (!Fits(size, kFileHeaderSize, infoSize)) return "truncated in its headers";
     const uint8_t* info = data + kFileHeaderSize;
 
     int64_t width, height;
@@ -113,7 +115,7 @@ bool ParseLayout(const uint8_t* data, size_t size, Layout& L) {
     height = height < 0 ? -height : height;
     if (planes != 1 || width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         width * height > kMaxPixels) {
-        return false;
+        return "a picture size out of range";
     }
     L.width = int(width);
     L.height = int(height);
@@ -122,43 +124,44 @@ bool ParseLayout(const uint8_t* data, size_t size, Layout& L) {
     switch (L.compression) {
         case kBiRgb:
             if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-                return false;
+                return "an unsupported number of bits per pixel";
             break;
         case kBiRle8:
-            if (bpp != 8 || L.topDown) return false;
+            if (bpp != 8 || L.topDown) return "an unsupported kind of compression";
             break;
         case kBiRle4:
-            if (bpp != 4 || L.topDown) return false;
+            if (bpp != 4 || L.topDown) return "an unsupported kind of compression";
             break;
         case kBiBitfields:
-            if (bpp != 16 && bpp != 32) return false;
+            if (bpp != 16 && bpp != 32) return "an unsupported kind of compression";
             break;
         default:
-            return false;
+            return "an unsupported kind of compression";
     }
 
     size_t headersEnd = kFileHeaderSize + infoSize;
     if (L.compression == kBiBitfields) {
         const uint8_t* m = info + 40;
         if (infoSize == 40) {
-            if (!Fits(size, headersEnd, 12)) return false;
+            if (!Fits(size, headersEnd, 12)) return "truncated in its headers";
             m = data + headersEnd;
             headersEnd += 12;
         }
         L.masks = {Le32(m), Le32(m + 4), Le32(m + 8)};
-        if (!ValidMasks(L.masks, bpp)) return false;
+        if (!ValidMasks(L.masks, bpp)) return "unusable colour masks";
     } else if (bpp == 16) {
         L.masks = {0x7C00, 0x03E0, 0x001F};
     } else {
         L.masks = {0xFF0000, 0x00FF00, 0x0000FF};
     }
-    if (offBits < headersEnd || offBits > size) return false;
+    if (offBits < headersEnd || offBits > size) return "its pixels said to lie outside the file";
     L.dataOffset = offBits;
     if (L.compression == kBiRgb || L.compression == kBiBitfields) {
         const uint64_t rowBits = uint64_t(L.width) * bpp;
         L.stride = (rowBits + 31) / 32 * 4;
         const uint64_t lastRowBytes = (rowBits + 7) / 8;
-        if (!Fits(size, offBits, L.stride * (L.height - 1) + lastRowBytes)) return false;
+        if (!Fits(size, offBits, L.stride * (L.height - 1) + lastRowBytes))
+            return "truncated in its pixels";
     }
 
     if (bpp <= 8) {
@@ -171,7 +174,7 @@ bool ParseLayout(const uint8_t* data, size_t size, Layout& L) {
             L.palette[i] = uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0];
         }
     }
-    return true;
+    return nullptr;
 }
 
 // Row decoders. `dst` never aliases `src` or the palette: stores need not force reloads.
@@ -297,10 +300,12 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, const Layout& L, uint32_t* 
 
 }  // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, DecodedBmp& out) {
+bool DecodeBmp(const uint8_t* data, size_t size, DecodedBmp& out, const char** why) {
     out.width = out.height = 0;
     Layout L;
-    if (data == nullptr || !ParseLayout(data, size, L)) {
+    const char* problem = data == nullptr ? "not a BMP file" : ParseLayout(data, size, L);
+    if (why) *why = problem;
+    if (problem) {
         out.pixels.clear();
         return false;
     }
@@ -309,6 +314,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedBmp& out) {
     out.pixels.resize(size_t(L.width) * L.height);
     if (L.compression == kBiRle8 || L.compression == kBiRle4) {
         if (!DecodeRle(data + L.dataOffset, data + size, L, out.pixels.data())) {
+            if (why) *why = "compressed pixels that are truncated or malformed";
             out.pixels.clear();
             return false;
         }

@@ -204,16 +204,7 @@ bool FreeDiskBytes(const char* enginePath, uint64_t* bytes) {
 }
 
 bool ReadFile(const std::string& unixPath, std::vector<uint8_t>* bytes) {
-    FILE* f = std::fopen(unixPath.c_str(), "rb");
-    if (!f) return false;
-    bytes->clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes->insert(bytes->end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return ReadRegularFile(unixPath, kReadFileLimit, bytes, nullptr) == FileReadStatus::Read;
 }
 
 bool StatFile(const std::string& unixPath, FileStamp* stamp) {

@@ -4,7 +4,9 @@
 #include "platform/gdi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -60,10 +62,20 @@ struct CacheEntry {
 constexpr size_t kCacheEntries = 64;
 std::list<CacheEntry> gCache;  // most recently used first
 
+// The largest picture the decoder takes (2^26 pixels of 32 bits) with room for its headers.
+constexpr size_t kPictureFileLimit = (size_t{256} + 1) << 20;
+
+// The engine's error box says only that a picture could not be loaded; this line says which
+// file it was and why.
+std::shared_ptr<Picture> Refuse(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "picture not loaded: %s: %s\n", path.c_str(), why.c_str());
+    return nullptr;
+}
+
 std::shared_ptr<Picture> LoadPicture(const std::string& path) {
     FileStamp stamp;
-    if (!StatFile(path, &stamp)) return nullptr;
-    for (auto it = gCache.begin(); it != gCache.end(); ++it) {
+    const bool stamped = StatFile(path, &stamp);
+    for (auto it = gCache.begin(); stamped && it != gCache.end(); ++it) {
         if (it->path != path) continue;
         if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
             it->stamp.inode == stamp.inode) {
@@ -74,11 +86,28 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path) {
         break;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, &bytes)) return nullptr;
+    int error = 0;
+    switch (ReadRegularFile(path, kPictureFileLimit, &bytes, &error)) {
+        case FileReadStatus::Read:
+            break;
+        case FileReadStatus::Missing:
+            return Refuse(path, "not found");
+        case FileReadStatus::NotRegular:
+            return Refuse(path, "not a regular file");
+        case FileReadStatus::TooLarge:
+            return Refuse(
+                path, "larger than any picture (" + std::to_string(kPictureFileLimit) + " bytes)");
+        case FileReadStatus::Unreadable:
+            return Refuse(path, std::string("cannot be read: ") + std::strerror(error));
+    }
     auto picture = std::make_shared<Picture>();
-    if (!os::DecodeBmp(bytes.data(), bytes.size(), picture->decoded)) return nullptr;
-    gCache.push_front(CacheEntry{path, stamp, picture});
-    if (gCache.size() > kCacheEntries) gCache.pop_back();
+    const char* why = nullptr;
+    if (!os::DecodeBmp(bytes.data(), bytes.size(), picture->decoded, &why))
+        return Refuse(path, bytes.empty() ? "an empty file" : why);
+    if (stamped) {
+        gCache.push_front(CacheEntry{path, stamp, picture});
+        if (gCache.size() > kCacheEntries) gCache.pop_back();
+    }
     return picture;
 }
 

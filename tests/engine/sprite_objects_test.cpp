@@ -155,6 +155,48 @@ TEST_F(SpriteObjectsTest, MissingOrMalformedFilesReportAndKeepTheEntry) {
     EXPECT_EQ(ErrorTexts().size(), 2u);
 }
 
+// The box keeps its fixed text; the line on stderr names the file and what is wrong with it.
+TEST_F(SpriteObjectsTest, AFailedLoadSaysWhichFileAndWhy) {
+    const std::string good = Picture("good.bmp", 16, 16, Framed);
+    std::string whole;
+    {
+        FILE* f = std::fopen((folder + "/good.bmp").c_str(), "rb");
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) whole.append(buffer, n);
+        std::fclose(f);
+    }
+    ASSERT_GT(whole.size(), 100u);
+    ::mkdir((folder + "/dir.bmp").c_str(), 0755);
+    const struct {
+        std::string name;
+        const char* why;
+    } cases[] = {
+        {"spr-pics\\none.bmp", "none.bmp: not found"},
+        {RawFile("empty.bmp", ""), "empty.bmp: an empty file"},
+        {RawFile("zip.bmp", std::string("PK\3\4 not a picture", 20)), "zip.bmp: not a BMP file"},
+        {RawFile("short.bmp", std::string("BM\x10\0\0\0garbage", 13)),
+         "short.bmp: truncated in its headers"},
+        {RawFile("cut.bmp", whole.substr(0, whole.size() - 10)),
+         "cut.bmp: truncated in its pixels"},
+        {"spr-pics\\dir.bmp", "dir.bmp: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadObject(c.name.c_str(), 2), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("picture not loaded: " + folder + "/" + c.why), std::string::npos)
+            << said;
+        EXPECT_EQ(ErrorTexts().back(), "elDraw::LoadObject : BMPファイルを読み込めません");
+    }
+    ::rmdir((folder + "/dir.bmp").c_str());
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(LoadObject(good.c_str(), 2), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("picture not loaded"),
+              std::string::npos);
+}
+
 TEST_F(SpriteObjectsTest, SwapObjectReplacesThePictureAndItsSize) {
     const int n = LoadObject(Picture("small.bmp", 4, 4, Blue).c_str(), 2);
     ASSERT_EQ(SwapObject(Picture("large.bmp", 16, 16, Framed).c_str(), n, 2), 1);

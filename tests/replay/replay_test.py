@@ -167,6 +167,10 @@ class InterfaceTest(ReplayCase):
         self.assertIn("elDraw::LoadObject : BMPファイルを読み込めません", result.stderr)
         reports = [line for line in result.stderr.splitlines() if line.startswith("エラー発生: ")]
         self.assertEqual(len(reports), 24)  # one line each
+        # And one line each naming the file the program looked for and why it failed.
+        named = [line for line in result.stderr.splitlines() if line.startswith("picture not loaded: ")]
+        self.assertEqual(len(named), 24, result.stderr)
+        self.assertIn("picture not loaded: %s/BMP/en.BMP: not found" % os.path.realpath(lonely), named)
 
 
 class WorldTest(ReplayCase):
