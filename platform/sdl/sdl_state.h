@@ -32,5 +32,9 @@ void ServeRaiseRequests();
 void ListenForRaiseRequests(const char* className, const char* titleSjis);
 void StopListening();
 void ApplyCursor();
+// True when some audio output can be expected (a sound server's socket, a sound card, or a driver
+// named by SDL_AUDIODRIVER): without one, starting SDL's audio only prints the sound library's
+// complaints.
+bool AudioOutputLikely();
 
 }  // namespace os::sdl

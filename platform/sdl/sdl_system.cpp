@@ -1,11 +1,13 @@
-// Real process services: the monotonic millisecond clock, sleeping, message boxes and the beep.
+// Real process services: the monotonic millisecond clock, sleeping and the beep.
 #include <SDL.h>
+#include <dirent.h>
 #include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,36 +47,15 @@ uint32_t CalendarTime() {
 void TimeBeginPeriod(uint32_t) {}
 void TimeEndPeriod(uint32_t) {}
 
-int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
-    const std::string text = os::SjisToUtf8(textSjis ? textSjis : "");
-    const std::string caption = os::SjisToUtf8(captionSjis ? captionSjis : "");
-    const bool yesNo = (type & 0xF) == MB_YESNO;
-    SDL_MessageBoxButtonData buttons[2];
-    int count = 0;
-    if (yesNo) {
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "はい"};
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "いいえ"};
-    } else {
-        buttons[count++] = {
-            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
-            "OK"};
-    }
-    const Uint32 icon =
-        (type & 0xF0) == MB_ICONQUESTION ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
-    const SDL_MessageBoxData data{
-        icon, sdl::gState.window, caption.c_str(), text.c_str(), count, buttons, nullptr};
-    int pressed = yesNo ? IDNO : IDOK;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return yesNo ? IDNO : IDOK;
-    }
-    if (pressed < 0) pressed = yesNo ? IDNO : IDOK;  // closed without a button
-    return pressed;
-}
-
 void MessageBeep(uint32_t) {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (!gBeepDevice) {
+    // The audio is started once, on the first beep, and only where some audio output exists:
+    // on a machine without one the sound library would print its complaints on every try.
+    enum class Audio { Untried, Ready, Unavailable };
+    static Audio audio = Audio::Untried;
+    if (audio == Audio::Untried) {
+        audio = Audio::Unavailable;
+        if (!sdl::AudioOutputLikely()) return;
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         SDL_AudioSpec want{}, have{};
         want.freq = 22050;
         want.format = AUDIO_S16SYS;
@@ -82,18 +63,47 @@ void MessageBeep(uint32_t) {
         want.samples = 512;
         gBeepDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!gBeepDevice) return;
+        audio = Audio::Ready;
     }
+    if (audio != Audio::Ready) return;
     // A short two-tone chime, faded out so it does not click.
-    std::vector<int16_t> samples(22050 * 15 / 100);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const double t = static_cast<double>(i) / 22050.0;
-        const double f = i < samples.size() / 2 ? 880.0 : 660.0;
-        const double fade = 1.0 - static_cast<double>(i) / samples.size();
-        samples[i] = static_cast<int16_t>(6000.0 * fade * std::sin(2 * M_PI * f * t));
-    }
+    static std::vector<int16_t> samples = [] {
+        std::vector<int16_t> chime(22050 * 15 / 100);
+        for (size_t i = 0; i < chime.size(); ++i) {
+            const double t = static_cast<double>(i) / 22050.0;
+            const double f = i < chime.size() / 2 ? 880.0 : 660.0;
+            const double fade = 1.0 - static_cast<double>(i) / chime.size();
+            chime[i] = static_cast<int16_t>(6000.0 * fade * std::sin(2 * M_PI * f * t));
+        }
+        return chime;
+    }();
     SDL_ClearQueuedAudio(gBeepDevice);
     SDL_QueueAudio(gBeepDevice, samples.data(), static_cast<Uint32>(samples.size() * 2));
     SDL_PauseAudioDevice(gBeepDevice, 0);
 }
+
+namespace sdl {
+
+bool AudioOutputLikely() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (::access((std::string(runtime) + socket).c_str(), F_OK) == 0) return true;
+    }
+    // A sound card's playback device.
+    if (DIR* d = ::opendir("/dev/snd")) {
+        bool found = false;
+        while (dirent* e = ::readdir(d))
+            if (std::strncmp(e->d_name, "pcmC", 4) == 0 &&
+                e->d_name[std::strlen(e->d_name) - 1] == 'p')
+                found = true;
+        ::closedir(d);
+        if (found) return true;
+    }
+    return false;
+}
+
+}  // namespace sdl
 
 }  // namespace os

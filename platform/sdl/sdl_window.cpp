@@ -2,7 +2,9 @@
 // messages, the cursor and the input method switch.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/common/encoding.h"
@@ -15,12 +17,35 @@ namespace sdl {
 
 State gState;
 
+namespace {
+
+// Without a display SDL falls back to a driver that draws nowhere, and the game would run unseen.
+// Unless such a driver was asked for by name, the program says so and ends.
+[[noreturn]] void NoDisplay(const char* detail) {
+    std::fprintf(stderr, "no display: start it from a desktop session or set DISPLAY%s%s\n",
+                 detail ? " " : "", detail ? detail : "");
+    std::exit(1);
+}
+
+}  // namespace
+
 bool EnsureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!named) NoDisplay(("(" + std::string(SDL_GetError()) + ")").c_str());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        NoDisplay(nullptr);
+    }
     std::atexit(SDL_Quit);
     return true;
 }

@@ -173,6 +173,13 @@ void XSession::WarpPointer(Point at) {
     XSync(display_, False);
 }
 
+void XSession::Click(Point at) {
+    WarpPointer(at);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
 bool XSession::CursorInvisible() {
     XFixesCursorImage* image = XFixesGetCursorImage(display_);
     EXPECT_NE(image, nullptr) << "XFixes cursor image unavailable";

@@ -57,6 +57,8 @@ class XSession {
     void RequestClose(Window window);
 
     void WarpPointer(Point at);
+    // Moves the pointer to `at` (screen coordinates) and clicks the left button there (XTest).
+    void Click(Point at);
     // True when the cursor image at the pointer has no visible pixel.
     bool CursorInvisible();
 

@@ -174,7 +174,7 @@ TEST_F(SpriteObjectsTest, AFailedLoadSaysWhichFileAndWhy) {
     } cases[] = {
         {"spr-pics\\none.bmp", "none.bmp: not found"},
         {RawFile("empty.bmp", ""), "empty.bmp: an empty file"},
-        {RawFile("zip.bmp", std::string("PK\3\4 not a picture", 20)), "zip.bmp: not a BMP file"},
+        {RawFile("zip.bmp", std::string("PK\3\4 not a picture")), "zip.bmp: not a BMP file"},
         {RawFile("short.bmp", std::string("BM\x10\0\0\0garbage", 13)),
          "short.bmp: truncated in its headers"},
         {RawFile("cut.bmp", whole.substr(0, whole.size() - 10)),
