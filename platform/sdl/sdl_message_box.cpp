@@ -216,9 +216,9 @@ bool Open(Box& box, const std::string& textSjis, const std::string& captionUtf8,
     }
     // Made hidden and drawn once before it shows: making its window surface may replace the
     // window, which must not happen to a window already on the screen.
-    box.window = SDL_CreateWindow(captionUtf8.c_str(), px, py, width, height,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP |
-                                      SDL_WINDOW_SKIP_TASKBAR);
+    box.window =
+        SDL_CreateWindow(captionUtf8.c_str(), px, py, width, height,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
     if (!box.window || !SDL_GetWindowSurface(box.window)) return false;
     Draw(box);
     SDL_ShowWindow(box.window);
