@@ -1,7 +1,8 @@
-// libFuzzer target for the replay runner's input script and its number reading. A script that is
-// taken must give events in frame order, with frames and keys in their ranges, and written back
-// in its plainest form it must read as the same events; a number is taken exactly when it is
-// plain digits within the limit, with the value the digits spell.
+// libFuzzer target for the replay runner's input script and its number reading. The script is
+// read as the runner reads it: joystick lines taken out first, then the key lines. A script that
+// is taken must give events in frame order, with frames, keys, joysticks and values in their
+// ranges, and written back in its plainest form it must read as the same events; a number is
+// taken exactly when it is plain digits within the limit, with the value the digits spell.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/replay/input_script.h"
+#include "app/replay/pad_script.h"
 
 namespace {
 
@@ -22,9 +24,55 @@ bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) 
     return true;
 }
 
-void CheckScript(const std::string& text) {
+bool SamePads(const std::vector<PadEvent>& a, const std::vector<PadEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].frame != b[i].frame || a[i].joystick != b[i].joystick || a[i].kind != b[i].kind ||
+            a[i].value != b[i].value)
+            return false;
+    return true;
+}
+
+// The joystick lines in their plainest form; aborts on an event out of its ranges or order.
+std::string PlainPads(const std::vector<PadEvent>& pads) {
+    static const char* const kWords[] = {"plug", "unplug", "X", "Y", "down", "up"};
+    std::string plain;
+    for (size_t i = 0; i < pads.size(); ++i) {
+        const PadEvent& e = pads[i];
+        const bool axis = e.kind == PadEvent::kX || e.kind == PadEvent::kY;
+        const bool button = e.kind == PadEvent::kButtonDown || e.kind == PadEvent::kButtonUp;
+        if (e.frame < 1 || e.frame > kFrameLimit || e.joystick < 0 || e.joystick > 1 ||
+            (axis && e.value > 65535) || (button && (e.value < 1 || e.value > 32)) ||
+            (!axis && !button && e.value != 0) || (i > 0 && pads[i - 1].frame > e.frame))
+            std::abort();
+        char line[80];
+        if (button)
+            std::snprintf(line, sizeof line, "%llu JOY%d B%u %s\n",
+                          static_cast<unsigned long long>(e.frame), e.joystick, e.value,
+                          kWords[e.kind]);
+        else if (axis)
+            std::snprintf(line, sizeof line, "%llu JOY%d %s %u\n",
+                          static_cast<unsigned long long>(e.frame), e.joystick, kWords[e.kind],
+                          e.value);
+        else
+            std::snprintf(line, sizeof line, "%llu JOY%d %s\n",
+                          static_cast<unsigned long long>(e.frame), e.joystick, kWords[e.kind]);
+        plain += line;
+    }
+    return plain;
+}
+
+void CheckScript(std::string text) {
+    std::vector<PadEvent> pads;
     std::vector<KeyEvent> events;
     std::string error;
+    if (!TakePadLines(&text, &pads, &error)) {
+        if (error.rfind("line ", 0) != 0) std::abort();
+        return;
+    }
+    std::string plainPads = PlainPads(pads);
+    std::vector<PadEvent> padsAgain;
+    if (!TakePadLines(&plainPads, &padsAgain, &error) || !SamePads(pads, padsAgain)) std::abort();
     if (!ParseInputScript(text, &events, &error)) {
         if (error.rfind("line ", 0) != 0) std::abort();  // every refusal names its line
         return;
