@@ -59,6 +59,7 @@ TEST_F(SingleCopyTest, SecondCopyEndsAtOnceAndTheFirstRunsOn) {
 }
 
 TEST_F(SingleCopyTest, SecondCopyBringsTheFirstWindowToTheFront) {
+    ASSERT_TRUE(FramesShown(x, window));
     const Point origin = x.ClientOrigin(window);
     const Window cover = x.CreateCover(origin, {kClientWidth, kClientHeight});
     ASSERT_TRUE(x.StackedAbove(cover, window));

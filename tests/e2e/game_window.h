@@ -25,6 +25,19 @@ inline std::string Ended(ChildProcess& p) {
            " (is another copy of it running for this user?)";
 }
 
+// The game raises its window once more when it first handles its messages, after loading its
+// pictures: a window put over it before that would be passed by the game's own raise. True once
+// the client area shows a drawn frame.
+inline bool FramesShown(XSession& x, Window window) {
+    return Eventually(
+        [&] {
+            for (uint32_t pixel : x.Capture(window, {kClientWidth, kClientHeight}))
+                if (pixel != 0) return true;
+            return false;
+        },
+        kStartLimit);
+}
+
 class GameWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -78,6 +78,7 @@ TEST_F(InstanceTest, PeersThatSayNothingDoNotHoldUpTheFrames) {
 
 TEST_F(InstanceTest, AnotherUsersCopyNeitherStopsNorRaisesThisOne) {
     if (::geteuid() != 0) GTEST_SKIP() << "starting a program as another user needs root";
+    ASSERT_TRUE(FramesShown(x, window));
     const Point origin = x.ClientOrigin(window);
     const Window cover = x.CreateCover(origin, {kClientWidth, kClientHeight});
     ASSERT_TRUE(x.StackedAbove(cover, window));
@@ -104,6 +105,7 @@ TEST(InstanceOfOtherUserTest, ARaiseRequestFromAnotherUserIsRefused) {
                       {{"XDG_RUNTIME_DIR", folder}, {"HOME", "/tmp"}}, kOtherUser);
     const Window window = x.FindWindow(game.pid(), kGameClass, kTitle, kStartLimit);
     ASSERT_NE(window, 0u) << (game.Running() ? "" : Ended(game));
+    ASSERT_TRUE(FramesShown(x, window));
     const Window cover = x.CreateCover(x.ClientOrigin(window), {kClientWidth, kClientHeight});
     ASSERT_TRUE(x.StackedAbove(cover, window));
 
