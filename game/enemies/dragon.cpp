@@ -5,14 +5,14 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/aim.h"
+#include "game/common/geometry.h"
 #include "game/enemies/enemy_model.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
 #include "game/world/shots.h"
 
-Dragon dragon;
-int32_t dragonStarted = 0;
-char dragonBodyPath[] = "bmp\\boss01\\dragon_haba00.bmp";
+BossState boss;
 const int32_t wingSequences[4][5] = {
     {92, 92, 92, 92, 92},  // no sequence 0
     {0, 1, 2, 1, 90},
@@ -21,7 +21,6 @@ const int32_t wingSequences[4][5] = {
 };
 const int32_t sweepTargets[3] = {100, 0, 200};
 const float diveOffsets[3] = {150, 210, 270};
-int32_t dragonBodyObject = 0, dragonHeadObject = 0, dragonShadowObject = 0, roarObject = 0;
 
 using elSystem::frameTime;
 
@@ -176,7 +175,7 @@ void Sweep() {
         d.wingSequence = 1;
         d.step = 2;
         if (d.sweepSide == 0) {
-            if (player.x + 48 <= 399) {
+            if (player.x + kPrincessCentre <= 399) {
                 d.sweepSide = 1;
                 d.sweepSpeed = -60;
             } else {
@@ -235,10 +234,9 @@ void Sweep() {
 // body's centre down to where the princess stood when the attack began.
 void ChooseAimAndDive() {
     Dragon& d = dragon;
-    float dx = (d.bodyX + 300) - (d.targetX + 48);
-    const float dy = d.bodyY - (d.targetY + 48);
-    if (dx == 0) dx = 1e-8f;
-    float a = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
+    const float dx = (d.bodyX + 300) - (d.targetX + kPrincessCentre);
+    const float dy = d.bodyY - (d.targetY + kPrincessCentre);
+    float a = guardedArcTangent(dx, dy);
     if (a < 0) a = a + kPi;
     d.aim = (0 <= a && a < 1.178097) ? 2 : (1.178097 <= a && a < 1.963495) ? 1 : 0;
     AimHead(d.headX, d.headY, d.bodyX + diveOffsets[d.aim], -36, 300);

@@ -6,13 +6,13 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/facing.h"
+#include "game/common/geometry.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
 #include "game/player/items.h"
 #include "game/world/rooms.h"
-
-int32_t shockFieldObject = 0;
 
 namespace {
 
@@ -26,8 +26,8 @@ float distanceOf(float dx, float dy) {
 // The enemy's 48 x 48 box overlaps the 800 x 600 view; a box only touching an edge does not.
 template <class Enemy>
 bool inView(const Enemy& e) {
-    return e.x + 48 - cameraX > 0 && e.x - cameraX < 800 && e.y + 48 - cameraY > 0 &&
-           e.y - cameraY < 600;
+    return e.x + kEnemySize - cameraX > 0 && e.x - cameraX < kScreenWidth &&
+           e.y + kEnemySize - cameraY > 0 && e.y - cameraY < kScreenHeight;
 }
 
 // A flying damenzu that meets the enemy defeats it; the later damenzu are still asked while the
@@ -35,7 +35,8 @@ bool inView(const Enemy& e) {
 template <class Enemy>
 void testDamenzuHits(Enemy& e) {
     for (int k = 0; k < 3; ++k) {
-        if (!damenzuHitTests[k](48, 48, e.x - cameraX, e.y - cameraY, 0, 0)) continue;
+        if (!damenzuHitTests[k](kEnemySize, kEnemySize, e.x - cameraX, e.y - cameraY, 0, 0))
+            continue;
         if (e.state == Dying) continue;
         e.state = Dying;
         e.animTimer = 0;
@@ -58,8 +59,8 @@ template <class Enemy>
 int32_t contact(const Enemy (&table)[kEnemyCount], float x, float y, int32_t k) {
     if (k < 0 || k > 2 || damenzuState[k] == Absent) return 0;
     for (const Enemy& e : table) {
-        const float dx = (x + 28) - (e.x - cameraX + 24);
-        const float dy = (y + 28) - (e.y - cameraY + 24);
+        const float dx = (x + kDamenzuCentre) - (e.x - cameraX + kEnemyCentre);
+        const float dy = (y + kDamenzuCentre) - (e.y - cameraY + kEnemyCentre);
         if (distanceOf(dx, dy) < 39 && e.state != Inactive) return 1;
     }
     return 0;
@@ -124,8 +125,8 @@ void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) 
     }
     e.shockTimer += elSystem::frameTime;
     if (e.shockTimer < e.shockDuration) {
-        dx = (e.shockX + 24) - (e.x - cameraX + 24);
-        dy = (e.shockY + 24) - (e.y - cameraY + 24);
+        dx = (e.shockX + 24) - (e.x - cameraX + kEnemyCentre);
+        dy = (e.shockY + 24) - (e.y - cameraY + kEnemyCentre);
         distance = distanceOf(dx, dy);
         if (distance < e.shockDiameter / 2 && heldState(e.state)) hold(e);
         if (drawField)
@@ -143,25 +144,14 @@ void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) 
 
 }  // namespace
 
-float aimAngle(float dx, float dy) {
-    if (dx == 0) dx = 1e-8f;
-    float a = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
-    if (dx < 0) a += kPi;
-    return a;
-}
-
 int32_t faceRowFor(float heading) {
-    int32_t row = 0;
-    if (heading >= -1 && heading <= 0.5f) row = 2;
-    if (heading >= 0.5f && heading <= 2) row = 0;
-    if (heading >= 2 && heading <= 4) row = 1;
-    if (heading >= 4 || heading <= -1) row = 3;
-    return row;
+    return rowDownLeftRightUp(facingOf(heading), 0);
 }
 
 void drawEnemyCell(float x, float y, int32_t picture, int32_t column, int32_t row) {
     elDraw::DrawObject(elSystem::ToPixel(x - cameraX), elSystem::ToPixel(y - cameraY), picture,
-                       column * 48, row * 48, column * 48 + 48, row * 48 + 48);
+                       column * kEnemySize, row * kEnemySize, column * kEnemySize + kEnemySize,
+                       row * kEnemySize + kEnemySize);
 }
 
 void stepDying(Walker& w, int32_t picture) {

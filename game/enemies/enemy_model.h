@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game/common/aim.h"
+#include "game/common/fields.h"
+#include "game/common/pictures.h"
+
 enum EnemyState : int32_t {
     Inactive = 0,
     Active = 1,
@@ -13,14 +17,19 @@ enum EnemyState : int32_t {
 };
 
 constexpr int kEnemyCount = 100;
-constexpr float kPi = 3.141592f;  // the game's value of pi
 
-extern int32_t shockFieldObject;
-
-// The angle (radians, -pi/2 … 3pi/2) of the difference (dx, dy), by the game's aiming rule.
-float aimAngle(float dx, float dy);
-// The picture row (0 down, 1 left, 2 right, 3 up) for a heading in radians.
+// The picture row (0 down, 1 left, 2 right, 3 up) for a heading in radians, by the facing rule.
 int32_t faceRowFor(float heading);
+
+// The timers of the shock field, in the order the three kinds it holds keep them.
+template <class Enemy, class Visit>
+void shockFields(Enemy& e, Visit&& v) {
+    v("shockTimer", e.shockTimer);
+    v("shockDuration", e.shockDuration);
+    v("shockDiameter", e.shockDiameter);
+    v("shockX", e.shockX);
+    v("shockY", e.shockY);
+}
 
 void updateArchers();
 void updateSentries();

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "engine/system/el_system.h"
+#include "game/common/geometry.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
 #include "game/world/shots.h"
 
 Archer archers[kEnemyCount];
 Sentry sentries[kEnemyCount];
-int32_t archerObject = 0, sentryObject = 0;
 const int32_t shakeOffsets[2] = {+2, -2};
 
 namespace {
@@ -27,7 +27,8 @@ void shotCycle(Archer& a) {
     if (a.shotTimer <= 0.5f) return;
     a.shotTimer = 0;
     ++a.animFrame;
-    if (a.animFrame == 4) fireShot(a.x - cameraX + 24, a.y - cameraY + 24, a.shotKind, 0, 0);
+    if (a.animFrame == 4)
+        fireShot(a.x - cameraX + kEnemyCentre, a.y - cameraY + kEnemyCentre, a.shotKind, 0, 0);
     if (a.animFrame > 4) {
         a.animFrame = 0;
         a.alert = 0;
@@ -81,8 +82,8 @@ void stepArcher(Archer& a) {
 
 void senseArcher(Archer& a) {
     if (a.state == Inactive || a.state == Shocked || a.state == Dying) return;
-    a.dx = (a.x - cameraX + 24) - (player.x + 48);
-    a.dy = (a.y - cameraY + 24) - (player.y + 48);
+    a.dx = (a.x - cameraX + kEnemyCentre) - (player.x + kPrincessCentre);
+    a.dy = (a.y - cameraY + kEnemyCentre) - (player.y + kPrincessCentre);
     a.distance = static_cast<float>(std::sqrt(static_cast<double>(a.dx * a.dx + a.dy * a.dy)));
     if (a.distance < 273) {
         a.alert = 1;

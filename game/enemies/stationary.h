@@ -35,9 +35,47 @@ struct Sentry {
     float shockTimer, shockDuration, shockDiameter, shockX, shockY;
 };
 
+// The stationary kinds keep their shake between the field's on/off flag and its timers.
+template <class Visit>
+void fields(Archer& a, Visit&& v) {
+    v("x", a.x);
+    v("y", a.y);
+    v("state", a.state);
+    v("heading", a.heading);
+    v("alert", a.alert);
+    v("animFrame", a.animFrame);
+    v("faceRow", a.faceRow);
+    v("dx", a.dx);
+    v("dy", a.dy);
+    v("distance", a.distance);
+    v("animTimer", a.animTimer);
+    v("shotTimer", a.shotTimer);
+    v("shotKind", a.shotKind);
+    v("shocked", a.shocked);
+    v("shakeStep", a.shakeStep);
+    v("shakeTimer", a.shakeTimer);
+    shockFields(a, v);
+}
+
+template <class Visit>
+void fields(Sentry& s, Visit&& v) {
+    v("x", s.x);
+    v("y", s.y);
+    v("state", s.state);
+    v("animFrame", s.animFrame);
+    v("faceRow", s.faceRow);
+    v("animTimer", s.animTimer);
+    v("dx", s.dx);
+    v("dy", s.dy);
+    v("distance", s.distance);
+    v("shocked", s.shocked);
+    v("shakeStep", s.shakeStep);
+    v("shakeTimer", s.shakeTimer);
+    shockFields(s, v);
+}
+
 extern Archer archers[kEnemyCount];
 extern Sentry sentries[kEnemyCount];
-extern int32_t archerObject, sentryObject;
 extern const int32_t shakeOffsets[2];
 
 void spawnArcher(int32_t index, float x, float y);

@@ -5,14 +5,15 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/geometry.h"
+#include "game/common/moves.h"
+#include "game/common/walls.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
 
 Walker brawlers[kEnemyCount];
 Walker prowlers[kEnemyCount];
-int32_t brawlerObject = 0, prowlerObject = 0;
-int32_t blowEffectObjects[2] = {0, 0};
 
 const int32_t walkerColumns[8] = {0, 1, 2, 1, 3, 4, 5, 6};
 
@@ -24,15 +25,11 @@ const int32_t wanderTable[100] = {
 };
 
 const WanderStep wanderSteps[9] = {
-    {false, false, false, false, 0, 400, -1, "静止"},
-    {false, false, false, true, 10, 0, 2, "右"},
-    {false, false, true, false, 1000, 180, 1, "左"},
-    {true, false, false, false, 1, 270, 3, "上"},
-    {false, true, false, false, 100, 90, 0, "下"},
-    {true, false, false, true, 11, 315, 2, "右上"},
-    {false, true, false, true, 110, 45, 2, "右下"},
-    {true, false, true, false, 1001, 225, 1, "左上"},
-    {false, true, true, false, 1100, 135, 1, "左下"},
+    {false, false, false, false, 0, -1, "静止"}, {false, false, false, true, 10, 2, "右"},
+    {false, false, true, false, 1000, 1, "左"},  {true, false, false, false, 1, 3, "上"},
+    {false, true, false, false, 100, 0, "下"},   {true, false, false, true, 11, 2, "右上"},
+    {false, true, false, true, 110, 2, "右下"},  {true, false, true, false, 1001, 1, "左上"},
+    {false, true, true, false, 1100, 1, "左下"},
 };
 
 const BlowBox blowBoxes[4] = {
@@ -50,24 +47,11 @@ bool isBrawler(const Walker& w) {
     return &w >= brawlers && &w < brawlers + kEnemyCount;
 }
 
-struct Blocked {
-    bool up, down, left, right;
-};
-
-// Wall probes around the walker's feet; cells off the map answer blocked.
+// The feet box starts 16 pixels left of and 12 below the picture's world corner: the walkers
+// take the play area's offset off a world position, so their probes sit up and left of them.
 Blocked probe(const Walker& w) {
     const int px = elSystem::ToPixel(w.x - 16), py = elSystem::ToPixel(w.y - 12);
-    auto at = [&](int a, int b) { return attributeAt(px + a, py + b) != 0; };
-    Blocked b{false, false, false, false};
-    for (int a : {4, 12, 20, 28, 36, 44}) {
-        b.up = b.up || at(a, 24);
-        b.down = b.down || at(a, 48);
-    }
-    for (int row : {28, 36, 44}) {
-        b.left = b.left || at(0, row);
-        b.right = b.right || at(48, row);
-    }
-    return b;
+    return feetBlocked(px, py + 24);
 }
 
 // Screen position of target t: 0 the player, 1 to 3 damenzu 0 to 2.
@@ -96,11 +80,12 @@ void wander(Walker& w, const Blocked& b) {
                        !(s.needsLeft && b.left) && !(s.needsRight && b.right);
     if (clear) w.moveCode = s.moveCode;
     const WanderStep& taken = w.moveCode != 0 ? s : wanderSteps[0];
-    w.heading = taken.heading;
+    const MoveCode* move = findMoveCode(w.moveCode);
+    w.heading = move ? move->degrees : kNoMove;
     if (taken.faceRow >= 0) w.faceRow = taken.faceRow;
     if (w.moveCode == 0) return;
-    // The wandering step is worked out in double precision, with the game's value of pi.
-    const double radians = w.heading * static_cast<double>(kPi) / 180;
+    // The wandering step is worked out in double precision.
+    const double radians = w.heading * kPiDouble / 180;
     const float stride = elSystem::frameTime * 50;
     w.x = static_cast<float>(w.x + std::cos(radians) * stride);
     w.y = static_cast<float>(w.y + std::sin(radians) * stride);

@@ -35,19 +35,44 @@ struct Walker {
     float shockTimer, shockDuration, shockDiameter, shockX, shockY;
 };
 
+template <class Visit>
+void fields(Walker& w, Visit&& v) {
+    v("x", w.x);
+    v("y", w.y);
+    v("state", w.state);
+    v("moveCode", w.moveCode);
+    v("animFrame", w.animFrame);
+    v("faceRow", w.faceRow);
+    v("action", w.action);
+    v("cycleStarted", w.cycleStarted);
+    v("animTimer", w.animTimer);
+    v("deathTimer", w.deathTimer);
+    v("wanderTimer", w.wanderTimer);
+    v("vx", w.vx);
+    v("vy", w.vy);
+    v("heading", w.heading);
+    v("damenzuHeading", w.damenzuHeading);
+    v("dx", w.dx);
+    v("dy", w.dy);
+    v("distance", w.distance);
+    v("near", w.near);
+    v("wanderRoll", w.wanderRoll);
+    v("wanderDirection", w.wanderDirection);
+    v("shocked", w.shocked);
+    shockFields(w, v);
+}
+
 extern Walker brawlers[kEnemyCount];
 extern Walker prowlers[kEnemyCount];
-extern int32_t brawlerObject, prowlerObject;
-extern int32_t blowEffectObjects[2];
 extern const int32_t walkerColumns[8];
 extern const int32_t wanderTable[100];
 extern const float recoilAngles[4];
 
-// One wandering direction: the sides it needs free and what a step in it sets.
+// One wandering direction: the sides it needs free and what a step in it sets (its heading is
+// the movement code's).
 struct WanderStep {
     bool needsUp, needsDown, needsLeft, needsRight;
     int32_t moveCode;
-    float heading;  // degrees
     int32_t faceRow;
     const char* text;  // the brawler's diagnostic
 };

@@ -6,17 +6,16 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/aim.h"
+#include "game/common/facing.h"
+#include "game/common/geometry.h"
+#include "game/common/walls.h"
 #include "game/enemies/enemy_model.h"
 #include "game/player/following.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
 
-int32_t damenzuSlot[3];
-int32_t damenzuState[3];
-Damenzu damenzu[3];
-int32_t damenzuObject[3];
-int32_t damenzuEffectObject;
-float gatheringTime[3];
+CompanionState companions;
 
 const SlotOffset slotOffsets[4] = {{0, -72}, {72, 0}, {0, 72}, {-72, 0}};
 
@@ -35,8 +34,6 @@ namespace {
 
 using elSystem::frameTime;
 
-constexpr int32_t walkCells[4] = {2, 3, 4, 5};
-
 struct Launch {
     int32_t flightDirection, facing, effectOffsetX, effectOffsetY, hitOffsetX, hitOffsetY;
 };
@@ -53,26 +50,11 @@ constexpr Launch launchTable[8] = {
     {5, 3, -56, -56, -52, -52},  // up-left
 };
 
-struct Blocked {
-    bool up, down, left, right;
-};
-
-bool anyBlocked(int x0, int y0, const int (*probes)[2], int count) {
-    for (int i = 0; i < count; ++i)
-        if (attributeAt(x0 + probes[i][0], y0 + probes[i][1]) != 0) return true;
-    return false;
-}
-
-// The probes outline the lower part of the sprite; attributeAt counts cells off the map as walls.
+// The feet outline the lower part of the sprite, from (8, 32) to (56, 56).
 Blocked blockedSides(const Damenzu& d) {
-    static const int up[6][2] = {{12, 32}, {20, 32}, {28, 32}, {36, 32}, {44, 32}, {52, 32}};
-    static const int down[6][2] = {{12, 56}, {20, 56}, {28, 56}, {36, 56}, {44, 56}, {52, 56}};
-    static const int left[3][2] = {{8, 36}, {8, 44}, {8, 52}};
-    static const int right[3][2] = {{56, 36}, {56, 44}, {56, 52}};
-    const int x0 = elSystem::ToPixel(d.x + cameraX - 16);
-    const int y0 = elSystem::ToPixel(d.y + cameraY - 12);
-    return {anyBlocked(x0, y0, up, 6), anyBlocked(x0, y0, down, 6), anyBlocked(x0, y0, left, 3),
-            anyBlocked(x0, y0, right, 3)};
+    const int x0 = elSystem::ToPixel(d.x + cameraX - kPlayAreaX);
+    const int y0 = elSystem::ToPixel(d.y + cameraY - kPlayAreaY);
+    return feetBlocked(x0 + 8, y0 + 32);
 }
 
 bool movesIntoWall(const Damenzu& d, const Blocked& b) {
@@ -80,14 +62,9 @@ bool movesIntoWall(const Damenzu& d, const Blocked& b) {
            (d.vy < 0 && b.up);
 }
 
-// The sprite row for a heading; a later test wins on a shared bound.
+// The sprite row for a heading: down when it faces nowhere.
 int32_t facingFor(float h) {
-    int32_t facing = 0;
-    if (-1 <= h && h <= 0.5f) facing = 1;
-    if (0.5f <= h && h <= 2) facing = 0;
-    if (2 <= h && h <= 4) facing = 3;
-    if (h >= 4 || h <= -1) facing = 2;
-    return facing;
+    return rowDownRightUpLeft(facingOf(h), 0);
 }
 
 // Two-cell animations step 0 -> 1 -> 0; any other count left by a walk goes back to 0.
@@ -121,11 +98,9 @@ struct Difference {
 };
 
 Difference steer(Damenzu& d, float targetX, float targetY, float speedX, float speedY) {
-    float dx = targetX - (d.x + 28);
-    const float dy = targetY - (d.y + 28);
-    if (dx == 0) dx = 0.00000001f;
-    d.heading = std::atan(dy / dx);
-    if (dx < 0) d.heading += kPi;
+    const float dx = targetX - (d.x + kDamenzuCentre);
+    const float dy = targetY - (d.y + kDamenzuCentre);
+    d.heading = aimAngleSingle(dx, dy);
     d.vx = std::cos(d.heading) * speedX;
     d.vy = std::sin(d.heading) * speedY;
     d.facing = facingFor(d.heading);
@@ -139,8 +114,8 @@ Difference walkToSlot(int k) {
     const SlotOffset offset = slot >= 0 && slot < 4 ? slotOffsets[slot] : SlotOffset{0, 0};
     d.slotOffsetX = offset.x;
     d.slotOffsetY = offset.y;
-    const Difference diff =
-        steer(d, player.x + 48 + d.slotOffsetX, player.y + 48 + d.slotOffsetY, 80, 80);
+    const Difference diff = steer(d, player.x + kPrincessCentre + d.slotOffsetX,
+                                  player.y + kPrincessCentre + d.slotOffsetY, 80, 80);
     walkAnimation(d, 0.3f);
     return diff;
 }
@@ -171,8 +146,8 @@ void moveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
 }
 
 void launchIfSwung(Damenzu& d, int k) {
-    const SwingHit hit =
-        swingHitTest(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), 56, 56, 48, 48);
+    const SwingHit hit = swingHitTest(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), kDamenzuSize,
+                                      kDamenzuSize, 48, 48);
     d.swingResult = hit.result;
     if (hit.result < 1 || hit.direction < 0 || hit.direction > 7) return;
     elDraw::Print(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y) - 10, "あたった！！");
@@ -207,10 +182,10 @@ void fly(Damenzu& d, int k, const Blocked& b) {
     d.cellColumn = d.launchDirection;
     d.cellRow = d.flightFrame + 4;
     if (k == 0)
-        elDraw::DrawObject(elSystem::ToPixel(d.x) + 28 + d.effectOffsetX,
-                           elSystem::ToPixel(d.y) + 28 + d.effectOffsetY, damenzuEffectObject,
-                           d.launchDirection * 56, d.flightFrame * 56, d.launchDirection * 56 + 56,
-                           d.flightFrame * 56 + 56);
+        elDraw::DrawObject(elSystem::ToPixel(d.x) + kDamenzuCentre + d.effectOffsetX,
+                           elSystem::ToPixel(d.y) + kDamenzuCentre + d.effectOffsetY,
+                           damenzuEffectObject, d.launchDirection * 56, d.flightFrame * 56,
+                           d.launchDirection * 56 + 56, d.flightFrame * 56 + 56);
     if (d.flightDistance >= 300) land(d, k);
     if (movesIntoWall(d, b)) land(d, k);
 }
@@ -244,8 +219,8 @@ void stepNormal(Damenzu& d, int k) {
         d.cellRow = d.facing;
     }
     if (damenzuState[k] == Gathering) {
-        const Difference diff =
-            steer(d, player.x + 48, player.y + 48, d.homingSpeedX, d.homingSpeedY);
+        const Difference diff = steer(d, player.x + kPrincessCentre, player.y + kPrincessCentre,
+                                      d.homingSpeedX, d.homingSpeedY);
         walkAnimation(d, 0.6f);
         // A fast homing step can jump to and fro over the 16-pixel window round the princess,
         // and her recoil can move her away from a slow one: the time limit ends such a chase.
@@ -283,7 +258,7 @@ void stepDeparting(Damenzu& d, int k) {
         d.departAngle = std::rand() % 360;
         return;
     }
-    const double a = d.departAngle * static_cast<double>(kPi) / 180;
+    const double a = d.departAngle * kPiDouble / 180;
     d.x += std::cos(a) * frameTime * 400;
     d.y += std::sin(a) * frameTime * 400;
     stepTwoCells(d, d.animFrame);
@@ -359,8 +334,8 @@ bool damenzuHitTest(int k, int w, int h, float x, float y, uint8_t boxMode, uint
         d.hitOffsetY = 0;
     }
     if (damenzuState[k] != Flying) return false;
-    const float dx = (w / 2 + x) - (d.x + 28 + d.hitOffsetX);
-    const float dy = (h / 2 + y) - (d.y + 28 + d.hitOffsetY);
+    const float dx = (w / 2 + x) - (d.x + kDamenzuCentre + d.hitOffsetX);
+    const float dy = (h / 2 + y) - (d.y + kDamenzuCentre + d.hitOffsetY);
     bool hit;
     if (boxMode == 0)
         hit = std::sqrt(dx * dx + dy * dy) < w / 2 + margin;

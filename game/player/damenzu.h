@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/common/fields.h"
+#include "game/common/pictures.h"
+
 enum DamenzuState : int32_t {
     Absent = 0,
     Following = 1,
@@ -45,14 +48,58 @@ struct Damenzu {
     int32_t departAngle;
 };
 
-extern int32_t damenzuSlot[3];
-extern int32_t damenzuState[3];
-extern Damenzu damenzu[3];
-extern int32_t damenzuObject[3];
-extern int32_t damenzuEffectObject;
-// Seconds each damenzu has spent flying onto the princess in the current room change; past
-// kGatheringLimit it counts as arrived, so a room change never waits without end.
-extern float gatheringTime[3];
+template <class Visit>
+void fields(Damenzu& d, Visit&& v) {
+    v("x", d.x);
+    v("y", d.y);
+    v("vx", d.vx);
+    v("vy", d.vy);
+    v("heading", d.heading);
+    v("cellColumn", d.cellColumn);
+    v("cellRow", d.cellRow);
+    v("animTimer", d.animTimer);
+    v("animFrame", d.animFrame);
+    v("facing", d.facing);
+    v("flightFrame", d.flightFrame);
+    v("hurtStep", d.hurtStep);
+    v("landedTimer", d.landedTimer);
+    v("effectOffsetX", d.effectOffsetX);
+    v("effectOffsetY", d.effectOffsetY);
+    v("awayTimer", d.awayTimer);
+    v("slotOffsetX", d.slotOffsetX);
+    v("slotOffsetY", d.slotOffsetY);
+    v("flightDirection", d.flightDirection);
+    v("launchDirection", d.launchDirection);
+    v("swingResult", d.swingResult);
+    v("flightDistance", d.flightDistance);
+    v("hitOffsetX", d.hitOffsetX);
+    v("hitOffsetY", d.hitOffsetY);
+    v("touchingEnemy", d.touchingEnemy);
+    v("homingSpeedX", d.homingSpeedX);
+    v("homingSpeedY", d.homingSpeedY);
+    v("sweetHit", d.sweetHit);
+    v("hurtAngle", d.hurtAngle);
+    v("hurt", d.hurt);
+    v("hurtTimer", d.hurtTimer);
+    v("blink", d.blink);
+    v("departTimer", d.departTimer);
+    v("departAngle", d.departAngle);
+}
+
+// The three damenzu: their states, slots and records, and how long each has been gathering.
+struct CompanionState {
+    int32_t damenzuSlot[3];  // -1 for no slot
+    int32_t damenzuState[3];
+    Damenzu damenzu[3];
+    // Seconds each damenzu has spent flying onto the princess in the current room change; past
+    // kGatheringLimit it counts as arrived, so a room change never waits without end.
+    float gatheringTime[3];
+};
+extern CompanionState companions;
+inline int32_t (&damenzuSlot)[3] = companions.damenzuSlot;
+inline int32_t (&damenzuState)[3] = companions.damenzuState;
+inline Damenzu (&damenzu)[3] = companions.damenzu;
+inline float (&gatheringTime)[3] = companions.gatheringTime;
 constexpr float kGatheringLimit = 2.0f;
 
 struct SlotOffset {

@@ -6,11 +6,11 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/geometry.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
 
 Item items[kItemCount];
-int32_t itemObject;
 
 // Row 0 always drops a small heal, rows 1 and 2 only in their first five columns.
 // clang-format off
@@ -61,8 +61,10 @@ void drawItem(Item& item) {
 }
 
 void pickUpItem(Item& item) {
-    const float dx = static_cast<float>((player.x + 48) - (item.x - cameraX + 24));
-    const float dy = static_cast<float>((player.y + 48) - (item.y - cameraY + 24));
+    const float dx =
+        static_cast<float>((player.x + kPrincessCentre) - (item.x - cameraX + kEnemyCentre));
+    const float dy =
+        static_cast<float>((player.y + kPrincessCentre) - (item.y - cameraY + kEnemyCentre));
     if (std::sqrt(dx * dx + dy * dy) >= 72) return;
     item.active = 0;
     if (item.kind == 0) player.hp += 3;

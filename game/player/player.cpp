@@ -5,55 +5,18 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/facing.h"
+#include "game/common/geometry.h"
+#include "game/common/moves.h"
+#include "game/common/walls.h"
 #include "game/player/following.h"
 #include "game/world/rooms.h"
 
-Player player;
-KeyState runKey = 0;
-int32_t princessObject = 0;
+PrincessState princessState;
 
 using elSystem::frameTime;
 
 namespace {
-
-constexpr int walkCells[4] = {2, 3, 4, 5};
-
-struct Heading {
-    float moveAngle;
-    int32_t direction;
-};
-
-// keyCode to walking direction and facing; anything else means no movement.
-bool HeadingFor(int32_t keyCode, Heading* h) {
-    switch (keyCode) {
-        case 1:
-            *h = {270, 2};
-            return true;
-        case 10:
-            *h = {0, 1};
-            return true;
-        case 11:
-            *h = {315, 5};
-            return true;
-        case 100:
-            *h = {90, 0};
-            return true;
-        case 110:
-            *h = {45, 4};
-            return true;
-        case 1000:
-            *h = {180, 3};
-            return true;
-        case 1001:
-            *h = {225, 7};
-            return true;
-        case 1100:
-            *h = {135, 6};
-            return true;
-        default:
-            return false;
-    }
-}
 
 struct SwingRow {
     float sweetX, sweetY;
@@ -75,24 +38,11 @@ constexpr SwingRow swingGeometry[8] = {
     {36, -36, 24, -36, 24, 12, true, 36, -12, 12, 12},     // up-left
 };
 
-struct Blocked {
-    bool up, down, left, right;
-};
-
-// The feet: a 48 x 24 box from (24, 48) to (72, 72) of the sprite, probed along its edges.
+// The feet: a 48 x 24 box from (24, 48) to (72, 72) of the sprite.
 Blocked FeetFlags() {
-    const int x0 = elSystem::ToPixel(player.x + cameraX - 16);
-    const int y0 = elSystem::ToPixel(player.y + cameraY - 12);
-    auto any = [&](const int(*probes)[2], int n) {
-        for (int i = 0; i < n; ++i)
-            if (attributeAt(x0 + probes[i][0], y0 + probes[i][1]) != 0) return true;
-        return false;
-    };
-    static const int up[6][2] = {{28, 48}, {36, 48}, {44, 48}, {52, 48}, {60, 48}, {68, 48}};
-    static const int down[6][2] = {{28, 72}, {36, 72}, {44, 72}, {52, 72}, {60, 72}, {68, 72}};
-    static const int left[3][2] = {{24, 52}, {24, 60}, {24, 68}};
-    static const int right[3][2] = {{72, 52}, {72, 60}, {72, 68}};
-    return Blocked{any(up, 6), any(down, 6), any(left, 3), any(right, 3)};
+    const int x0 = elSystem::ToPixel(player.x + cameraX - kPlayAreaX);
+    const int y0 = elSystem::ToPixel(player.y + cameraY - kPlayAreaY);
+    return feetBlocked(x0 + 24, y0 + 48);
 }
 
 void Move(const Blocked& b, float c, float s, float speed) {
@@ -142,15 +92,14 @@ void NormalBranch(const Blocked& b) {
     if (!p.swinging) {
         p.keyCode = (p.keyRight == 3 ? 10 : 0) + (p.keyLeft == 3 ? 1000 : 0) +
                     (p.keyUp == 3 ? 1 : 0) + (p.keyDown == 3 ? 100 : 0);
-        Heading h;
-        if (HeadingFor(p.keyCode, &h)) {
-            p.moveAngle = h.moveAngle;
-            p.direction = h.direction;
+        if (const MoveCode* m = findMoveCode(p.keyCode)) {
+            p.moveAngle = m->degrees;
+            p.direction = m->direction;
         } else {
-            p.moveAngle = 400;
+            p.moveAngle = kNoMove;
         }
-        if (p.keyCode != 0 && p.moveAngle < 400 && p.inputLocked == 0) {
-            const float a = p.moveAngle * 3.141592f / 180;
+        if (p.keyCode != 0 && p.moveAngle < kNoMove && p.inputLocked == 0) {
+            const float a = p.moveAngle * kPi / 180;
             const float c = std::cos(a), s = std::sin(a);
             Move(b, c, s, 100);
             if (runKey == 3) Move(b, c, s, 200);
@@ -202,12 +151,9 @@ void RecoilBranch(const Blocked& b) {
     }
     p.cell = 11;
     const float r = p.recoilAngle;
-    if (-1 <= r && r <= 0.5) p.direction = 1;
-    if (0.5 <= r && r <= 2) p.direction = 0;
-    if (2 <= r && r <= 4) p.direction = 3;
-    if (r >= 4 || r <= -1) p.direction = 2;
+    p.direction = rowDownRightUpLeft(facingOf(r), p.direction);
     if (-8 < p.x && p.x < 712 && -10 < p.y && p.y < 514) {
-        const float a = r + 3.141592f;
+        const float a = r + kPi;
         Move(b, std::cos(a), std::sin(a), 100);
     }
 }
@@ -267,7 +213,7 @@ SwingHit swingHitTest(int x, int y, int w, int h, int boxW, int boxH) {
     if (player.direction < 0 || player.direction > 7) return hit;
     const SwingRow& g = swingGeometry[player.direction];
     const float tx = static_cast<float>(x + w / 2), ty = static_cast<float>(y + h / 2);
-    const float cx = player.x + 48, cy = player.y + 48;
+    const float cx = player.x + kPrincessCentre, cy = player.y + kPrincessCentre;
     const float sx = tx - (cx + g.sweetX), sy = ty - (cy + g.sweetY);
     if (std::sqrt(sx * sx + sy * sy) < h / 2 + 4) {
         hit.result = 2;

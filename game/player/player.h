@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "engine/system/el_system.h"
+#include "game/common/fields.h"
+#include "game/common/pictures.h"
 
 struct Player {
     int32_t hp;
@@ -27,9 +29,43 @@ struct Player {
     KeyState keyUp, keyDown, keyRight, keyLeft, keyV, keyC;
 };
 
-extern Player player;
-extern KeyState runKey;
-extern int32_t princessObject;
+template <class Visit>
+void fields(Player& p, Visit&& v) {
+    v("hp", p.hp);
+    v("x", p.x);
+    v("y", p.y);
+    v("moveAngle", p.moveAngle);
+    v("keyCode", p.keyCode);
+    v("swinging", p.swinging);
+    v("inputLocked", p.inputLocked);
+    v("animFrame", p.animFrame);
+    v("direction", p.direction);
+    v("animTimer", p.animTimer);
+    v("animStep", p.animStep);
+    v("cell", p.cell);
+    v("control", p.control);
+    v("recoilAngle", p.recoilAngle);
+    v("invulnerable", p.invulnerable);
+    v("invulTimer", p.invulTimer);
+    v("blink", p.blink);
+    v("deathTimer", p.deathTimer);
+    v("keyUp", p.keyUp);
+    v("keyDown", p.keyDown);
+    v("keyRight", p.keyRight);
+    v("keyLeft", p.keyLeft);
+    v("keyV", p.keyV);
+    v("keyC", p.keyC);
+}
+
+// The princess's state: her record and the B key, which is polled whether or not her input is
+// locked.
+struct PrincessState {
+    Player player;
+    KeyState runKey;
+};
+extern PrincessState princessState;
+inline Player& player = princessState.player;
+inline KeyState& runKey = princessState.runKey;
 
 struct SwingHit {
     int result;  // 0 none, 1 hit, 2 sweet-spot hit

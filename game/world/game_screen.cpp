@@ -17,9 +17,7 @@
 const GameHooks milterraGame{"ミルテラ！", GameInit, GameFrame};
 
 int32_t bossActive = 0;
-int32_t shadowObject = 0;
-int32_t frameObject = 0;
-int32_t enObject = 0, en1Object = 0;
+GamePictures pictures;
 
 namespace {
 int Load(const char* name) {

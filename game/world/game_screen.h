@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "engine/system/el_system.h"
+#include "game/common/pictures.h"
 
+// 1 from the frame the boss condition first held: the dragon runs on every frame after it.
 extern int32_t bossActive;
-extern int32_t shadowObject;
-extern int32_t frameObject;
-extern int32_t enObject, en1Object;
 
 void GameInit();
 void GameFrame();

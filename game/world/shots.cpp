@@ -6,11 +6,11 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
-#include "game/enemies/enemy_model.h"
+#include "game/common/aim.h"
+#include "game/common/geometry.h"
 #include "game/player/player.h"
 
 Shot shots[kShotCount];
-int32_t arrowObject = 0, fireballObject = 0;
 
 namespace {
 
@@ -38,9 +38,7 @@ void fireShot(double x, double y, int32_t kind, double targetX, double targetY) 
     } else {
         return;
     }
-    if (dx == 0) dx = 1e-8f;
-    float a = static_cast<float>(std::atan(dy / dx));
-    if (dx < 0) a += kPi;
+    const float a = aimAngleDouble(dx, dy);
     const auto angle = static_cast<int32_t>(57.29579143313326 * a);
     for (Shot& shot : shots)
         if (shot.active == 0) {
@@ -54,6 +52,7 @@ int initShot(Shot& shot, double x, double y, int32_t angle, int32_t size, int32_
     // Only arrows and fireballs have a speed and a picture: another kind would never leave.
     if (kind != kArrowShot && kind != kFireballShot) return 0;
     const float speed = kind == kArrowShot ? 100.0f : 300.0f;
+    // Pi in single precision, widened: the flights recorded so far depend on its last bits.
     const double radians = angle * static_cast<double>(kPi) / 180;
     shot.angle = angle;
     shot.vx = static_cast<float>(std::cos(radians)) * speed;

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/common/fields.h"
+#include "game/common/pictures.h"
+
 constexpr int32_t kArrowShot = 401;
 constexpr int32_t kFireballShot = 901;
 constexpr int kShotCount = 1000;
@@ -15,8 +18,19 @@ struct Shot {
     int32_t size;
 };
 
+template <class Visit>
+void fields(Shot& s, Visit&& v) {
+    v("active", s.active);
+    v("angle", s.angle);
+    v("vx", s.vx);
+    v("vy", s.vy);
+    v("x", s.x);
+    v("y", s.y);
+    v("kind", s.kind);
+    v("size", s.size);
+}
+
 extern Shot shots[kShotCount];
-extern int32_t arrowObject, fireballObject;
 
 void fireShot(double x, double y, int32_t kind, double targetX, double targetY);
 int initShot(Shot& shot, double x, double y, int32_t angle, int32_t size, int32_t kind);

@@ -2,6 +2,7 @@
 // with its drop, the contact test and the aiming and facing rules.
 #include <cmath>
 
+#include "game/common/geometry.h"
 #include "tests/game/enemy_fixture.h"
 
 namespace {

@@ -14,6 +14,21 @@
 #include "game/world/shots.h"
 #include "game/world/world_files.h"
 
+namespace {
+
+// A state group back to its start value (the default member values, zero elsewhere).
+template <class State>
+void Clear(State& state) {
+    static const State start{};
+    state = start;
+}
+template <class Record, size_t N>
+void Clear(Record (&table)[N]) {
+    for (Record& r : table) r = Record{};
+}
+
+}  // namespace
+
 void ResetGameState() {
     std::memset(stageData, 0, sizeof stageData);
     std::memset(tileMap, 0, sizeof tileMap);
@@ -23,31 +38,21 @@ void ResetGameState() {
     cameraX = cameraY = cameraVX = cameraVY = 0;
     shiftState = 0;
     shiftX = shiftY = shiftSpeed = playerShiftVX = playerShiftVY = 0;
-    bossActive = 0;
-    player = Player{};
-    runKey = 0;
-    std::memset(damenzuSlot, 0, sizeof damenzuSlot);
-    std::memset(damenzuState, 0, sizeof damenzuState);
-    for (auto& d : damenzu) d = Damenzu{};
-    for (float& t : gatheringTime) t = 0;
-    for (auto& i : items) i = Item{};
-    for (auto& s : shots) s = Shot{};
-    for (auto& w : brawlers) w = Walker{};
-    for (auto& w : prowlers) w = Walker{};
-    for (auto& a : archers) a = Archer{};
-    for (auto& s : sentries) s = Sentry{};
-    dragon = Dragon{};
-    // Picture numbers of an earlier test would point at whatever this test loads first.
-    enObject = en1Object = tileSheetObject = fireballObject = frameObject = shadowObject = 0;
-    itemObject = shockFieldObject = arrowObject = archerObject = sentryObject = 0;
-    blowEffectObjects[0] = blowEffectObjects[1] = 0;
-    brawlerObject = prowlerObject = roarObject = dragonShadowObject = dragonHeadObject = 0;
-    dragonBodyObject = princessObject = damenzuEffectObject = 0;
-    for (int32_t& n : damenzuObject) n = 0;
+    tileSheetObject = 0;
     for (auto& column : roomSurface)
         for (int32_t& room : column) room = 0;
-    dragonStarted = 0;
-    std::strcpy(dragonBodyPath, "bmp\\boss01\\dragon_haba00.bmp");
+    bossActive = 0;
+    // Picture numbers of an earlier test would point at whatever this test loads first.
+    Clear(pictures);
+    Clear(princessState);
+    Clear(companions);
+    Clear(items);
+    Clear(shots);
+    Clear(brawlers);
+    Clear(prowlers);
+    Clear(archers);
+    Clear(sentries);
+    Clear(boss);
 }
 
 void GameTest::SetUp() {
