@@ -12,7 +12,8 @@ void SetFaultHook(std::function<bool(const char* operation)> hook);
 
 // Told of the platform calls that end the program's resources, in the order they happen
 // ("ClipCursor release", "Release display", "ReleaseMutex", "PostMessage WM_CLOSE",
-// "DestroyWindow"). An empty observer is told nothing.
+// "DestroyWindow"), and of a screen saver request left to the default window procedure
+// ("DefWindowProc SC_SCREENSAVE"). An empty observer is told nothing.
 void SetCallObserver(std::function<void(const char* call)> observer);
 void Observe(const char* call);
 

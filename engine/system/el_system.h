@@ -29,47 +29,110 @@ namespace elSystem {
 // The program WinMain runs (tests that drive idle passes themselves set it directly).
 extern GameHooks program;
 
-// Start-up settings.
-extern int32_t fullScreen;
-extern int32_t windowFlags;  // 1 normal z-order, 2 run while inactive, 4 hidden
+// The engine's variables with the start values elSystem::Init gives them (the clock-dependent
+// two, blinkSwitchTime and frameTimeClock, it sets from the clock). Each stays reachable under its
+// own name below.
+struct SystemState {
+    // Start-up settings, which WinMain then sets for the program.
+    int32_t fullScreen = 1;
+    int32_t windowFlags = 0;  // 1 normal z-order, 2 run while inactive, 4 hidden
+    int32_t cursorConfinement = 0;
+
+    // Frame state.
+    void* instanceHandle = nullptr;
+    int32_t appActive = 0;
+    int32_t cursorShown = 1;
+    int32_t clientX = 0, clientY = 0;
+    int32_t scene = 0;
+    int32_t previousScene = 0;
+    int32_t sceneChanged = 0;
+    int32_t nextScene = 0;
+    int32_t blinkFlag = 1;
+    uint32_t blinkSwitchTime = 0;
+    int32_t closeState = 0;  // 0 running, 1 close requested by the window, 2 shut down
+
+    // Keyboard and mouse.
+    int32_t lastKey = 0, keyLatch = 0, pageKey = 0;
+    int32_t mouseX = 0, mouseY = 0, mouseLeft = 0, mouseRight = 0;
+    int32_t mouseLeftPress = 0, mouseRightPress = 0, mouseLeftDouble = 0, mouseRightDouble = 0;
+    int32_t mouseButton = 0, mouseLastButton = 0;
+    int32_t cursorConfined = 0;
+    int32_t inputDiverted = 0, divertedKey = 0, divertedLeftButton = 0;
+
+    // Frame timing.
+    float frameTime = 0.0f;
+    uint32_t frameTimeClock = 0;
+
+    // Errors and shutdown.
+    int32_t errorFlag = 0;
+    int32_t shutdownGuard = 0;
+    uintptr_t instanceMutex = 0;
+    int32_t cursorKept = 0;
+
+    // System services: the base folder, the command line, the choice and the counted key.
+    char baseFolder[256] = {};
+    char commandLine[4096] = {};
+    int32_t choiceState = 0, choiceCode = 0;
+    int32_t countedKey = 0, releaseCount = 0;
+};
+extern SystemState systemState;
+
+inline int32_t& fullScreen = systemState.fullScreen;
+inline int32_t& windowFlags = systemState.windowFlags;
+inline int32_t& cursorConfinement = systemState.cursorConfinement;
+inline void*& instanceHandle = systemState.instanceHandle;
+inline int32_t& appActive = systemState.appActive;
+inline int32_t& cursorShown = systemState.cursorShown;
+inline int32_t& clientX = systemState.clientX;
+inline int32_t& clientY = systemState.clientY;
+inline int32_t& scene = systemState.scene;
+inline int32_t& previousScene = systemState.previousScene;
+inline int32_t& sceneChanged = systemState.sceneChanged;
+inline int32_t& nextScene = systemState.nextScene;
+inline int32_t& blinkFlag = systemState.blinkFlag;
+inline uint32_t& blinkSwitchTime = systemState.blinkSwitchTime;
+inline int32_t& closeState = systemState.closeState;
+inline int32_t& lastKey = systemState.lastKey;
+inline int32_t& keyLatch = systemState.keyLatch;
+inline int32_t& pageKey = systemState.pageKey;
+inline int32_t& mouseX = systemState.mouseX;
+inline int32_t& mouseY = systemState.mouseY;
+inline int32_t& mouseLeft = systemState.mouseLeft;
+inline int32_t& mouseRight = systemState.mouseRight;
+inline int32_t& mouseLeftPress = systemState.mouseLeftPress;
+inline int32_t& mouseRightPress = systemState.mouseRightPress;
+inline int32_t& mouseLeftDouble = systemState.mouseLeftDouble;
+inline int32_t& mouseRightDouble = systemState.mouseRightDouble;
+inline int32_t& mouseButton = systemState.mouseButton;
+inline int32_t& mouseLastButton = systemState.mouseLastButton;
+inline int32_t& cursorConfined = systemState.cursorConfined;
+inline int32_t& inputDiverted = systemState.inputDiverted;
+inline int32_t& divertedKey = systemState.divertedKey;
+inline int32_t& divertedLeftButton = systemState.divertedLeftButton;
+inline float& frameTime = systemState.frameTime;
+inline uint32_t& frameTimeClock = systemState.frameTimeClock;
+inline int32_t& errorFlag = systemState.errorFlag;
+inline int32_t& shutdownGuard = systemState.shutdownGuard;
+inline uintptr_t& instanceMutex = systemState.instanceMutex;
+inline int32_t& cursorKept = systemState.cursorKept;
+inline char (&baseFolder)[256] = systemState.baseFolder;
+inline char (&commandLine)[4096] = systemState.commandLine;
+inline int32_t& choiceState = systemState.choiceState;
+inline int32_t& choiceCode = systemState.choiceCode;
+inline int32_t& countedKey = systemState.countedKey;
+inline int32_t& releaseCount = systemState.releaseCount;
+
+// Set by WinMain before it makes the window; elSystem::Init leaves them.
 extern int32_t defaultScreenWidth, defaultScreenHeight;
-extern int32_t cursorConfinement;
+// 0 by static storage; elSystem::ResetInput sets it to 0 again.
+extern int32_t sysKeyMode;
 
-// Frame state.
-extern void* instanceHandle;
-extern int32_t appActive;
-extern int32_t cursorShown;
-extern int32_t clientX, clientY;
-extern int32_t scene;
-extern int32_t previousScene;
-extern int32_t sceneChanged;
-extern int32_t nextScene;
-extern int32_t blinkFlag;
-extern uint32_t blinkSwitchTime;
-extern int32_t closeState;  // 0 running, 1 close requested by the window, 2 shut down
-
-// Keyboard and mouse.
-extern int32_t lastKey, keyLatch, pageKey, sysKeyMode;
-extern int32_t mouseX, mouseY, mouseLeft, mouseRight;
-extern int32_t mouseLeftPress, mouseRightPress, mouseLeftDouble, mouseRightDouble;
-extern int32_t mouseButton, mouseLastButton;
-extern int32_t cursorConfined;
-extern int32_t inputDiverted, divertedKey, divertedLeftButton;
-
-// Frame timing.
-extern float frameTime;
-extern uint32_t frameTimeClock;
+// Frame pacing, kept from one elSystem::SetFrameRate to the next.
 extern uint32_t frameRate;
 extern uint32_t frameBudget;
 extern uint32_t waitStart;
 extern bool timerWait;
 extern uint32_t timerSlots[12];  // 1 … 10 for the callers, 11 for Delay
-
-// Errors and shutdown.
-extern int32_t errorFlag;
-extern int32_t shutdownGuard;
-extern uintptr_t instanceMutex;
-extern int32_t cursorKept;
 
 constexpr int kTextBufferSize = 260;
 
@@ -111,11 +174,7 @@ void CopyCut(char* buffer, int capacity, const char* text);
 // The first byte of a double-byte Shift-JIS character.
 bool IsLeadByte(unsigned char c);
 
-// System services.
-extern char baseFolder[256];
-extern char commandLine[4096];
-extern int32_t choiceState, choiceCode;
-extern int32_t countedKey, releaseCount;
+// System services (their state is in SystemState).
 void WriteNumber(const char* name, int value);
 int ReadNumber(const char* name);
 void SetBaseFolder(const char* name);

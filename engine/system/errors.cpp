@@ -10,11 +10,6 @@
 
 namespace elSystem {
 
-int32_t errorFlag = 0;
-int32_t shutdownGuard = 0;
-uintptr_t instanceMutex = 0;
-int32_t cursorKept = 0;
-
 namespace {
 
 // Formats into a buffer of kTextBufferSize bytes, leaving `reserve` bytes free at its end.

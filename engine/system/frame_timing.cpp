@@ -6,8 +6,6 @@
 
 namespace elSystem {
 
-float frameTime = 0.0f;
-uint32_t frameTimeClock = 0;
 uint32_t frameRate = 60;
 uint32_t frameBudget = 16;
 uint32_t waitStart = 0;

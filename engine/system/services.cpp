@@ -13,11 +13,6 @@
 
 namespace elSystem {
 
-char baseFolder[256];
-char commandLine[4096];
-int32_t choiceState = 0, choiceCode = 0;
-int32_t countedKey = 0, releaseCount = 0;
-
 namespace {
 
 constexpr int kPathSize = 8192;

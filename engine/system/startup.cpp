@@ -10,23 +10,8 @@
 namespace elSystem {
 
 GameHooks program{"", nullptr, nullptr};
-
-int32_t fullScreen = 1;
-int32_t windowFlags = 0;
+SystemState systemState;
 int32_t defaultScreenWidth = 800, defaultScreenHeight = 600;
-int32_t cursorConfinement = 0;
-
-void* instanceHandle = nullptr;
-int32_t appActive = 0;
-int32_t cursorShown = 1;
-int32_t clientX = 0, clientY = 0;
-int32_t scene = 0;
-int32_t previousScene = 0;
-int32_t sceneChanged = 0;
-int32_t nextScene = 0;
-int32_t blinkFlag = 1;
-uint32_t blinkSwitchTime = 0;
-int32_t closeState = 0;
 
 namespace {
 constexpr const char* kClassName = "DEFAULT";
@@ -34,32 +19,9 @@ constexpr const char* kClassName = "DEFAULT";
 
 void Init() {
     const uint32_t now = os::TimeGetTime();
-    instanceHandle = nullptr;
-    instanceMutex = 0;
-    lastKey = keyLatch = pageKey = 0;
-    mouseX = mouseY = mouseLeft = mouseRight = 0;
-    mouseLeftPress = mouseRightPress = mouseLeftDouble = mouseRightDouble = 0;
-    mouseButton = mouseLastButton = 0;
-    cursorConfined = 0;
-    inputDiverted = divertedKey = divertedLeftButton = 0;
-    choiceState = choiceCode = countedKey = releaseCount = 0;
-    baseFolder[0] = 0;
-    commandLine[0] = 0;
-    frameTime = 0.0f;
-    scene = previousScene = sceneChanged = closeState = 0;
-    nextScene = 0;
-    appActive = 0;
-    cursorShown = 1;
-    blinkFlag = 1;
+    systemState = SystemState{};
     blinkSwitchTime = now + 1000;
     frameTimeClock = now;
-    windowFlags = 0;
-    fullScreen = 1;
-    cursorConfinement = 0;
-    clientX = clientY = 0;
-    errorFlag = 0;
-    shutdownGuard = 0;
-    cursorKept = 0;
 }
 
 int CheckInstance(const char* title) {

@@ -5,12 +5,7 @@
 
 namespace elSystem {
 
-int32_t lastKey = 0, keyLatch = 0, pageKey = 0, sysKeyMode = 0;
-int32_t mouseX = 0, mouseY = 0, mouseLeft = 0, mouseRight = 0;
-int32_t mouseLeftPress = 0, mouseRightPress = 0, mouseLeftDouble = 0, mouseRightDouble = 0;
-int32_t mouseButton = 0, mouseLastButton = 0;
-int32_t cursorConfined = 0;
-int32_t inputDiverted = 0, divertedKey = 0, divertedLeftButton = 0;
+int32_t sysKeyMode = 0;
 
 void KeyDown(int key) {
     if (elDraw::scrollActive) {

@@ -106,6 +106,9 @@ intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) core::Send(WM_CLOSE, 0, 0);
+            // The default lets the screen saver start; the desktop's own saver is not ours to
+            // start, so the request is only told to the observer.
+            if ((wParam & 0xFFF0) == SC_SCREENSAVE) testing::Observe("DefWindowProc SC_SCREENSAVE");
             return 0;
         case WM_SETCURSOR:
             SetCursor(true);

@@ -1,3 +1,7 @@
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -110,7 +114,14 @@ TEST_F(WindowProcTest, HotKeysRecordPrintScreenAndTheCodeAboveTheRange) {
 }
 
 TEST_F(WindowProcTest, ScreenSaverIsRefused) {
+    std::vector<std::string> calls;
+    os::testing::SetCallObserver([&](const char* call) { calls.push_back(call); });
+    // Left to the default procedure, the request would let the screen saver start.
+    os::DefWindowProc(os::WM_SYSCOMMAND, os::SC_SCREENSAVE, 0);
+    ASSERT_EQ(calls, std::vector<std::string>{"DefWindowProc SC_SCREENSAVE"});
+    calls.clear();
     EXPECT_EQ(WndProc(os::WM_SYSCOMMAND, os::SC_SCREENSAVE | 3, 0), 0);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(WindowProcTest, DeactivationShowsTheCursorAndReactivationRestartsTheFrameTime) {

@@ -527,7 +527,10 @@ TEST_F(RoomChangeTest, TheDamenzuGatherRideAlongAndReturnToTheirSlots) {
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(testing::Message() << "damenzu " << k);
         EXPECT_EQ(damenzuState[k], Resting);
-        const SlotOffset slot = slotOffsets[k == 0 ? 1 : k == 1 ? 0 : 2];
+        // Damenzu 0 took the right slot, 72 px right of her centre; 1 the one 72 px above; 2 the
+        // one 72 px below.
+        const SlotOffset slot = k == 0 ? SlotOffset{72, 0} : k == 1 ? SlotOffset{0, -72}
+                                                                    : SlotOffset{0, 72};
         EXPECT_NEAR(damenzu[k].x + 28, player.x + 48 + slot.x, 2.0);
         EXPECT_NEAR(damenzu[k].y + 28, player.y + 48 + slot.y, 2.0);
     }

@@ -7,12 +7,10 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import pictures  # noqa: E402
+import pictures
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 OUT = os.environ["MILTERRA_OUT"]
@@ -109,13 +107,10 @@ class BossRunTest(unittest.TestCase):
             args += ["--shot", "%d:%s" % (frame, os.path.join(self.dir, name + ".png"))]
         subprocess.run(args, cwd=self.dir, check=True, timeout=600, capture_output=True)
         for name in moments:
-            shot = os.path.join(self.dir, name + ".png")
-            reference = os.path.join(REFERENCES, name + ".png")
-            if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
-                pictures.write_png(reference, pictures.read_png(shot))
-            self.assertEqual(pictures.read_png(shot), pictures.read_png(reference),
-                             "%s differs from its reference; if the art changed on purpose, rerun with "
-                             "MILTERRA_UPDATE_REFERENCES=1" % name)
+            with self.subTest(name):
+                shot = os.path.join(self.dir, name + ".png")
+                why = pictures.compare_with_reference(shot, os.path.join(REFERENCES, name + ".png"))
+                self.assertIsNone(why, why)
 
 
 if __name__ == "__main__":

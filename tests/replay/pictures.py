@@ -1,4 +1,6 @@
-"""Reading the runner's 24-bit BMP and PNG frames: (width, height, bytes RGB rows top-down)."""
+"""Reading the runner's 24-bit BMP and PNG frames: (width, height, bytes RGB rows top-down), and
+comparing them with reference pictures."""
+import os
 import struct
 import zlib
 
@@ -69,3 +71,38 @@ def write_png(path, picture):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def difference(actual, reference):
+    """None when the two (width, height, rows) pictures are equal, else what differs first."""
+    (aw, ah, a), (rw, rh, r) = actual, reference
+    if (aw, ah) != (rw, rh):
+        return "the picture is %d x %d, its reference %d x %d" % (aw, ah, rw, rh)
+    first, count = None, 0
+    for i in range(0, len(a), 3):
+        if a[i:i + 3] != r[i:i + 3]:
+            count += 1
+            if first is None:
+                first = i // 3
+    if first is None:
+        return None
+    x, y = first % aw, first // aw
+    got, want = tuple(a[3 * first:3 * first + 3]), tuple(r[3 * first:3 * first + 3])
+    return "%d pixels differ; the first at (%d, %d) is RGB %s, its reference RGB %s" % (count, x, y, got, want)
+
+
+def compare_with_reference(shot_path, reference_path):
+    """Compares a shot with its reference picture; on a difference writes the shot beside the
+    reference as NAME.actual.png and returns a message saying where they differ, else None.
+    MILTERRA_UPDATE_REFERENCES=1 makes the shot the new reference instead."""
+    actual = read_png(shot_path)
+    if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
+        write_png(reference_path, actual)
+        return None
+    why = difference(actual, read_png(reference_path))
+    if why is None:
+        return None
+    beside = os.path.splitext(reference_path)[0] + ".actual.png"
+    write_png(beside, actual)
+    return "%s: %s; the picture taken is %s (if the art changed on purpose, rerun with " \
+           "MILTERRA_UPDATE_REFERENCES=1)" % (os.path.basename(reference_path), why, beside)

@@ -3,12 +3,10 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-import pictures  # noqa: E402
+import pictures
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 OUT = os.environ["MILTERRA_OUT"]  # the bundled world and pictures
@@ -269,12 +267,39 @@ class ScreenTest(ReplayCase):
         self.bundled_world()
         shot = os.path.join(self.dir, "start.png")
         self.run_game(30, extra=["--shot", "30:" + shot])
-        reference = os.path.join(REFERENCES, "start_room.png")
-        if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
-            pictures.write_png(reference, pictures.read_png(shot))
-        self.assertEqual(pictures.read_png(shot), pictures.read_png(reference),
-                         "the start room differs from tests/replay/reference/start_room.png; if the art "
-                         "changed on purpose, rerun with MILTERRA_UPDATE_REFERENCES=1")
+        why = pictures.compare_with_reference(shot, os.path.join(REFERENCES, "start_room.png"))
+        self.assertIsNone(why, why)
+
+
+class PictureComparisonTest(unittest.TestCase):
+    """The comparison says where two pictures differ, and keeps the picture taken."""
+
+    def test_names_the_first_differing_pixel_and_how_many_differ(self):
+        grey = bytes([9, 9, 9]) * 12
+        changed = bytearray(grey)
+        changed[3 * 6:3 * 6 + 3] = bytes([200, 10, 0])     # (2, 1) of a 4 x 3 picture
+        changed[3 * 11:3 * 11 + 3] = bytes([1, 2, 3])
+        self.assertIsNone(pictures.difference((4, 3, grey), (4, 3, grey)))
+        self.assertEqual(pictures.difference((4, 3, bytes(changed)), (4, 3, grey)),
+                         "2 pixels differ; the first at (2, 1) is RGB (200, 10, 0), its reference RGB (9, 9, 9)")
+        self.assertEqual(pictures.difference((3, 4, grey), (4, 3, grey)),
+                         "the picture is 3 x 4, its reference 4 x 3")
+
+    def test_writes_the_picture_taken_beside_its_reference(self):
+        folder = tempfile.mkdtemp(prefix="milterra-compare-")
+        try:
+            shot, reference = os.path.join(folder, "shot.png"), os.path.join(folder, "ref.png")
+            pictures.write_png(reference, (2, 1, bytes(6)))
+            pictures.write_png(shot, (2, 1, bytes([0, 0, 0, 0, 0, 7])))
+            why = pictures.compare_with_reference(shot, reference)
+            self.assertIn("(1, 0)", why)
+            self.assertEqual(pictures.read_png(os.path.join(folder, "ref.actual.png")), (2, 1, bytes([0, 0, 0, 0, 0, 7])))
+            os.remove(os.path.join(folder, "ref.actual.png"))
+            pictures.write_png(shot, (2, 1, bytes(6)))
+            self.assertIsNone(pictures.compare_with_reference(shot, reference))
+            self.assertFalse(os.path.exists(os.path.join(folder, "ref.actual.png")))
+        finally:
+            shutil.rmtree(folder)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,14 @@
 #include "platform/common/encoding.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
+#include "platform/window.h"
+
+namespace {
+
+// Passes of a message loop that find no message; a loop that runs this long would never end.
+constexpr int kIdlePassLimit = 100000;
+
+}  // namespace
 
 namespace {
 
@@ -24,6 +32,14 @@ void ResetTransitionsAndPacks() {
 
 void EngineTest::SetUp() {
     headless::Reset();
+    idlePasses_ = 0;
+    headless::SetIdleHook([this] {
+        if (++idlePasses_ < kIdlePassLimit) return;
+        if (idlePasses_ == kIdlePassLimit)
+            ADD_FAILURE() << "the message loop ran " << kIdlePassLimit
+                          << " passes without ending; stopped it";
+        os::PostQuitMessage(0);
+    });
     os::testing::SetFaultHook(nullptr);
     os::testing::SetDesktopBitsPerPixel(0);
     ResetTransitionsAndPacks();
@@ -34,6 +50,9 @@ void EngineTest::SetUp() {
     elDraw::SetClip(0, 0, 0, 0);
     elDraw::screenWidth = elDraw::screenHeight = 0;
     elSystem::Init();
+    // What Init leaves: the program an earlier test ran and the system-key mode.
+    elSystem::program = GameHooks{"", nullptr, nullptr};
+    elSystem::sysKeyMode = 0;
     elSystem::SetFrameRate(60);
     elSystem::UseTimerWait(true);
 }

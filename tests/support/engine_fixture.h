@@ -23,6 +23,11 @@ class EngineTest : public ::testing::Test {
     void Pump();
     // Texts ("operation : message") of the error boxes shown so far, in UTF-8.
     std::vector<std::string> ErrorTexts() const;
+
+  private:
+    // Every message loop a test runs is stopped, and the test failed, after a fixed number of
+    // passes that find no message: a loop that would never end fails instead of hanging.
+    int idlePasses_ = 0;
 };
 
 // Shift-JIS of a UTF-8 literal (the engine's strings are Shift-JIS).
