@@ -1,17 +1,12 @@
 """Checks a built asset folder against the game's rules; exits non-zero with the faults found.
 
-    python3 tools/assets/check_assets.py --assets DIR
+    python3 -m tools.assets.check_assets --assets DIR
 """
 import argparse
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "world"))
-
-from picture_checks import check_pictures  # noqa: E402
-from world_checks import check_world  # noqa: E402
+from tools.assets.picture_checks import check_pictures
+from tools.world.world_checks import check_world
 
 
 def main():

@@ -1,18 +1,14 @@
 """One PNG per built picture for looking at: small ones scaled up, cell grid drawn, key shown
 as a checkerboard.
 
-    python3 tools/assets/contact_sheets.py --assets DIR --out SHEETDIR
+    python3 -m tools.assets.contact_sheets --assets DIR --out SHEETDIR
 """
 import argparse
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import image_io  # noqa: E402
-from picture_checks import to_565  # noqa: E402
-from pictures import BLACK_KEY, PICTURES  # noqa: E402
+from tools.assets import image_io
+from tools.assets.picture_checks import to_565
+from tools.assets.pictures import BLACK_KEY, PICTURES
 
 GRID = 0x3060FF
 CHECKS = (0x8A8A96, 0xB4B4BE)

@@ -2,8 +2,8 @@
 import os
 import struct
 
-import image_io
-from pictures import BLACK_KEY, DISTINCT_CELLS, DISTINCT_PICTURES, PICTURES
+from tools.assets import image_io
+from tools.assets.pictures import BLACK_KEY, DISTINCT_CELLS, DISTINCT_PICTURES, PICTURES
 
 SHEET_WIDTH = 640
 

@@ -1,19 +1,22 @@
 """Every picture the game loads: file name, size, colour key, cell grid, and how it is made."""
-import sheet_damenzu
-import sheet_dragon
-import sheet_effects
-import sheet_enemies
-import sheet_frame
-import sheet_princess
+from tools.assets import sheet_damenzu
+from tools.assets import sheet_dragon
+from tools.assets import sheet_effects
+from tools.assets import sheet_enemies
+from tools.assets import sheet_frame
+from tools.assets import sheet_princess
 
 BLACK_KEY, CORNER_KEY = "black", "top-left"
 
 
 class Picture:
-    def __init__(self, name, size, key, build, cell=None, used=None):
+    def __init__(self, name, size, key, build, cell=None, used=None, parts=None):
         self.name, self.size, self.key, self.build = name, size, key, build
         self.cell = cell or size
         self.used = used    # cells (column, row) that must show something; None: the whole picture
+        # (count, part, assemble) for a picture drawn in parts: assemble([part(0), part(1), …])
+        # draws the same picture as build().
+        self.parts = parts
 
 
 def _grid(cols, rows):
@@ -52,7 +55,8 @@ PICTURES = [
     Picture(f"BMP/boss01/dragon_haba0{n}.bmp", (600, 250), CORNER_KEY, lambda n=n: sheet_dragon.build_body(n))
     for n in range(5)
 ] + [
-    Picture("BMP/princess.bmp", (1152, 864), CORNER_KEY, sheet_princess.build, (96, 96), PRINCESS_CELLS),
+    Picture("BMP/princess.bmp", (1152, 864), CORNER_KEY, sheet_princess.build, (96, 96), PRINCESS_CELLS,
+            parts=(sheet_princess.PARTS, sheet_princess.build_part, sheet_princess.assemble)),
 ] + [
     Picture(f"BMP/damenzu_0{k}.bmp", (728, 336), CORNER_KEY, lambda k=k: sheet_damenzu.build_sheet(k), (56, 56),
             DAMENZU_CELLS)

@@ -8,7 +8,7 @@ a plum outline and darker lines where one part passes in front of another.
 """
 import math
 
-from raster import Canvas
+from tools.assets.raster import Canvas
 
 LIGHT = (-0.45, -0.55, 0.70)
 
@@ -115,9 +115,14 @@ class Scene:
                 r = prim[2] if kind == "s" else max(prim[2])
                 sx, sy = c[0] + ox, oy - (c[0] * u[0] + c[1] * u[1] + c[2] * u[2])
                 x0, x1, y0, y1 = sx - r, sx + r, sy - r, sy + r
-            for py in range(max(0, int(y0) - 1), min(height, int(y1) + 2)):
+            rows = range(max(0, int(y0) - 1), min(height, int(y1) + 2))
+            columns = range(max(0, int(x0) - 1), min(width, int(x1) + 2))
+            if kind == "s":
+                self._render_sphere(prim, rows, columns, width, ox, oy, depth, normals, mats, parts)
+                continue
+            for py in rows:
                 b = oy - (py + 0.5)
-                for px in range(max(0, int(x0) - 1), min(width, int(x1) + 2)):
+                for px in columns:
                     a = px + 0.5 - ox
                     o = (a, b * u[1], b * u[2])
                     hit = self._hit(prim, o, d)
@@ -159,6 +164,34 @@ class Scene:
         if outline is not None:
             canvas.outline(outline)
         return canvas
+
+    def _render_sphere(self, prim, rows, columns, width, ox, oy, depth, normals, mats, parts):
+        """The sphere case of _hit for a block of pixels, with each row's terms worked out once;
+        every value is computed by the same operations in the same order as in _hit."""
+        (c0, c1, c2), r, mat, part = prim[1], prim[2], prim[3], prim[4]
+        d0, d1, d2 = self.d
+        u1, u2 = self.u[1], self.u[2]
+        rr = r * r
+        sqrt = math.sqrt
+        for py in rows:
+            b = oy - (py + 0.5)
+            ocy, ocz = b * u1 - c1, b * u2 - c2
+            yd, zd = ocy * d1, ocz * d2
+            yy, zz = ocy * ocy, ocz * ocz
+            base = py * width
+            for px in columns:
+                ocx = px + 0.5 - ox - c0
+                bb = ocx * d0 + yd + zd
+                disc = bb * bb - (ocx * ocx + yy + zz - rr)
+                if disc < 0:
+                    continue
+                t = -bb - sqrt(disc)
+                i = base + px
+                if t < depth[i]:
+                    depth[i] = t
+                    normals[i] = ((ocx + t * d0) / r, (ocy + t * d1) / r, (ocz + t * d2) / r)
+                    mats[i] = mat
+                    parts[i] = part
 
     @staticmethod
     def _hit(prim, o, d):

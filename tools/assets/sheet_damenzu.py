@@ -8,9 +8,9 @@ Damenzu 0 is an ember fox that pierces through foes, 1 a sturdy pebble-shelled p
 """
 import math
 
-import palette as P
-from raster import Canvas
-from sculpt import Material, Scene, mat_mul, rot_x, rot_z
+from tools.assets import palette as P
+from tools.assets.raster import Canvas
+from tools.assets.sculpt import Material, Scene, mat_mul, rot_x, rot_z
 
 CELL = 56
 FEET = (28, 44)

@@ -7,9 +7,9 @@ neck from above the picture: columns raised / neutral / mouth open, rows turned 
 """
 import math
 
-import palette as P
-from raster import Canvas
-from sculpt import Material, Scene, mat_mul, rot_x, rot_z
+from tools.assets import palette as P
+from tools.assets.raster import Canvas
+from tools.assets.sculpt import Material, Scene, mat_mul, rot_x, rot_z
 
 
 def _scales(p):

@@ -1,8 +1,8 @@
 """Small pictures drawn in 2-D: shadows, items, blow bursts, arrows, fireball, shock field, roar."""
 import math
 
-import palette as P
-from raster import Canvas
+from tools.assets import palette as P
+from tools.assets.raster import Canvas
 
 SHADOW = 0x2A2438       # a dark, cool shadow; never the display's black
 

@@ -9,9 +9,9 @@ and sentries, two shocked cells.
 """
 import math
 
-import palette as P
-from raster import Canvas
-from sculpt import Material, Scene, mat_mul, rot_x, rot_z
+from tools.assets import palette as P
+from tools.assets.raster import Canvas
+from tools.assets.sculpt import Material, Scene, mat_mul, rot_x, rot_z
 
 CELL = 48
 FEET = (24, 40)

@@ -1,6 +1,6 @@
 """The 800 x 600 frame around the 768 x 576 play area at (16, 12); its inside is black."""
-import palette as P
-from raster import Canvas
+from tools.assets import palette as P
+from tools.assets.raster import Canvas
 
 PLAY = (16, 12, 768, 576)
 

@@ -5,9 +5,9 @@ strikes at her right-hand side, 11 recoil. Defeat row: 0-1 dazed, 2-3 falling, 4
 """
 import math
 
-import palette as P
-from raster import Canvas
-from sculpt import Material, Scene, mat_mul, rot_x, rot_z
+from tools.assets import palette as P
+from tools.assets.raster import Canvas
+from tools.assets.sculpt import Material, Scene, mat_mul, rot_x, rot_z
 
 CELL = 96
 FEET = (48, 68)
@@ -205,11 +205,23 @@ def _star(canvas, x, y):
         canvas.put(x + dx, y + dy, c)
 
 
-def build():
+# The sheet is drawn in nine parts, one per row (the eight facings, then the defeat), which can
+# be drawn side by side and then put together.
+PARTS = len(FACINGS) + 1
+
+
+def build_part(row):
+    """The cells of one row, {column: cell}."""
+    return _cells_for(FACINGS[row]) if row < len(FACINGS) else _defeat_cells()
+
+
+def assemble(rows):
     sheet = Canvas(CELL * 12, CELL * 9)
-    for row, facing in enumerate(FACINGS):
-        for col, cell in _cells_for(facing).items():
+    for row, cells in enumerate(rows):
+        for col, cell in cells.items():
             sheet.blit(cell, col * CELL, row * CELL)
-    for col, cell in _defeat_cells().items():
-        sheet.blit(cell, col * CELL, 8 * CELL)
     return sheet
+
+
+def build():
+    return assemble([build_part(row) for row in range(PARTS)])

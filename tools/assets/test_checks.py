@@ -1,24 +1,19 @@
 """Tests that the asset checker catches the faults it is there for.
 
-    python3 -m unittest discover -s tools/assets -p 'test_*.py'
+    python3 -m unittest discover -s tools/assets -t . -p 'test_*.py'   (from the repository root)
 """
 import os
-import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "world"))
-
-import image_io  # noqa: E402
-import picture_checks  # noqa: E402
-import world_checks  # noqa: E402
-from passages import find_passages, walk_through  # noqa: E402
-from pictures import BLACK_KEY, CORNER_KEY, Picture  # noqa: E402
-from walk_sim import Walker  # noqa: E402
-from world_files import WorldFiles  # noqa: E402
-from world_source import MAP_H, MAP_W  # noqa: E402
+from tools.assets import image_io
+from tools.assets import picture_checks
+from tools.world import world_checks
+from tools.world.passages import find_passages, walk_through
+from tools.assets.pictures import BLACK_KEY, CORNER_KEY, Picture
+from tools.world.walk_sim import Walker
+from tools.world.world_files import WorldFiles
+from tools.world.world_source import MAP_H, MAP_W
 
 
 def fake_world(stage=(0, 0, 2, 0)):

@@ -5,7 +5,7 @@ The game is deterministic under the headless runner, so the plan is made in clos
 script so far, look at the last traced frame, choose the keys for the next few frames, append them,
 and run again. The result is a plain input script for milterra-replay.
 
-    python3 tools/replay/plan_boss_run.py --runner build/out/milterra-replay \
+    python3 -m tools.replay.plan_boss_run --runner build/out/milterra-replay \
         --world build/out --route assets/world/route.txt --out tests/replay/boss_run.input
 """
 import argparse

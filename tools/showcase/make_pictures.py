@@ -1,16 +1,19 @@
-"""Draws the showcase's own pictures: python3 tools/showcase/make_pictures.py --out DIR
+"""Draws the showcase's own pictures into the shared cache folder and copies them into DIR:
+
+    python3 -m tools.showcase.make_pictures --out DIR [--cache DIR]
 
 Writes DIR/showcase/*.bmp and DIR/showcase/pack/*.bmp (24-bit BMPs; the pack pictures are what
-the build converts into the showcase's picture pack). The output is the same, byte for byte, on
-every run.
+the build converts into the showcase's picture pack). A picture is drawn again only when this
+module (or a tools module it imports) changed; the output is the same, byte for byte, on every
+run. A new picture is a function returning (width, height, pixels 0xRRGGBB rows top-down),
+listed in PICTURES or PACK_PICTURES under its file name.
 """
 import argparse
 import math
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
-import image_io  # noqa: E402
+from tools.assets import image_io
+from tools.cache import DEFAULT_FOLDER, Cache
 
 KEY = 0x000000  # the engine's default key colour: these pixels are transparent
 
@@ -313,17 +316,21 @@ PACK_PICTURES = {
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__)
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--cache", default=DEFAULT_FOLDER, help="cache folder shared by the build trees")
     args = ap.parse_args()
-    folder = os.path.join(args.out, "showcase")
-    pack = os.path.join(folder, "pack")
-    os.makedirs(pack, exist_ok=True)
-    for name, draw in PICTURES.items():
-        image_io.write_bmp(os.path.join(folder, name), *draw())
-    for name, draw in PACK_PICTURES.items():
-        image_io.write_bmp(os.path.join(pack, name), *draw())
+    pictures = [("showcase/" + name, draw) for name, draw in PICTURES.items()]
+    pictures += [("showcase/pack/" + name, draw) for name, draw in PACK_PICTURES.items()]
+    with Cache(args.cache) as cache:
+        for output, draw in pictures:
+            key = cache.key(modules=[__spec__.name], extra=output)
+            if cache.stale(output, key, [output]):
+                cache.write_atomic(output, image_io.bmp_bytes(*draw()))
+                cache.made(output, key)
+        cache.install([output for output, _ in pictures], args.out)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

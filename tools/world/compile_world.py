@@ -1,15 +1,13 @@
 """Compiles assets/world/ into the four world files and the tile sheet BMP/m_cp.bmp."""
 import argparse
 import os
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "assets"))
 
-import image_io  # noqa: E402
-from terrain_art import render_tiles, tile_sheet  # noqa: E402
-from world_layout import build_layout  # noqa: E402
-from world_source import load_world  # noqa: E402
+from tools.assets import image_io
+from tools.world.terrain_art import paint_windows, render_tiles, tile_sheet
+from tools.world.world_layout import build_layout
+from tools.world.world_source import load_world
 
 DEFAULT_WORLD_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "world"))
 
@@ -20,10 +18,16 @@ def _write_grid(path, grid):
             f.write(" ".join(str(v) for v in row) + "\n")
 
 
-def compile_world(out_dir, world_dir=DEFAULT_WORLD_DIR):
+def world_outputs():
+    """The files compile_world writes, relative to its output folder."""
+    return ["BMP/m_cp.bmp", "map01_data.txt", "map01_zk.txt", "map01_teki.txt", "stagedata.txt"]
+
+
+def compile_world(out_dir, world_dir=DEFAULT_WORLD_DIR, paint=paint_windows):
+    """Writes the world files and the tile sheet; `paint` paints the tiles (see render_tiles)."""
     source = load_world(world_dir)
     layout = build_layout(source)
-    tile_map, tiles = render_tiles(layout)
+    tile_map, tiles = render_tiles(layout, paint)
     os.makedirs(os.path.join(out_dir, "BMP"), exist_ok=True)
     w, h, px = tile_sheet(tiles)
     image_io.write_bmp(os.path.join(out_dir, "BMP", "m_cp.bmp"), w, h, px)

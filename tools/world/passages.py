@@ -1,6 +1,6 @@
 """Finds the passages between rooms in the attribute map and proves each one walkable."""
-from walk_sim import Walker, reachable
-from world_source import ROOM_CELLS_X, ROOM_CELLS_Y, ROOMS
+from tools.world.walk_sim import Walker, reachable
+from tools.world.world_source import ROOM_CELLS_X, ROOM_CELLS_Y, ROOMS
 
 MIN_WIDTH = 10
 DEPTH = 4          # cells that must be free on each side of the border

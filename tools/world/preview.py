@@ -4,14 +4,10 @@ Blocked cells are tinted red, markers drawn as coloured letters, room borders in
 """
 import argparse
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "assets"))
-
-import image_io  # noqa: E402
-from world_files import WorldFiles  # noqa: E402
-from world_source import MAP_H, MAP_W, ROOM_CELLS_X, ROOM_CELLS_Y  # noqa: E402
+from tools.assets import image_io
+from tools.world.world_files import WorldFiles
+from tools.world.world_source import MAP_H, MAP_W, ROOM_CELLS_X, ROOM_CELLS_Y
 
 MARKERS = {1: ("P", 0xFFFFFF), 2: ("0", 0xFF9040), 3: ("1", 0x40E0C0), 4: ("2", 0xFFF040),
            5: ("B", 0xFF3030), 6: ("A", 0xFFA000), 7: ("W", 0xC060FF), 8: ("S", 0x60A0FF)}

@@ -6,7 +6,7 @@ screen of room (COL, ROW). She walks to each in turn holding the arrows that poi
 """
 import os
 
-from walk_sim import Walker
+from tools.world.walk_sim import Walker
 
 DEFAULT_ROUTE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                               "..", "..", "assets", "world", "route.txt"))

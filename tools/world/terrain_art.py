@@ -6,10 +6,10 @@ stays small.
 """
 import math
 
-import palette as P
-from terrain_textures import hash01, sample, value_noise
-from world_layout import rock_covers
-from world_source import MAP_H, MAP_W
+from tools.assets import palette as P
+from tools.world.terrain_textures import hash01, sample, value_noise
+from tools.world.world_layout import rock_covers
+from tools.world.world_source import MAP_H, MAP_W
 
 TILE = 8
 SHEET_TILES_PER_ROW = 80
@@ -41,16 +41,19 @@ def darker(c, n=1):
 class Window:
     """The 5 x 5 cells around a tile, as the renderer may read them."""
 
-    def __init__(self, terrain, c, r, face):
+    def __init__(self, terrain, c, r, face, cells=None):
+        """`cells`, when given, are the 5 x 5 cells already gathered (see padded_rows)."""
         self.c, self.r = c, r
-        self.cells = []
-        for dy in range(-2, 3):
-            row = []
-            for dx in range(-2, 3):
-                y, x = min(MAP_H - 1, max(0, r + dy)), min(MAP_W - 1, max(0, c + dx))
-                row.append(terrain[y][x])
-            self.cells.append(tuple(row))
-        self.cells = tuple(self.cells)
+        if cells is None:
+            rows = []
+            for dy in range(-2, 3):
+                row = []
+                for dx in range(-2, 3):
+                    y, x = min(MAP_H - 1, max(0, r + dy)), min(MAP_W - 1, max(0, c + dx))
+                    row.append(terrain[y][x])
+                rows.append(tuple(row))
+            cells = tuple(rows)
+        self.cells = cells
         self.face = face
         self.ground = self._surrounding_ground()
 
@@ -82,11 +85,18 @@ def _family(t):
     return t
 
 
+def _clamped(i):
+    """A cell offset held to the window's -2 … 2, as an index 0 … 4."""
+    return i + 2 if -2 <= i <= 2 else (0 if i < -2 else 4)
+
+
 class TilePainter:
     def __init__(self, win):
         self.win = win
         self.ox, self.oy = win.c * TILE, win.r * TILE
         self.cls = {}
+        # The family of each of the 5 x 5 cells, [j + 2][i + 2], asked for many times per pixel.
+        self.families = tuple(tuple(_family(t) for t in row) for row in win.cells)
 
     def cell_of(self, x, y):
         return self.win.at(math.floor(x / TILE), math.floor(y / TILE))
@@ -95,12 +105,10 @@ class TilePainter:
         gx, gy = (x + 0.5 - 4) / TILE, (y + 0.5 - 4) / TILE
         i0, j0 = math.floor(gx), math.floor(gy)
         fx, fy = gx - i0, gy - j0
-
-        def ind(i, j):
-            return 1.0 if _family(self.win.at(max(-2, min(2, i)), max(-2, min(2, j)))) == kind else 0.0
-
-        top = ind(i0, j0) * (1 - fx) + ind(i0 + 1, j0) * fx
-        bottom = ind(i0, j0 + 1) * (1 - fx) + ind(i0 + 1, j0 + 1) * fx
+        c0, c1 = _clamped(i0), _clamped(i0 + 1)
+        row0, row1 = self.families[_clamped(j0)], self.families[_clamped(j0 + 1)]
+        top = (1.0 if row0[c0] == kind else 0.0) * (1 - fx) + (1.0 if row0[c1] == kind else 0.0) * fx
+        bottom = (1.0 if row1[c0] == kind else 0.0) * (1 - fx) + (1.0 if row1[c1] == kind else 0.0) * fx
         return top * (1 - fy) + bottom * fy
 
     def inside(self, kind, x, y):
@@ -391,30 +399,52 @@ def wall_faces(terrain):
     return face
 
 
-def render_tiles(layout):
-    """Returns (tile_map, tiles): tile numbers per cell and the list of 64-pixel tiles."""
+def padded_rows(terrain):
+    """The terrain as tuples, two cells wider on every side, the edge cells repeated: the 5 x 5
+    cells around (c, r) are rows r … r + 4, columns c … c + 4 of it."""
+    rows = [(row[0],) * 2 + tuple(row) + (row[-1],) * 2 for row in terrain]
+    return [rows[0]] * 2 + rows + [rows[-1]] * 2
+
+
+def paint_windows(windows):
+    """The 64 pixels of each window's tile, in order."""
+    return [TilePainter(win).paint() for win in windows]
+
+
+def render_tiles(layout, paint=paint_windows):
+    """Returns (tile_map, tiles): tile numbers per cell and the list of 64-pixel tiles.
+
+    `paint` turns a list of windows into their tiles' pixels in the same order (for instance
+    spread over several processes); tiles are numbered afterwards in the order the cells are met,
+    so the numbering does not depend on how they were painted."""
     face = wall_faces(layout.terrain)
-    by_key, by_pixels, tiles = {}, {}, []
-    tile_map = [[0] * MAP_W for _ in range(MAP_H)]
+    padded = padded_rows(layout.terrain)
+    keys = [[None] * MAP_W for _ in range(MAP_H)]
+    distinct = {}   # key -> the first window with that key, in reading order
+    for r in range(MAP_H):
+        around = padded[r:r + 5]
+        for c in range(MAP_W):
+            cells = tuple(row[c:c + 5] for row in around)
+            win = Window(layout.terrain, c, r, face[r][c], cells)
+            key = win.key()
+            keys[r][c] = key
+            if key not in distinct:
+                distinct[key] = win
     # Tile 0 is plain grass, the look of a map without tile numbers.
     plain = Window([["grass"] * 5 for _ in range(5)], 2, 2, (0, 0))
     plain.c = plain.r = 0
-    first = TilePainter(plain).paint()
-    tiles.append(first)
-    by_pixels[tuple(first)] = 0
-    for r in range(MAP_H):
-        for c in range(MAP_W):
-            win = Window(layout.terrain, c, r, face[r][c])
-            key = win.key()
-            if key not in by_key:
-                pixels = TilePainter(win).paint()
-                idx = by_pixels.get(tuple(pixels))
-                if idx is None:
-                    idx = len(tiles)
-                    tiles.append(pixels)
-                    by_pixels[tuple(pixels)] = idx
-                by_key[key] = idx
-            tile_map[r][c] = by_key[key]
+    painted = paint([plain] + list(distinct.values()))
+    tiles = [painted[0]]
+    by_pixels = {tuple(painted[0]): 0}
+    by_key = {}
+    for key, pixels in zip(distinct, painted[1:]):
+        idx = by_pixels.get(tuple(pixels))
+        if idx is None:
+            idx = len(tiles)
+            tiles.append(pixels)
+            by_pixels[tuple(pixels)] = idx
+        by_key[key] = idx
+    tile_map = [[by_key[keys[r][c]] for c in range(MAP_W)] for r in range(MAP_H)]
     return tile_map, tiles
 
 

@@ -1,16 +1,16 @@
 """Seamless 32 x 32 ground textures, built once; the tile renderer samples them."""
+import functools
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
-import palette as P  # noqa: E402
+from tools.assets import palette as P
 
 PERIOD = 32
 
 
+@functools.lru_cache(maxsize=None)
 def hash01(*vals):
-    """Deterministic pseudo-random number in [0, 1) from integers."""
+    """Deterministic pseudo-random number in [0, 1) from integers. The tiles ask for the same few
+    lattice points millions of times, so each answer is kept."""
     h = 2166136261
     for v in vals:
         h = ((h ^ (v & 0xFFFFFFFF)) * 16777619) & 0xFFFFFFFF
@@ -21,6 +21,18 @@ def hash01(*vals):
 
 def value_noise(x, y, seed, cell=8):
     """Smooth noise in [0, 1), periodic over PERIOD pixels."""
+    if type(x) is int and type(y) is int and PERIOD % cell == 0:
+        # Whole pixels repeat exactly every PERIOD (the divisions by the cell size are exact).
+        return _periodic_noise(x % PERIOD, y % PERIOD, seed, cell)
+    return _noise(x, y, seed, cell)
+
+
+@functools.lru_cache(maxsize=None)
+def _periodic_noise(x, y, seed, cell):
+    return _noise(x, y, seed, cell)
+
+
+def _noise(x, y, seed, cell):
     n = PERIOD // cell
     gx, gy = x / cell, y / cell
     ix, iy = math.floor(gx), math.floor(gy)

@@ -2,10 +2,10 @@
 import math
 import os
 
-from passages import find_passages, room_connections
-from route import check_route
-from world_files import WorldFileError, WorldFiles
-from world_source import MAP_H, MAP_W, ROOM_CELLS_X, ROOM_CELLS_Y, ROOMS
+from tools.world.passages import find_passages, room_connections
+from tools.world.route import check_route
+from tools.world.world_files import WorldFileError, WorldFiles
+from tools.world.world_source import MAP_H, MAP_W, ROOM_CELLS_X, ROOM_CELLS_Y, ROOMS
 
 ENEMY_KINDS = {5: "brawler", 6: "archer", 7: "prowler", 8: "sentry"}
 MAX_PER_KIND = 100

@@ -1,7 +1,7 @@
 """Loads the four world files the game reads."""
 import os
 
-from world_source import MAP_H, MAP_W
+from tools.world.world_source import MAP_H, MAP_W
 
 
 class WorldFileError(Exception):

@@ -1,5 +1,5 @@
 """Turns block layouts into the cell grids: terrain per cell, attributes and markers."""
-from world_source import BLOCK_CELLS, MAP_H, MAP_W, ROOM_CELLS_X, ROOM_CELLS_Y, WorldError
+from tools.world.world_source import BLOCK_CELLS, MAP_H, MAP_W, ROOM_CELLS_X, ROOM_CELLS_Y, WorldError
 
 GROUND_KINDS = ("path", "flowers", "grass", "arena")   # preference when a marker picks its ground
 # Where a marker sits in its block, in cells from the block's top-left corner, so the actor

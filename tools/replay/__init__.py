@@ -1,0 +1,1 @@
+"""Tools around the headless runner: planning the scripted boss run."""

@@ -1,0 +1,1 @@
+"""The engine showcase's own pictures."""
