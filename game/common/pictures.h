@@ -5,6 +5,8 @@
 
 struct GamePictures {
     int32_t enObject, en1Object;
+    int32_t tileSheetObject;
+    int32_t roomSurface[3][3];  // [column][row]: the pre-rendered rooms, blank 768 x 576 objects
     int32_t fireballObject;
     int32_t frameObject;
     int32_t shadowObject;
@@ -23,6 +25,8 @@ extern GamePictures pictures;
 
 inline int32_t& enObject = pictures.enObject;
 inline int32_t& en1Object = pictures.en1Object;
+inline int32_t& tileSheetObject = pictures.tileSheetObject;
+inline int32_t (&roomSurface)[3][3] = pictures.roomSurface;
 inline int32_t& fireballObject = pictures.fireballObject;
 inline int32_t& frameObject = pictures.frameObject;
 inline int32_t& shadowObject = pictures.shadowObject;

@@ -58,15 +58,7 @@ template <class Out>
 void traceGameFrame(Out& out, int errors) {
     using namespace frame_trace;
     auto shown = Shown(out);
-    shown("roomCol", roomCol);
-    shown("roomRow", roomRow);
-    shown("cameraX", cameraX);
-    shown("cameraY", cameraY);
-    shown("cameraVX", cameraVX);
-    shown("cameraVY", cameraVY);
-    shown("shiftState", shiftState);
-    shown("shiftX", shiftX);
-    shown("shiftY", shiftY);
+    fields(roomState, shown);
     shown("bossActive", bossActive);
     out.Field("errors", errors);
     out.Key("player");

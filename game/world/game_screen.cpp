@@ -3,6 +3,7 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/geometry.h"
 #include "game/enemies/dragon.h"
 #include "game/enemies/enemy_model.h"
 #include "game/enemies/stationary.h"
@@ -31,7 +32,7 @@ void GameInit() {
     en1Object = Load("BMP\\en1.BMP");
     tileSheetObject = Load("BMP\\m_cp.bmp");
     for (auto& column : roomSurface)
-        for (int32_t& room : column) room = elDraw::CreateObject(768, 576, 2);
+        for (int32_t& room : column) room = elDraw::CreateObject(kRoomWidth, kRoomHeight, 2);
     fireballObject = Load("BMP\\boss01\\dragon_fireball.BMP");
     frameObject = Load("BMP\\waku.BMP");
     shadowObject = Load("BMP\\kake.bmp");
@@ -82,6 +83,6 @@ void GameFrame() {
         bossActive = 1;
     if (bossActive == 1) updateDragon();
     elDraw::Print(400, 300, "PCのHP=%d", player.hp);
-    elDraw::DrawObject(0, 0, frameObject, 0, 0, 800, 600);
+    elDraw::DrawObject(0, 0, frameObject, 0, 0, kScreenWidth, kScreenHeight);
     elDraw::Refresh();
 }

@@ -6,50 +6,47 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/common/geometry.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
 #include "game/world/world_files.h"
 
-int32_t roomCol = 0, roomRow = 0;
-float cameraX = 0, cameraY = 0;
-float cameraVX = 0, cameraVY = 0;
-int32_t roomSurface[3][3];
-int32_t tileSheetObject = 0;
-int32_t shiftState = 0;
-float shiftX = 0, shiftY = 0;
-float shiftSpeed = 0;
-float playerShiftVX = 0, playerShiftVY = 0;
+RoomState roomState;
 
 using elSystem::frameTime;
 
 int32_t attributeAt(int wx, int wy) {
-    const int column = wx / 8, row = wy / 8;
+    const int column = wx / kCellSize, row = wy / kCellSize;
     if (column < 0 || column >= kMapColumns || row < 0 || row >= kMapRows) return 1;
     return attrMap[row][column];
 }
 
 void renderRooms() {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
+    constexpr int kCellsAcross = kRoomWidth / kCellSize, kCellsDown = kRoomHeight / kCellSize;
+    constexpr int kSheetTilesPerRow = 80;
+    for (int i = 0; i < kRoomColumns; ++i)
+        for (int j = 0; j < kRoomRows; ++j) {
             elDraw::Clear();
-            for (int k = 0; k < 96; ++k)
-                for (int l = 0; l < 72; ++l) {
-                    const int t = tileMap[72 * j + l][96 * i + k];
-                    const int left = (t % 80) * 8, top = (t / 80) * 8;
-                    elDraw::DrawObject(8 * k, 8 * l, tileSheetObject, left, top, left + 8, top + 8);
+            for (int k = 0; k < kCellsAcross; ++k)
+                for (int l = 0; l < kCellsDown; ++l) {
+                    const int t = tileMap[kCellsDown * j + l][kCellsAcross * i + k];
+                    const int left = (t % kSheetTilesPerRow) * kCellSize;
+                    const int top = (t / kSheetTilesPerRow) * kCellSize;
+                    elDraw::DrawObject(kCellSize * k, kCellSize * l, tileSheetObject, left, top,
+                                       left + kCellSize, top + kCellSize);
                 }
-            elDraw::CopyScreen(roomSurface[i][j], 0, 0, 768, 576);
+            elDraw::CopyScreen(roomSurface[i][j], 0, 0, kRoomWidth, kRoomHeight);
         }
 }
 
 void drawRooms() {
     cameraX += frameTime * cameraVX;
     cameraY += frameTime * cameraVY;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            elDraw::DrawObject(elSystem::ToPixel(-cameraX) + 768 * i + 16,
-                               elSystem::ToPixel(-cameraY) + 576 * j + 12, roomSurface[i][j], 0, 0,
-                               768, 576);
+    for (int i = 0; i < kRoomColumns; ++i)
+        for (int j = 0; j < kRoomRows; ++j)
+            elDraw::DrawObject(elSystem::ToPixel(-cameraX) + kRoomWidth * i + kPlayAreaX,
+                               elSystem::ToPixel(-cameraY) + kRoomHeight * j + kPlayAreaY,
+                               roomSurface[i][j], 0, 0, kRoomWidth, kRoomHeight);
 }
 
 namespace {
@@ -58,8 +55,11 @@ void StartRoomChange(int direction) {
     player.inputLocked = 1;
     for (int k = 0; k < 3; ++k) {
         damenzuState[k] = Gathering;
-        damenzu[k].homingSpeedX = std::fabs((player.x + 48) - (damenzu[k].x + 28)) / 0.5f;
-        damenzu[k].homingSpeedY = std::fabs((player.y + 48) - (damenzu[k].y + 28)) / 0.5f;
+        // Half a second to her centre on each axis.
+        damenzu[k].homingSpeedX =
+            std::fabs((player.x + kPrincessCentre) - (damenzu[k].x + kDamenzuCentre)) / 0.5f;
+        damenzu[k].homingSpeedY =
+            std::fabs((player.y + kPrincessCentre) - (damenzu[k].y + kDamenzuCentre)) / 0.5f;
     }
     arrangeDamenzuSlots(direction);
 }
@@ -96,23 +96,24 @@ void updateRooms() {
             StartRoomChange(2);
         }
     }
-    if (-768 < shiftX && shiftX < 768 && -576 < shiftY && shiftY < 576) {
+    if (-kRoomWidth < shiftX && shiftX < kRoomWidth && -kRoomHeight < shiftY &&
+        shiftY < kRoomHeight) {
         if (AllCarried()) {
             switch (shiftState) {
                 case 1:
-                    cameraVX = 768;
+                    cameraVX = kRoomWidth;  // a room a second
                     playerShiftVX = shiftSpeed;
                     break;
                 case 2:
-                    cameraVX = -768;
+                    cameraVX = -kRoomWidth;
                     playerShiftVX = shiftSpeed;
                     break;
                 case 3:
-                    cameraVY = -576;
+                    cameraVY = -kRoomHeight;
                     playerShiftVY = shiftSpeed;
                     break;
                 case 4:
-                    cameraVY = 576;
+                    cameraVY = kRoomHeight;
                     playerShiftVY = shiftSpeed;
                     break;
                 default:
@@ -129,8 +130,8 @@ void updateRooms() {
         shiftState = 0;
         cameraVX = cameraVY = 0;
         playerShiftVX = playerShiftVY = 0;
-        cameraX = static_cast<float>(768 * roomCol);
-        cameraY = static_cast<float>(576 * roomRow);
+        cameraX = static_cast<float>(kRoomWidth * roomCol);
+        cameraY = static_cast<float>(kRoomHeight * roomRow);
     }
     drawRooms();
 }

@@ -3,15 +3,49 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t roomCol, roomRow;
-extern float cameraX, cameraY;
-extern float cameraVX, cameraVY;
-extern int32_t roomSurface[3][3];
-extern int32_t tileSheetObject;
-extern int32_t shiftState;  // 0 none, 1 right, 2 left, 3 up, 4 down
-extern float shiftX, shiftY;
-extern float shiftSpeed;
-extern float playerShiftVX, playerShiftVY;
+#include "game/common/fields.h"
+#include "game/common/pictures.h"
+
+// The room grid, the camera and the room change.
+struct RoomState {
+    int32_t roomCol, roomRow;
+    float cameraX, cameraY;
+    float cameraVX, cameraVY;
+    int32_t shiftState;  // 0 none, 1 right, 2 left, 3 up, 4 down
+    float shiftX, shiftY;
+    float shiftSpeed;
+    float playerShiftVX, playerShiftVY;
+};
+
+template <class Visit>
+void fields(RoomState& r, Visit&& v) {
+    v("roomCol", r.roomCol);
+    v("roomRow", r.roomRow);
+    v("cameraX", r.cameraX);
+    v("cameraY", r.cameraY);
+    v("cameraVX", r.cameraVX);
+    v("cameraVY", r.cameraVY);
+    v("shiftState", r.shiftState);
+    v("shiftX", r.shiftX);
+    v("shiftY", r.shiftY);
+    v(untraced("shiftSpeed"), r.shiftSpeed);
+    v(untraced("playerShiftVX"), r.playerShiftVX);
+    v(untraced("playerShiftVY"), r.playerShiftVY);
+}
+
+extern RoomState roomState;
+inline int32_t& roomCol = roomState.roomCol;
+inline int32_t& roomRow = roomState.roomRow;
+inline float& cameraX = roomState.cameraX;
+inline float& cameraY = roomState.cameraY;
+inline float& cameraVX = roomState.cameraVX;
+inline float& cameraVY = roomState.cameraVY;
+inline int32_t& shiftState = roomState.shiftState;
+inline float& shiftX = roomState.shiftX;
+inline float& shiftY = roomState.shiftY;
+inline float& shiftSpeed = roomState.shiftSpeed;
+inline float& playerShiftVX = roomState.playerShiftVX;
+inline float& playerShiftVY = roomState.playerShiftVY;
 
 // The attribute under integer world pixel (wx, wy); outside the map every cell counts as blocked,
 // so nothing walks off the world.

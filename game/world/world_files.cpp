@@ -9,16 +9,14 @@
 #include <string_view>
 
 #include "engine/system/el_system.h"
+#include "game/common/geometry.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
 #include "game/world/rooms.h"
 
-int32_t stageData[4];
-int32_t tileMap[kMapRows][kMapColumns];
-int32_t attrMap[kMapRows][kMapColumns];
-int32_t stageLoaded = 0, mapLoaded = 0;
+WorldTables worldTables;
 
 namespace {
 
@@ -143,8 +141,8 @@ void loadStage() {
     if (!refused) std::memcpy(stageData, values, sizeof values);
     roomCol = stageData[0];
     roomRow = stageData[1];
-    cameraX = static_cast<float>(stageData[0] * 768);
-    cameraY = static_cast<float>(stageData[1] * 576);
+    cameraX = static_cast<float>(stageData[0] * kRoomWidth);
+    cameraY = static_cast<float>(stageData[1] * kRoomHeight);
 }
 
 void loadMap() {

@@ -6,10 +6,19 @@
 constexpr int kMapColumns = 288;
 constexpr int kMapRows = 216;
 
-extern int32_t stageData[4];
-extern int32_t tileMap[kMapRows][kMapColumns];
-extern int32_t attrMap[kMapRows][kMapColumns];
-extern int32_t stageLoaded, mapLoaded;  // the loaders' done flags
+// The tables the loaders fill, and their done flags.
+struct WorldTables {
+    int32_t stageData[4];
+    int32_t tileMap[kMapRows][kMapColumns];
+    int32_t attrMap[kMapRows][kMapColumns];
+    int32_t stageLoaded, mapLoaded;
+};
+extern WorldTables worldTables;
+inline int32_t (&stageData)[4] = worldTables.stageData;
+inline int32_t (&tileMap)[kMapRows][kMapColumns] = worldTables.tileMap;
+inline int32_t (&attrMap)[kMapRows][kMapColumns] = worldTables.attrMap;
+inline int32_t& stageLoaded = worldTables.stageLoaded;
+inline int32_t& mapLoaded = worldTables.mapLoaded;
 
 void loadStage();
 void loadMap();

@@ -16,6 +16,7 @@
 #include "game/player/damenzu.h"
 #include "game/player/items.h"
 #include "game/player/player.h"
+#include "game/world/rooms.h"
 #include "game/world/shots.h"
 
 namespace {
@@ -72,6 +73,7 @@ TEST(RecordFieldsTest, EveryRecordListsEachOfItsFieldsOnceInOrder) {
     ExpectEveryFieldListedOnce<Archer>("Archer");
     ExpectEveryFieldListedOnce<Sentry>("Sentry");
     ExpectEveryFieldListedOnce<Dragon>("Dragon");
+    ExpectEveryFieldListedOnce<RoomState>("RoomState");
 }
 
 // The check itself: a list that leaves out a field, or names one twice, is caught.

@@ -30,17 +30,8 @@ void Clear(Record (&table)[N]) {
 }  // namespace
 
 void ResetGameState() {
-    std::memset(stageData, 0, sizeof stageData);
-    std::memset(tileMap, 0, sizeof tileMap);
-    std::memset(attrMap, 0, sizeof attrMap);
-    stageLoaded = mapLoaded = 0;
-    roomCol = roomRow = 0;
-    cameraX = cameraY = cameraVX = cameraVY = 0;
-    shiftState = 0;
-    shiftX = shiftY = shiftSpeed = playerShiftVX = playerShiftVY = 0;
-    tileSheetObject = 0;
-    for (auto& column : roomSurface)
-        for (int32_t& room : column) room = 0;
+    Clear(worldTables);
+    Clear(roomState);
     bossActive = 0;
     // Picture numbers of an earlier test would point at whatever this test loads first.
     Clear(pictures);
