@@ -1,5 +1,5 @@
-// Numeric values of the window messages, key codes and flags the engine speaks in. They are the
-// values the engine's design is written against; the platform layer produces and accepts them.
+// Numeric values of the window messages, key codes and flags the engine speaks in; the platform
+// layer produces and accepts exactly these values.
 #pragma once
 #include <cstdint>
 

@@ -20,9 +20,9 @@ int Saturated(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Clips against the clip rectangle in the designed order (right and bottom from the unclipped
-// position first, then left and top) and copies; a lost surface leads to Restore. The sums run
-// in 64 bits, so any ints a program passes clip to the right part or to nothing.
+// Clips against the clip rectangle, right and bottom first from the unclipped position, then left
+// and top, and copies; a lost surface leads to Restore. The sums run in 64 bits, so any ints a
+// program passes clip to the right part or to nothing.
 void ClippedCopy(os::Surface* target, int x, int y, int object, int left, int top, int right,
                  int bottom, uint32_t flags) {
     const os::Rect& c = clipRect;

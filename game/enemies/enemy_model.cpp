@@ -19,13 +19,13 @@ namespace {
 constexpr int32_t kWalkerDeathColumns[4] = {0, 3, 2, 1};
 constexpr int32_t kStandingDeathColumns[4] = {0, 0, 1, 1};
 
-float distanceOf(float dx, float dy) {
+float DistanceOf(float dx, float dy) {
     return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
 }
 
 // The enemy's 48 x 48 box overlaps the 800 x 600 view; a box only touching an edge does not.
 template <class Enemy>
-bool inView(const Enemy& e) {
+bool InView(const Enemy& e) {
     return e.x + kEnemySize - cameraX > 0 && e.x - cameraX < kScreenWidth &&
            e.y + kEnemySize - cameraY > 0 && e.y - cameraY < kScreenHeight;
 }
@@ -33,7 +33,7 @@ bool inView(const Enemy& e) {
 // A flying damenzu that meets the enemy defeats it; the later damenzu are still asked while the
 // enemy is already dying, since a call may also stop the damenzu.
 template <class Enemy>
-void testDamenzuHits(Enemy& e) {
+void TestDamenzuHits(Enemy& e) {
     for (int k = 0; k < 3; ++k) {
         if (!damenzuHitTests[k](kEnemySize, kEnemySize, e.x - cameraX, e.y - cameraY, 0, 0))
             continue;
@@ -45,29 +45,29 @@ void testDamenzuHits(Enemy& e) {
 }
 
 template <class Enemy, class Step>
-void updateKind(Enemy (&table)[kEnemyCount], Step step) {
+void UpdateKind(Enemy (&table)[kEnemyCount], Step step) {
     for (Enemy& e : table) {
-        if (e.state == Inactive || !inView(e)) continue;
+        if (e.state == Inactive || !InView(e)) continue;
         step(e);
         // A death that ends in this frame leaves the record as if it had been skipped.
         if (e.state == Inactive) continue;
-        testDamenzuHits(e);
+        TestDamenzuHits(e);
     }
 }
 
 template <class Enemy>
-int32_t contact(const Enemy (&table)[kEnemyCount], float x, float y, int32_t k) {
+int32_t Contact(const Enemy (&table)[kEnemyCount], float x, float y, int32_t k) {
     if (k < 0 || k > 2 || damenzuState[k] == Absent) return 0;
     for (const Enemy& e : table) {
         const float dx = (x + kDamenzuCentre) - (e.x - cameraX + kEnemyCentre);
         const float dy = (y + kDamenzuCentre) - (e.y - cameraY + kEnemyCentre);
-        if (distanceOf(dx, dy) < 39 && e.state != Inactive) return 1;
+        if (DistanceOf(dx, dy) < 39 && e.state != Inactive) return 1;
     }
     return 0;
 }
 
 template <class Enemy>
-void dieStep(Enemy& e, float& timer, const int32_t (&columns)[4], int32_t picture) {
+void DieStep(Enemy& e, float& timer, const int32_t (&columns)[4], int32_t picture) {
     if (e.faceRow >= 0 && e.faceRow < 4) {
         e.animFrame = columns[e.faceRow];
         e.faceRow = 4;
@@ -84,11 +84,11 @@ void dieStep(Enemy& e, float& timer, const int32_t (&columns)[4], int32_t pictur
     }
 }
 
-bool heldState(int32_t state) {
+bool HeldState(int32_t state) {
     return state == Active || state == Chasing || state == Shocked;
 }
 
-void hold(Walker& w) {
+void Hold(Walker& w) {
     w.state = Shocked;
     if (w.faceRow >= 0 && w.faceRow <= 2) w.action = Numb;
     if (w.faceRow == 3) w.action = NumbUp;
@@ -96,7 +96,7 @@ void hold(Walker& w) {
 }
 
 template <class Standing>
-void hold(Standing& s) {
+void Hold(Standing& s) {
     s.state = Shocked;
     s.faceRow = 4;
     s.shakeTimer += elSystem::frameTime;
@@ -111,7 +111,7 @@ void hold(Standing& s) {
 // One frame of the field: armed again on every frame damenzu 2 lies landed, centred where it lay
 // when this enemy's field began, and over once its duration has run.
 template <class Enemy>
-void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) {
+void ShockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) {
     if (damenzuState[2] == Landed && e.state != Dying) {
         e.shocked = 1;
         const bool sweet = damenzu[2].sweetHit == 1;
@@ -127,8 +127,8 @@ void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) 
     if (e.shockTimer < e.shockDuration) {
         dx = (e.shockX + 24) - (e.x - cameraX + kEnemyCentre);
         dy = (e.shockY + 24) - (e.y - cameraY + kEnemyCentre);
-        distance = distanceOf(dx, dy);
-        if (distance < e.shockDiameter / 2 && heldState(e.state)) hold(e);
+        distance = DistanceOf(dx, dy);
+        if (distance < e.shockDiameter / 2 && HeldState(e.state)) Hold(e);
         if (drawField)
             elDraw::DrawObject(elSystem::ToPixel(e.shockX) - 101, elSystem::ToPixel(e.shockY) - 101,
                                shockFieldObject, 0, 0, 250, 250);
@@ -136,7 +136,7 @@ void shockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) 
     }
     e.shockTimer = 0;
     e.shocked = 0;
-    if (heldState(e.state)) {
+    if (HeldState(e.state)) {
         e.state = Active;
         e.faceRow = 0;
     }
@@ -155,38 +155,38 @@ void drawEnemyCell(float x, float y, int32_t picture, int32_t column, int32_t ro
 }
 
 void stepDying(Walker& w, int32_t picture) {
-    dieStep(w, w.deathTimer, kWalkerDeathColumns, picture);
+    DieStep(w, w.deathTimer, kWalkerDeathColumns, picture);
 }
 void stepDying(Archer& a) {
-    dieStep(a, a.animTimer, kStandingDeathColumns, archerObject);
+    DieStep(a, a.animTimer, kStandingDeathColumns, archerObject);
 }
 void stepDying(Sentry& s) {
-    dieStep(s, s.animTimer, kStandingDeathColumns, sentryObject);
+    DieStep(s, s.animTimer, kStandingDeathColumns, sentryObject);
 }
 
 void runShockField(Walker& w, bool drawField) {
-    shockStep(w, w.dx[4], w.dy[4], w.distance[4], drawField);
+    ShockStep(w, w.dx[4], w.dy[4], w.distance[4], drawField);
 }
 void runShockField(Archer& a) {
-    shockStep(a, a.dx, a.dy, a.distance, false);
+    ShockStep(a, a.dx, a.dy, a.distance, false);
 }
 void runShockField(Sentry& s) {
-    shockStep(s, s.dx, s.dy, s.distance, false);
+    ShockStep(s, s.dx, s.dy, s.distance, false);
 }
 
 void updateArchers() {
-    updateKind(archers, [](Archer& a) {
+    UpdateKind(archers, [](Archer& a) {
         stepArcher(a);
         senseArcher(a);
     });
 }
 
 void updateSentries() {
-    updateKind(sentries, [](Sentry& s) { stepSentry(s); });
+    UpdateKind(sentries, [](Sentry& s) { stepSentry(s); });
 }
 
 void updateBrawlers() {
-    updateKind(brawlers, [](Walker& w) {
+    UpdateKind(brawlers, [](Walker& w) {
         stepWalker(w);
         senseWalker(w);
         blowCheck(w);
@@ -194,21 +194,21 @@ void updateBrawlers() {
 }
 
 void updateProwlers() {
-    updateKind(prowlers, [](Walker& w) {
+    UpdateKind(prowlers, [](Walker& w) {
         stepWalker(w);
         senseWalker(w);
     });
 }
 
 int32_t brawlerContact(float x, float y, int32_t k) {
-    return contact(brawlers, x, y, k);
+    return Contact(brawlers, x, y, k);
 }
 int32_t archerContact(float x, float y, int32_t k) {
-    return contact(archers, x, y, k);
+    return Contact(archers, x, y, k);
 }
 int32_t prowlerContact(float x, float y, int32_t k) {
-    return contact(prowlers, x, y, k);
+    return Contact(prowlers, x, y, k);
 }
 int32_t sentryContact(float x, float y, int32_t k) {
-    return contact(sentries, x, y, k);
+    return Contact(sentries, x, y, k);
 }

@@ -18,7 +18,7 @@ namespace {
 
 // One step of the shot cycle every 0.5 s: the arrow leaves on reaching column 4, and the cycle
 // ends on the step after it.
-void shotCycle(Archer& a) {
+void ShotCycle(Archer& a) {
     a.dx = (player.x + 24) - (a.x - cameraX + 12);
     a.dy = (player.y + 24) - (a.y - cameraY + 12);
     a.heading = aimAngle(a.dx, a.dy);
@@ -37,7 +37,7 @@ void shotCycle(Archer& a) {
 
 // Two idle pictures, each shown for `step` seconds.
 template <class Enemy>
-void idle(Enemy& e, float step) {
+void Idle(Enemy& e, float step) {
     e.animTimer += elSystem::frameTime;
     if (e.animTimer <= step) return;
     e.animTimer = 0;
@@ -71,9 +71,9 @@ void spawnSentry(int32_t index, float x, float y) {
 void stepArcher(Archer& a) {
     if (a.state == Active) {
         if (a.alert == 1)
-            shotCycle(a);
+            ShotCycle(a);
         else
-            idle(a, 0.5f);
+            Idle(a, 0.5f);
     }
     if (a.state != Dying) drawEnemyCell(a.x, a.y, archerObject, a.animFrame, a.faceRow);
     runShockField(a);
@@ -92,7 +92,7 @@ void senseArcher(Archer& a) {
 }
 
 void stepSentry(Sentry& s) {
-    if (s.state == Active) idle(s, 1.0f);
+    if (s.state == Active) Idle(s, 1.0f);
     if (s.state != Dying) drawEnemyCell(s.x, s.y, sentryObject, s.animFrame, s.faceRow);
     runShockField(s);
     if (s.state == Dying) stepDying(s);

@@ -43,24 +43,24 @@ const float recoilAngles[4] = {4.712388f, 0.0f, 3.141592f, 1.570796f};
 
 namespace {
 
-bool isBrawler(const Walker& w) {
+bool IsBrawler(const Walker& w) {
     return &w >= brawlers && &w < brawlers + kEnemyCount;
 }
 
 // The feet box starts 16 pixels left of and 12 below the picture's world corner: the walkers
 // take the play area's offset off a world position, so their probes sit up and left of them.
-Blocked probe(const Walker& w) {
+Blocked Probe(const Walker& w) {
     const int px = elSystem::ToPixel(w.x - 16), py = elSystem::ToPixel(w.y - 12);
     return feetBlocked(px, py + 24);
 }
 
 // Screen position of target t: 0 the player, 1 to 3 damenzu 0 to 2.
-void targetPosition(int t, float& tx, float& ty) {
+void TargetPosition(int t, float& tx, float& ty) {
     tx = t == 0 ? player.x : damenzu[t - 1].x;
     ty = t == 0 ? player.y : damenzu[t - 1].y;
 }
 
-void wander(Walker& w, const Blocked& b) {
+void Wander(Walker& w, const Blocked& b) {
     w.wanderTimer += elSystem::frameTime;
     if (w.cycleStarted == 0) {
         w.cycleStarted = 1;
@@ -91,7 +91,7 @@ void wander(Walker& w, const Blocked& b) {
     w.y = static_cast<float>(w.y + std::sin(radians) * stride);
 }
 
-void chase(Walker& w, const Blocked& b) {
+void Chase(Walker& w, const Blocked& b) {
     const float dt = elSystem::frameTime;
     if (w.action != Blow) {
         if ((w.vx > 0 && !b.right) || (w.vx < 0 && !b.left)) w.x += dt * w.vx;
@@ -103,7 +103,7 @@ void chase(Walker& w, const Blocked& b) {
     if (w.distance[t] >= 24 && w.action != Blow) {
         w.action = Walk;
         float tx, ty;
-        targetPosition(t, tx, ty);
+        TargetPosition(t, tx, ty);
         w.dx[t] = (tx + 24) - (w.x - cameraX + 12);
         w.dy[t] = (ty + 24) - (w.y - cameraY + 12);
         const float angle = aimAngle(w.dx[t], w.dy[t]);
@@ -116,7 +116,7 @@ void chase(Walker& w, const Blocked& b) {
     }
 }
 
-void animate(Walker& w) {
+void Animate(Walker& w) {
     if (w.state == Active) w.action = w.moveCode != 0 ? Walk : Stand;
     w.animTimer += elSystem::frameTime;
     if (w.animTimer > 0.5f) {
@@ -148,11 +148,11 @@ void animate(Walker& w) {
         }
     }
     // animFrame stays within 0 … 7 by the steps above.
-    drawEnemyCell(w.x, w.y, isBrawler(w) ? brawlerObject : prowlerObject,
+    drawEnemyCell(w.x, w.y, IsBrawler(w) ? brawlerObject : prowlerObject,
                   walkerColumns[w.animFrame], w.faceRow);
 }
 
-void printDiagnostics(const Walker& w) {
+void PrintDiagnostics(const Walker& w) {
     if (w.state == Active) {
         const WanderStep& s = w.moveCode != 0 ? wanderSteps[w.wanderDirection] : wanderSteps[0];
         elDraw::Print(0, 0, "%s", s.text);
@@ -161,7 +161,7 @@ void printDiagnostics(const Walker& w) {
     elDraw::Print(0, 20, "act=%d", w.action);
 }
 
-void resetWalker(Walker& w, float x, float y) {
+void ResetWalker(Walker& w, float x, float y) {
     w.moveCode = w.animFrame = w.faceRow = w.action = w.cycleStarted = 0;
     w.wanderRoll = w.wanderDirection = 0;
     w.animTimer = w.deathTimer = w.wanderTimer = 0;
@@ -179,36 +179,36 @@ void resetWalker(Walker& w, float x, float y) {
 
 // Markers beyond the table's 100 records are ignored: the table never grows.
 void spawnBrawler(int32_t index, float x, float y) {
-    if (index >= 0 && index < kEnemyCount) resetWalker(brawlers[index], x, y);
+    if (index >= 0 && index < kEnemyCount) ResetWalker(brawlers[index], x, y);
 }
 
 void spawnProwler(int32_t index, float x, float y) {
-    if (index >= 0 && index < kEnemyCount) resetWalker(prowlers[index], x, y);
+    if (index >= 0 && index < kEnemyCount) ResetWalker(prowlers[index], x, y);
 }
 
 void stepWalker(Walker& w) {
-    const Blocked b = probe(w);
+    const Blocked b = Probe(w);
     w.moveCode = 0;
     if (w.state == Active)
-        wander(w, b);
+        Wander(w, b);
     else if (w.state == Chasing)
-        chase(w, b);
+        Chase(w, b);
     else if (w.state == Dying)
-        stepDying(w, isBrawler(w) ? brawlerObject : prowlerObject);
+        stepDying(w, IsBrawler(w) ? brawlerObject : prowlerObject);
     // A death that ended just now leaves nothing more to do or draw.
     if (w.state == Inactive) return;
-    runShockField(w, isBrawler(w));
-    if (w.state != Dying) animate(w);
-    if (isBrawler(w)) printDiagnostics(w);
+    runShockField(w, IsBrawler(w));
+    if (w.state != Dying) Animate(w);
+    if (IsBrawler(w)) PrintDiagnostics(w);
 }
 
 void senseWalker(Walker& w) {
     if (w.state == Inactive || w.state == Shocked || w.state == Dying) return;
-    const float r = isBrawler(w) ? 24.0f : 48.0f;
+    const float r = IsBrawler(w) ? 24.0f : 48.0f;
     bool found = false;
     for (int t = 0; t < 4 && !found; ++t) {
         float tx, ty;
-        targetPosition(t, tx, ty);
+        TargetPosition(t, tx, ty);
         w.dx[t] = (w.x - cameraX + 24) - (tx + r);
         w.dy[t] = (w.y - cameraY + 24) - (ty + r);
         w.distance[t] = static_cast<float>(
@@ -218,7 +218,7 @@ void senseWalker(Walker& w) {
     }
     if (found)
         w.state = Chasing;
-    else if (!isBrawler(w))
+    else if (!IsBrawler(w))
         w.state = Active;
 }
 
@@ -232,7 +232,7 @@ void blowCheck(Walker& w) {
     const float angle = recoilAngles[w.faceRow];
     for (int t = 0; t < 4; ++t) {
         float tx, ty;
-        targetPosition(t, tx, ty);
+        TargetPosition(t, tx, ty);
         if (!(std::fabs(sx - tx) < 48 && std::fabs(sy - ty) < 48)) continue;
         elDraw::Print(0, 40, "当たった");
         if (t == 0)

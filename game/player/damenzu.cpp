@@ -22,13 +22,13 @@ const SlotOffset slotOffsets[4] = {{0, -72}, {72, 0}, {0, 72}, {-72, 0}};
 namespace {
 
 template <int K>
-bool hitTestOf(int w, int h, float x, float y, uint8_t boxMode, uint8_t stopMode) {
+bool HitTestOf(int w, int h, float x, float y, uint8_t boxMode, uint8_t stopMode) {
     return damenzuHitTest(K, w, h, x, y, boxMode, stopMode);
 }
 
 }  // namespace
 
-const DamenzuHitTest damenzuHitTests[3] = {hitTestOf<0>, hitTestOf<1>, hitTestOf<2>};
+const DamenzuHitTest damenzuHitTests[3] = {HitTestOf<0>, HitTestOf<1>, HitTestOf<2>};
 
 namespace {
 
@@ -51,36 +51,36 @@ constexpr Launch launchTable[8] = {
 };
 
 // The feet outline the lower part of the sprite, from (8, 32) to (56, 56).
-Blocked blockedSides(const Damenzu& d) {
+Blocked BlockedSides(const Damenzu& d) {
     const int x0 = elSystem::ToPixel(d.x + cameraX - kPlayAreaX);
     const int y0 = elSystem::ToPixel(d.y + cameraY - kPlayAreaY);
     return feetBlocked(x0 + 8, y0 + 32);
 }
 
-bool movesIntoWall(const Damenzu& d, const Blocked& b) {
+bool MovesIntoWall(const Damenzu& d, const Blocked& b) {
     return (d.vx > 0 && b.right) || (d.vx < 0 && b.left) || (d.vy > 0 && b.down) ||
            (d.vy < 0 && b.up);
 }
 
 // The sprite row for a heading: down when it faces nowhere.
-int32_t facingFor(float h) {
+int32_t FacingFor(float h) {
     return rowDownRightUpLeft(facingOf(h), 0);
 }
 
 // Two-cell animations step 0 -> 1 -> 0; any other count left by a walk goes back to 0.
-int32_t nextOfTwo(int32_t step) {
+int32_t NextOfTwo(int32_t step) {
     return step == 0 ? 1 : 0;
 }
 
-void stepTwoCells(Damenzu& d, int32_t& step) {
+void StepTwoCells(Damenzu& d, int32_t& step) {
     d.animTimer += frameTime;
     if (d.animTimer > 0.3f) {
         d.animTimer = 0;
-        step = nextOfTwo(step);
+        step = NextOfTwo(step);
     }
 }
 
-void walkAnimation(Damenzu& d, float stepTime) {
+void WalkAnimation(Damenzu& d, float stepTime) {
     d.animTimer += frameTime;
     if (d.animTimer > stepTime) {
         d.animTimer = 0;
@@ -97,35 +97,35 @@ struct Difference {
     float dx, dy;
 };
 
-Difference steer(Damenzu& d, float targetX, float targetY, float speedX, float speedY) {
+Difference Steer(Damenzu& d, float targetX, float targetY, float speedX, float speedY) {
     const float dx = targetX - (d.x + kDamenzuCentre);
     const float dy = targetY - (d.y + kDamenzuCentre);
     d.heading = aimAngleSingle(dx, dy);
     d.vx = std::cos(d.heading) * speedX;
     d.vy = std::sin(d.heading) * speedY;
-    d.facing = facingFor(d.heading);
+    d.facing = FacingFor(d.heading);
     return {dx, dy};
 }
 
 // Towards its slot beside the princess at 80 px/s; without a slot, towards her centre.
-Difference walkToSlot(int k) {
+Difference WalkToSlot(int k) {
     Damenzu& d = damenzu[k];
     const int slot = damenzuSlot[k];
     const SlotOffset offset = slot >= 0 && slot < 4 ? slotOffsets[slot] : SlotOffset{0, 0};
     d.slotOffsetX = offset.x;
     d.slotOffsetY = offset.y;
-    const Difference diff = steer(d, player.x + kPrincessCentre + d.slotOffsetX,
+    const Difference diff = Steer(d, player.x + kPrincessCentre + d.slotOffsetX,
                                   player.y + kPrincessCentre + d.slotOffsetY, 80, 80);
-    walkAnimation(d, 0.3f);
+    WalkAnimation(d, 0.3f);
     return diff;
 }
 
-void land(Damenzu& d, int k) {
+void Land(Damenzu& d, int k) {
     damenzuState[k] = Landed;
     d.animTimer = 0;
 }
 
-void moveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
+void MoveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
     const bool gathering = damenzuState[k] == Gathering;
     if (d.touchingEnemy == 0) {
         if ((d.vx > 0 && !b.right) || (d.vx < 0 && !b.left) || gathering) d.x += frameTime * d.vx;
@@ -145,7 +145,7 @@ void moveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
     hold(d.y, -4, 548);
 }
 
-void launchIfSwung(Damenzu& d, int k) {
+void LaunchIfSwung(Damenzu& d, int k) {
     const SwingHit hit = swingHitTest(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), kDamenzuSize,
                                       kDamenzuSize, 48, 48);
     d.swingResult = hit.result;
@@ -166,7 +166,7 @@ void launchIfSwung(Damenzu& d, int k) {
     d.hitOffsetY = l.hitOffsetY;
 }
 
-void fly(Damenzu& d, int k, const Blocked& b) {
+void Fly(Damenzu& d, int k, const Blocked& b) {
     const float a = d.flightDirection * 45 * kPi / 180;
     d.vx = std::cos(a) * 200;
     d.vy = std::sin(a) * 200;
@@ -178,7 +178,7 @@ void fly(Damenzu& d, int k, const Blocked& b) {
         d.flightDistance += frameTime * 200;
     }
     damenzuSlot[k] = -1;
-    stepTwoCells(d, d.flightFrame);
+    StepTwoCells(d, d.flightFrame);
     d.cellColumn = d.launchDirection;
     d.cellRow = d.flightFrame + 4;
     if (k == 0)
@@ -186,27 +186,27 @@ void fly(Damenzu& d, int k, const Blocked& b) {
                            elSystem::ToPixel(d.y) + kDamenzuCentre + d.effectOffsetY,
                            damenzuEffectObject, d.launchDirection * 56, d.flightFrame * 56,
                            d.launchDirection * 56 + 56, d.flightFrame * 56 + 56);
-    if (d.flightDistance >= 300) land(d, k);
-    if (movesIntoWall(d, b)) land(d, k);
+    if (d.flightDistance >= 300) Land(d, k);
+    if (MovesIntoWall(d, b)) Land(d, k);
 }
 
-void stepNormal(Damenzu& d, int k) {
-    const Blocked b = blockedSides(d);
-    moveAndKeepOnScreen(d, k, b);
+void StepNormal(Damenzu& d, int k) {
+    const Blocked b = BlockedSides(d);
+    MoveAndKeepOnScreen(d, k, b);
     // A gathering or carried damenzu is not launched: the room change waits for all three to be
     // carried, and one sent flying now would never come back to the princess.
-    if (damenzuState[k] != Gathering && damenzuState[k] != Carried) launchIfSwung(d, k);
+    if (damenzuState[k] != Gathering && damenzuState[k] != Carried) LaunchIfSwung(d, k);
     if (damenzuState[k] != Flying && damenzuState[k] != Landed) d.sweetHit = 0;
 
-    if (damenzuState[k] == Following) walkToSlot(k);
+    if (damenzuState[k] == Following) WalkToSlot(k);
     if (damenzuState[k] == Resting || damenzuState[k] == Waiting) {
         d.vx = d.vy = 0;
         damenzuSlot[k] = -1;
-        stepTwoCells(d, d.animFrame);
+        StepTwoCells(d, d.animFrame);
         d.cellColumn = d.animFrame;
         d.cellRow = d.facing;
     }
-    if (damenzuState[k] == Flying) fly(d, k, b);
+    if (damenzuState[k] == Flying) Fly(d, k, b);
     if (damenzuState[k] == Landed) {
         d.vx = d.vy = 0;
         damenzuSlot[k] = -1;
@@ -219,9 +219,9 @@ void stepNormal(Damenzu& d, int k) {
         d.cellRow = d.facing;
     }
     if (damenzuState[k] == Gathering) {
-        const Difference diff = steer(d, player.x + kPrincessCentre, player.y + kPrincessCentre,
+        const Difference diff = Steer(d, player.x + kPrincessCentre, player.y + kPrincessCentre,
                                       d.homingSpeedX, d.homingSpeedY);
-        walkAnimation(d, 0.6f);
+        WalkAnimation(d, 0.6f);
         // A fast homing step can jump to and fro over the 16-pixel window round the princess,
         // and her recoil can move her away from a slow one: the time limit ends such a chase.
         gatheringTime[k] += frameTime;
@@ -232,13 +232,13 @@ void stepNormal(Damenzu& d, int k) {
     if (damenzuState[k] == Carried) {
         d.x = player.x + 24;
         d.y = player.y + 24;
-        walkAnimation(d, 0.6f);
+        WalkAnimation(d, 0.6f);
         if (player.inputLocked == 0) damenzuState[k] = Returning;
     }
     if (damenzuState[k] == Returning) {
-        const Difference diff = walkToSlot(k);
+        const Difference diff = WalkToSlot(k);
         const float distance = std::sqrt(diff.dx * diff.dx + diff.dy * diff.dy);
-        if (distance < 2 || d.touchingEnemy == 1 || movesIntoWall(d, b)) damenzuState[k] = Resting;
+        if (distance < 2 || d.touchingEnemy == 1 || MovesIntoWall(d, b)) damenzuState[k] = Resting;
     }
     if (d.hurtTimer > 0) {
         d.hurtTimer -= frameTime;
@@ -250,10 +250,10 @@ void stepNormal(Damenzu& d, int k) {
 }
 
 // The princess has fallen: a second of fright, then off the screen in a random direction.
-void stepDeparting(Damenzu& d, int k) {
+void StepDeparting(Damenzu& d, int k) {
     d.departTimer += frameTime;
     if (d.departTimer < 1) {
-        stepTwoCells(d, d.animFrame);
+        StepTwoCells(d, d.animFrame);
         d.cellColumn = d.animFrame + 9;
         d.departAngle = std::rand() % 360;
         return;
@@ -261,19 +261,19 @@ void stepDeparting(Damenzu& d, int k) {
     const double a = d.departAngle * kPiDouble / 180;
     d.x += std::cos(a) * frameTime * 400;
     d.y += std::sin(a) * frameTime * 400;
-    stepTwoCells(d, d.animFrame);
+    StepTwoCells(d, d.animFrame);
     d.cellColumn = d.animFrame + 11;
     if (d.x < -60 || d.x > 804 || d.y < -60 || d.y > 604) damenzuState[k] = Absent;
 }
 
-void stepHurt(Damenzu& d) {
+void StepHurt(Damenzu& d) {
     d.animTimer += frameTime;
     if (d.animTimer > 0.3f) {
         d.hurtStep += 1;
         d.animTimer = 0;
     }
     d.cellColumn = d.hurtStep + 6;
-    d.cellRow = facingFor(d.hurtAngle);
+    d.cellRow = FacingFor(d.hurtAngle);
 }
 
 }  // namespace
@@ -311,11 +311,11 @@ void stepDamenzu(int k) {
     if (damenzuState[k] != Gathering) gatheringTime[k] = 0;
     if (damenzuState[k] == Absent) return;
     if (d.hurtStep == 2 && player.hp > 0)
-        stepNormal(d, k);
+        StepNormal(d, k);
     else if (player.hp < 1)
-        stepDeparting(d, k);
+        StepDeparting(d, k);
     else
-        stepHurt(d);
+        StepHurt(d);
     if (d.blink == 0 || d.hurtStep < 2)
         elDraw::DrawObject(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), damenzuObject[k],
                            d.cellColumn * 56, d.cellRow * 56, d.cellColumn * 56 + 56,

@@ -9,14 +9,14 @@
 
 namespace {
 
-float distanceBetween(float x0, float y0, float x1, float y1) {
+float DistanceBetween(float x0, float y0, float x1, float y1) {
     const float dx = x0 - x1;
     const float dy = y0 - y1;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-float distanceToPrincess(const Damenzu& d) {
-    return distanceBetween(player.x + 48, player.y + 48, d.x + 28, d.y + 28);
+float DistanceToPrincess(const Damenzu& d) {
+    return DistanceBetween(player.x + 48, player.y + 48, d.x + 28, d.y + 28);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void updateFollowing(int k) {
     const int32_t state = damenzuState[k];
     if (state != Following && state != Resting && state != Waiting) return;
     Damenzu& d = damenzu[k];
-    const float distance = distanceToPrincess(d);
+    const float distance = DistanceToPrincess(d);
     if (distance < 76) {
         damenzuState[k] = Resting;
         d.awayTimer = 0;
@@ -41,7 +41,7 @@ void updateFollowing(int k) {
 void callDamenzu() {
     for (int k = 0; k < 3; ++k) {
         const int32_t state = damenzuState[k];
-        if ((state == Following || state == Waiting) && distanceToPrincess(damenzu[k]) < 174) {
+        if ((state == Following || state == Waiting) && DistanceToPrincess(damenzu[k]) < 174) {
             damenzuState[k] = Following;
             damenzuSlot[k] = chooseSlot(k);
         }
@@ -60,7 +60,7 @@ int chooseSlot(int k) {
     float best = 800;
     int result = 0;
     for (int s = 0; s < 4; ++s) {
-        const float distance = distanceBetween(
+        const float distance = DistanceBetween(
             player.x + 48 + slotOffsets[s].x, player.y + 48 + slotOffsets[s].y, d.x + 28, d.y + 28);
         if (!excluded[s] && distance < best) {
             best = distance;

@@ -15,7 +15,7 @@ Shot shots[kShotCount];
 namespace {
 
 // The arrow sheet's cell for a flight angle: 0 up, 1 right, 2 down, 3 left.
-int arrowCell(int32_t angle) {
+int ArrowCell(int32_t angle) {
     if (angle >= 46 && angle <= 135) return 2;
     if (angle >= 136 && angle <= 225) return 3;
     if (angle >= 226 || angle <= -45) return 0;
@@ -77,7 +77,7 @@ void moveShot(Shot& shot) {
     const int x = elSystem::ToPixel(shot.x), y = elSystem::ToPixel(shot.y);
     const int s = shot.size;
     if (shot.kind == kArrowShot) {
-        const int d = arrowCell(shot.angle);
+        const int d = ArrowCell(shot.angle);
         elDraw::DrawObject(x, y, arrowObject, s * d, 0, s * d + s, s);
     } else if (shot.kind == kFireballShot) {
         elDraw::DrawObject(x, y, fireballObject, 0, 0, s, s);
