@@ -107,7 +107,7 @@ class EnemyTest : public GameTest {
     static int FramesToPass(float limit) {
         float t = 0;
         int n = 0;
-        while (!(t > limit)) {
+        while (!(t > limit) && n < 100000) {
             t += elSystem::frameTime;
             ++n;
         }

@@ -22,7 +22,7 @@ class ShockFieldTest : public EnemyTest {
     static int FramesToReach(float limit) {
         float t = 0;
         int n = 0;
-        while (t < limit) {
+        while (t < limit && n < 100000) {
             t += elSystem::frameTime;
             ++n;
         }
@@ -148,7 +148,8 @@ TEST_F(ShockFieldTest, HeldStandingEnemiesShakeAndKeepTheLastShakeAfterTheField)
     EXPECT_EQ(s.x, kLeft + 300);  // and back
     EXPECT_EQ(s.animFrame, 0);
     // The six-second field ends after eleven shake steps: the enemy stays 2 px left.
-    while (s.state == Shocked) Run(updateSentries);
+    for (int n = 0; s.state == Shocked && n < 1000; ++n) Run(updateSentries);
+    EXPECT_NE(s.state, Shocked);
     EXPECT_EQ(s.shakeStep, 1);
     EXPECT_EQ(s.x, kLeft + 298);
 }
@@ -201,7 +202,7 @@ TEST_F(ShockFieldTest, HeldWalkersGoNumbByTheirFacingAndShowTheirNumbPictures) {
         Run(updateProwlers, FramesToPass(0.5f));
         EXPECT_EQ(w.animFrame, c.frames[2]) << "facing " << c.faceRow;
         EXPECT_EQ(w.x, x);  // a held walker does not move
-        while (w.state == Shocked) Run(updateProwlers);
+        for (int n = 0; w.state == Shocked && n < 1000; ++n) Run(updateProwlers);
         EXPECT_EQ(w.state, Active);
         EXPECT_EQ(w.faceRow, 0);
     }

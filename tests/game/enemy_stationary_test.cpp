@@ -57,7 +57,7 @@ TEST_F(StationaryTest, ACycleStartsWithWhateverTimeItsShotTimerHolds) {
     PrincessLeftOf(100);
     float t = 0.3f;
     int first = 1;
-    while (!(t > 0.5f)) {
+    while (!(t > 0.5f) && first < 1000) {
         t += elSystem::frameTime;
         ++first;
     }
