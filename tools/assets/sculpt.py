@@ -117,23 +117,9 @@ class Scene:
                 x0, x1, y0, y1 = sx - r, sx + r, sy - r, sy + r
             rows = range(max(0, int(y0) - 1), min(height, int(y1) + 2))
             columns = range(max(0, int(x0) - 1), min(width, int(x1) + 2))
-            if kind == "s":
-                self._render_sphere(prim, rows, columns, width, ox, oy, depth, normals, mats, parts)
-                continue
-            for py in rows:
-                b = oy - (py + 0.5)
-                for px in columns:
-                    a = px + 0.5 - ox
-                    o = (a, b * u[1], b * u[2])
-                    hit = self._hit(prim, o, d)
-                    if hit is None:
-                        continue
-                    t, nrm = hit
-                    i = py * width + px
-                    if t < depth[i]:
-                        depth[i], normals[i] = t, nrm
-                        mats[i] = prim[3] if kind != "t" else prim[4]
-                        parts[i] = prim[4] if kind != "t" else prim[5]
+            # Each solid fills the nearer pixels of its block: depth, normal, material and part.
+            fill = {"s": self._fill_sphere, "e": self._fill_ellipsoid, "t": self._fill_triangle}[kind]
+            fill(prim, rows, columns, width, ox, oy, depth, normals, mats, parts)
         canvas = Canvas(width, height)
         lx, ly, lz = _norm(LIGHT)
         for i in range(n):
@@ -165,9 +151,9 @@ class Scene:
             canvas.outline(outline)
         return canvas
 
-    def _render_sphere(self, prim, rows, columns, width, ox, oy, depth, normals, mats, parts):
-        """The sphere case of _hit for a block of pixels, with each row's terms worked out once;
-        every value is computed by the same operations in the same order as in _hit."""
+    def _fill_sphere(self, prim, rows, columns, width, ox, oy, depth, normals, mats, parts):
+        """A sphere over a block of pixels: the ray from each pixel along the view direction meets
+        it where t = -b - sqrt(b^2 - c); the terms of a row are worked out once per row."""
         (c0, c1, c2), r, mat, part = prim[1], prim[2], prim[3], prim[4]
         d0, d1, d2 = self.d
         u1, u2 = self.u[1], self.u[2]
@@ -193,55 +179,88 @@ class Scene:
                     mats[i] = mat
                     parts[i] = part
 
-    @staticmethod
-    def _hit(prim, o, d):
-        kind = prim[0]
-        if kind == "s":
-            c, r = prim[1], prim[2]
-            ocx, ocy, ocz = o[0] - c[0], o[1] - c[1], o[2] - c[2]
-            bb = ocx * d[0] + ocy * d[1] + ocz * d[2]
-            cc = ocx * ocx + ocy * ocy + ocz * ocz - r * r
-            disc = bb * bb - cc
-            if disc < 0:
-                return None
-            t = -bb - math.sqrt(disc)
-            return t, ((ocx + t * d[0]) / r, (ocy + t * d[1]) / r, (ocz + t * d[2]) / r)
-        if kind == "e":
-            c, radii, m = prim[1], prim[2], prim[5]
-            v = (o[0] - c[0], o[1] - c[1], o[2] - c[2])
-            q = [(m[0][k] * v[0] + m[1][k] * v[1] + m[2][k] * v[2]) / radii[k] for k in range(3)]
-            e = [(m[0][k] * d[0] + m[1][k] * d[1] + m[2][k] * d[2]) / radii[k] for k in range(3)]
-            A = e[0] * e[0] + e[1] * e[1] + e[2] * e[2]
-            B = 2 * (q[0] * e[0] + q[1] * e[1] + q[2] * e[2])
-            C = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] - 1
-            disc = B * B - 4 * A * C
-            if disc < 0:
-                return None
-            t = (-B - math.sqrt(disc)) / (2 * A)
-            loc = [(q[k] + t * e[k]) / radii[k] for k in range(3)]
-            nw = apply(m, loc)
-            return t, _norm(nw)
-        p0, p1, p2 = prim[1], prim[2], prim[3]
+    def _fill_ellipsoid(self, prim, rows, columns, width, ox, oy, depth, normals, mats, parts):
+        """An ellipsoid over a block of pixels, as a unit sphere in its own frame: the view
+        direction's terms once per solid, a row's once per row."""
+        (c0, c1, c2), radii, mat, part, m = prim[1], prim[2], prim[3], prim[4], prim[5]
+        d = self.d
+        u1, u2 = self.u[1], self.u[2]
+        r0, r1, r2 = radii
+        e = [(m[0][k] * d[0] + m[1][k] * d[1] + m[2][k] * d[2]) / radii[k] for k in range(3)]
+        e0, e1, e2 = e
+        A = e[0] * e[0] + e[1] * e[1] + e[2] * e[2]
+        a00, a01, a02 = m[0]
+        a10, a11, a12 = m[1]
+        a20, a21, a22 = m[2]
+        sqrt = math.sqrt
+        for py in rows:
+            b = oy - (py + 0.5)
+            v1, v2 = b * u1 - c1, b * u2 - c2
+            p10, p11, p12 = a10 * v1, a11 * v1, a12 * v1
+            p20, p21, p22 = a20 * v2, a21 * v2, a22 * v2
+            base = py * width
+            for px in columns:
+                v0 = px + 0.5 - ox - c0
+                q0 = (a00 * v0 + p10 + p20) / r0
+                q1 = (a01 * v0 + p11 + p21) / r1
+                q2 = (a02 * v0 + p12 + p22) / r2
+                B = 2 * (q0 * e0 + q1 * e1 + q2 * e2)
+                C = q0 * q0 + q1 * q1 + q2 * q2 - 1
+                disc = B * B - 4 * A * C
+                if disc < 0:
+                    continue
+                t = (-B - sqrt(disc)) / (2 * A)
+                i = base + px
+                if t < depth[i]:
+                    depth[i] = t
+                    loc = ((q0 + t * e0) / r0, (q1 + t * e1) / r1, (q2 + t * e2) / r2)
+                    normals[i] = _norm(apply(m, loc))
+                    mats[i] = mat
+                    parts[i] = part
+
+    def _fill_triangle(self, prim, rows, columns, width, ox, oy, depth, normals, mats, parts):
+        """A triangle over a block of pixels (ray and triangle by barycentric coordinates): edges,
+        determinant and normal once per triangle, a row's terms once per row."""
+        p0, p1, p2, mat, part = prim[1], prim[2], prim[3], prim[4], prim[5]
+        d = self.d
+        d0, d1, d2 = d
         e1 = (p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2])
         e2 = (p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2])
         h = (d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0])
         det = e1[0] * h[0] + e1[1] * h[1] + e1[2] * h[2]
         if abs(det) < 1e-9:
-            return None
+            return
         f = 1.0 / det
-        s = (o[0] - p0[0], o[1] - p0[1], o[2] - p0[2])
-        uu = f * (s[0] * h[0] + s[1] * h[1] + s[2] * h[2])
-        if uu < 0 or uu > 1:
-            return None
-        q = (s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0])
-        vv = f * (d[0] * q[0] + d[1] * q[1] + d[2] * q[2])
-        if vv < 0 or uu + vv > 1:
-            return None
-        t = f * (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2])
         nrm = _norm((e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]))
         if nrm[0] * d[0] + nrm[1] * d[1] + nrm[2] * d[2] > 0:
             nrm = (-nrm[0], -nrm[1], -nrm[2])
-        return t, nrm
+        h0, h1, h2 = h
+        f0, f1, f2 = e1
+        g0, g1, g2 = e2
+        u1, u2 = self.u[1], self.u[2]
+        for py in rows:
+            b = oy - (py + 0.5)
+            s1, s2 = b * u1 - p0[1], b * u2 - p0[2]
+            s1h1, s2h2 = s1 * h1, s2 * h2
+            q0 = s1 * f2 - s2 * f1
+            s2f0, s1f0 = s2 * f0, s1 * f0
+            base = py * width
+            for px in columns:
+                s0 = px + 0.5 - ox - p0[0]
+                uu = f * (s0 * h0 + s1h1 + s2h2)
+                if uu < 0 or uu > 1:
+                    continue
+                q1 = s2f0 - s0 * f2
+                q2 = s0 * f1 - s1f0
+                vv = f * (d0 * q0 + d1 * q1 + d2 * q2)
+                if vv < 0 or uu + vv > 1:
+                    continue
+                t = f * (g0 * q0 + g1 * q1 + g2 * q2)
+                i = base + px
+                if t < depth[i]:
+                    depth[i], normals[i] = t, nrm
+                    mats[i] = mat
+                    parts[i] = part
 
 
 def _shade(m, ndotl, x, y, shift=0):
