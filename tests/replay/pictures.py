@@ -91,11 +91,10 @@ def difference(actual, reference):
     return "%d pixels differ; the first at (%d, %d) is RGB %s, its reference RGB %s" % (count, x, y, got, want)
 
 
-def compare_with_reference(shot_path, reference_path):
-    """Compares a shot with its reference picture; on a difference writes the shot beside the
-    reference as NAME.actual.png and returns a message saying where they differ, else None.
-    MILTERRA_UPDATE_REFERENCES=1 makes the shot the new reference instead."""
-    actual = read_png(shot_path)
+def check_against_reference(actual, reference_path):
+    """Compares a (width, height, rows) picture with its reference picture; on a difference
+    writes the picture beside the reference as NAME.actual.png and returns a message saying where
+    they differ, else None. MILTERRA_UPDATE_REFERENCES=1 makes it the new reference instead."""
     if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
         write_png(reference_path, actual)
         return None
@@ -104,5 +103,10 @@ def compare_with_reference(shot_path, reference_path):
         return None
     beside = os.path.splitext(reference_path)[0] + ".actual.png"
     write_png(beside, actual)
-    return "%s: %s; the picture taken is %s (if the art changed on purpose, rerun with " \
+    return "%s: %s; the picture taken is %s (if the pictures changed on purpose, rerun with " \
            "MILTERRA_UPDATE_REFERENCES=1)" % (os.path.basename(reference_path), why, beside)
+
+
+def compare_with_reference(shot_path, reference_path):
+    """check_against_reference for a shot written by the runner as a PNG file."""
+    return check_against_reference(read_png(shot_path), reference_path)

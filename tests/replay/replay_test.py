@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import unittest
 
-import pictures
+from tests.replay import pictures
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 OUT = os.environ["MILTERRA_OUT"]  # the bundled world and pictures

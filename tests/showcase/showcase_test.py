@@ -4,12 +4,10 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "replay"))
-import pictures  # noqa: E402
+from tests.replay import pictures
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
@@ -69,12 +67,8 @@ class ShowcaseCase(unittest.TestCase):
             width, _, rgb = shot
             shot = (width, rows[1] - rows[0], rgb[rows[0] * width * 3: rows[1] * width * 3])
             name = name.replace(".png", "_rows.png")
-        reference = os.path.join(REFERENCES, name)
-        if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
-            pictures.write_png(reference, shot)
-        self.assertEqual(shot, pictures.read_png(reference),
-                         f"{name} differs from tests/showcase/reference/{name}; if the showcase changed "
-                         "on purpose, rerun with MILTERRA_UPDATE_REFERENCES=1")
+        why = pictures.check_against_reference(shot, os.path.join(REFERENCES, name))
+        self.assertIsNone(why, why)
 
 
 class SceneChangeTest(ShowcaseCase):

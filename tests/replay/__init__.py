@@ -1,0 +1,1 @@
+"""The headless runner and the whole game played through it, with the picture helpers."""

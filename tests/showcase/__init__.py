@@ -1,0 +1,1 @@
+"""The engine's showcase played through the runner."""
