@@ -14,35 +14,11 @@ constexpr Facing facingOf(float heading) {
     return f;
 }
 
-// The row of a sheet laid out down, right, up, left (the princess's first four rows and the
-// damenzu's): `keep` when the heading faces nowhere.
-constexpr int32_t rowDownRightUpLeft(Facing f, int32_t keep) {
-    switch (f) {
-        case Facing::Down:
-            return 0;
-        case Facing::Right:
-            return 1;
-        case Facing::Up:
-            return 2;
-        case Facing::Left:
-            return 3;
-        default:
-            return keep;
-    }
+// The row a sheet gives each way, `rows` = {right, down, left, up}; `keep` when the heading faces
+// nowhere. The princess's and the damenzu's sheets run down, right, up, left; an enemy's down,
+// left, right, up.
+constexpr int32_t rowFor(Facing f, const int32_t (&rows)[4], int32_t keep) {
+    return f == Facing::None ? keep : rows[static_cast<int32_t>(f) - 1];
 }
-
-// The row of an enemy's sheet, laid out down, left, right, up: `keep` when it faces nowhere.
-constexpr int32_t rowDownLeftRightUp(Facing f, int32_t keep) {
-    switch (f) {
-        case Facing::Down:
-            return 0;
-        case Facing::Left:
-            return 1;
-        case Facing::Right:
-            return 2;
-        case Facing::Up:
-            return 3;
-        default:
-            return keep;
-    }
-}
+constexpr int32_t kDownRightUpLeftRows[4] = {1, 0, 3, 2};
+constexpr int32_t kDownLeftRightUpRows[4] = {2, 0, 1, 3};

@@ -145,7 +145,7 @@ void ShockStep(Enemy& e, float& dx, float& dy, float& distance, bool drawField) 
 }  // namespace
 
 int32_t faceRowFor(float heading) {
-    return rowDownLeftRightUp(facingOf(heading), 0);
+    return rowFor(facingOf(heading), kDownLeftRightUpRows, 0);
 }
 
 void drawEnemyCell(float x, float y, int32_t picture, int32_t column, int32_t row) {

@@ -64,7 +64,7 @@ bool MovesIntoWall(const Damenzu& d, const Blocked& b) {
 
 // The sprite row for a heading: down when it faces nowhere.
 int32_t FacingFor(float h) {
-    return rowDownRightUpLeft(facingOf(h), 0);
+    return rowFor(facingOf(h), kDownRightUpLeftRows, 0);
 }
 
 // Two-cell animations step 0 -> 1 -> 0; any other count left by a walk goes back to 0.

@@ -151,7 +151,7 @@ void RecoilBranch(const Blocked& b) {
     }
     p.cell = 11;
     const float r = p.recoilAngle;
-    p.direction = rowDownRightUpLeft(facingOf(r), p.direction);
+    p.direction = rowFor(facingOf(r), kDownRightUpLeftRows, p.direction);
     if (-8 < p.x && p.x < 712 && -10 < p.y && p.y < 514) {
         const float a = r + kPi;
         Move(b, std::cos(a), std::sin(a), 100);

@@ -201,25 +201,24 @@ TEST_F(DragonTest, WingPicturesAreReloadedInTheirSequencesOrder) {
     }
     EXPECT_EQ(dragon.wingStep, 0);
 
+    // The pictures reloaded during `frames` frames.
+    auto reloads = [&](int frames) {
+        std::string digits;
+        for (int n = 0; n < frames; ++n) {
+            const Wing w = frame();
+            if (w.reloaded) digits += w.digit;
+        }
+        return digits;
+    };
     // Sequence 2 from rest shows 3, then holds 4.
     dragon.wingSequence = 2;
     dragon.wingTimer = 0;
-    shown.clear();
-    for (int n = 1; n <= 75; ++n) {
-        const Wing w = frame();
-        if (w.reloaded) shown += w.digit;
-    }
-    EXPECT_EQ(shown, "34444");
+    EXPECT_EQ(reloads(75), "34444");
     EXPECT_EQ(dragon.wingStep, 3);
 
     // Sequence 3 begun while sequence 2 holds reaches its end marker at its first step.
     dragon.wingSequence = 3;
-    shown.clear();
-    for (int n = 1; n <= 15; ++n) {
-        const Wing w = frame();
-        if (w.reloaded) shown += w.digit;
-    }
-    EXPECT_EQ(shown, "0");
+    EXPECT_EQ(reloads(15), "0");
     EXPECT_EQ(dragon.wingSequence, 0);
 }
 
