@@ -98,26 +98,29 @@ def write_atomic(path, data):
 
 
 class Cache:
-    def __init__(self, folder=DEFAULT_FOLDER):
+    def __init__(self, folder=DEFAULT_FOLDER, tool="assets"):
+        """`tool` names the record of what was made: each tool keeps its own, and its own lock,
+        so that different tools can make their outputs into one folder at the same time."""
         self.folder = os.path.abspath(folder)
+        self._manifest = os.path.join(self.folder, f"{tool}.{MANIFEST}")
+        self._lock_path = os.path.join(self.folder, f".{tool}.lock")
         self._lock = None
         self._made = {}
 
     def __enter__(self):
         os.makedirs(self.folder, exist_ok=True)
-        # One tool at a time per cache folder: two build trees may run it at once.
-        self._lock = open(os.path.join(self.folder, ".lock"), "w")
+        # One run of a tool at a time per cache folder: two build trees may start it at once.
+        self._lock = open(self._lock_path, "w")
         fcntl.flock(self._lock, fcntl.LOCK_EX)
         try:
-            with open(os.path.join(self.folder, MANIFEST)) as f:
+            with open(self._manifest) as f:
                 self._made = json.load(f)
         except (OSError, ValueError):
             self._made = {}
         return self
 
     def __exit__(self, *_):
-        write_atomic(os.path.join(self.folder, MANIFEST),
-                     json.dumps(self._made, indent=1, sort_keys=True).encode())
+        write_atomic(self._manifest, json.dumps(self._made, indent=1, sort_keys=True).encode())
         fcntl.flock(self._lock, fcntl.LOCK_UN)
         self._lock.close()
 

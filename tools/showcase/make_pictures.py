@@ -10,6 +10,8 @@ listed in PICTURES or PACK_PICTURES under its file name.
 """
 import argparse
 import math
+import multiprocessing
+import os
 import sys
 
 from tools.assets import image_io
@@ -315,19 +317,33 @@ PACK_PICTURES = {
 }
 
 
+def _all_pictures():
+    """(output name, drawing function) of every picture, in order."""
+    return [("showcase/" + name, draw) for name, draw in PICTURES.items()] + \
+        [("showcase/pack/" + name, draw) for name, draw in PACK_PICTURES.items()]
+
+
+def _draw(index):
+    """The BMP bytes of picture `index` (run in a worker process)."""
+    return image_io.bmp_bytes(*_all_pictures()[index][1]())
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", required=True)
     ap.add_argument("--cache", default=DEFAULT_FOLDER, help="cache folder shared by the build trees")
+    ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1), help="worker processes")
     args = ap.parse_args()
-    pictures = [("showcase/" + name, draw) for name, draw in PICTURES.items()]
-    pictures += [("showcase/pack/" + name, draw) for name, draw in PACK_PICTURES.items()]
-    with Cache(args.cache) as cache:
-        for output, draw in pictures:
-            key = cache.key(modules=[__spec__.name], extra=output)
-            if cache.stale(output, key, [output]):
-                cache.write_atomic(output, image_io.bmp_bytes(*draw()))
-                cache.made(output, key)
+    pictures = _all_pictures()
+    with Cache(args.cache, tool="showcase") as cache:
+        keys = [cache.key(modules=[__spec__.name], extra=output) for output, _ in pictures]
+        stale = [i for i, (output, _) in enumerate(pictures) if cache.stale(output, keys[i], [output])]
+        if stale:
+            # The pictures are drawn side by side; workers are forked with this module loaded.
+            with multiprocessing.get_context("fork").Pool(max(1, min(args.jobs, len(stale)))) as pool:
+                for i, data in zip(stale, pool.map(_draw, stale)):
+                    cache.write_atomic(pictures[i][0], data)
+                    cache.made(pictures[i][0], keys[i])
         cache.install([output for output, _ in pictures], args.out)
     return 0
 
