@@ -1,12 +1,9 @@
 """The showcase's story scene through the headless runner: the paragraph types itself out one
 character every three frames, Enter shows it whole, the smooth variant types it again; three
 moments match their reference pictures exactly."""
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from showcase_test import SCENES, ShowcaseCase, go_to, presses  # noqa: E402
+from tests.showcase.showcase_test import SCENES, ShowcaseCase, go_to, presses
 
 STORY = SCENES.index("story")
 CHARACTERS = 156  # 158 in the paragraph; the two "、" that hang past the right limit have no box
