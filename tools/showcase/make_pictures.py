@@ -20,9 +20,13 @@ from tools.cache import DEFAULT_FOLDER, Cache
 KEY = 0x000000  # the engine's default key colour: these pixels are transparent
 
 
+def _channel(v):
+    v = int(v)
+    return 0 if v < 0 else 255 if v > 255 else v
+
+
 def rgb(r, g, b):
-    r, g, b = (max(0, min(255, int(v))) for v in (r, g, b))
-    return (r << 16) | (g << 8) | b
+    return (_channel(r) << 16) | (_channel(g) << 8) | _channel(b)
 
 
 def ball(size=64):
@@ -81,12 +85,14 @@ def landscape(day):
     hill_near, hill_far = ((60, 140, 70), (110, 170, 120)) if day else ((20, 40, 40), (35, 60, 70))
     orb = (610, 170, 70) if day else (190, 140, 46)
     pixels = []
+    # The hills' edges depend on the column only.
+    far_edges = [380 + 35 * math.sin(x / 90.0) + 15 * math.sin(x / 31.0) for x in range(w)]
+    near_edges = [450 + 45 * math.sin(x / 140.0 + 1.3) + 10 * math.sin(x / 23.0) for x in range(w)]
     for y in range(h):
         f = y / (h * 0.75)
         sky = tuple(a + (b - a) * min(1.0, f) for a, b in zip(sky_top, sky_low))
         for x in range(w):
-            far_edge = 380 + 35 * math.sin(x / 90.0) + 15 * math.sin(x / 31.0)
-            near_edge = 450 + 45 * math.sin(x / 140.0 + 1.3) + 10 * math.sin(x / 23.0)
+            far_edge, near_edge = far_edges[x], near_edges[x]
             if y > near_edge:
                 shade = 1.0 - (y - near_edge) / 400.0
                 pixels.append(rgb(*(c * shade for c in hill_near)))
@@ -141,19 +147,23 @@ def page():
     w, h = 800, PAGE_HEIGHT
     pixels = [KEY] * (w * h)
     panel_colours = [(200, 80, 70), (80, 150, 90), (70, 110, 190), (200, 160, 60)]
+    parchment = {}  # colour by its base value
     for y in range(h):
         for x in range(160, 640):
             edge = min(x - 160, 639 - x)
             grain = ((x * 31 + y * 17) % 23) - 11
             base = 225 - max(0, 12 - edge) * 6 + grain
-            pixels[y * w + x] = rgb(base, base - 18, base - 50)
+            if base not in parchment:
+                parchment[base] = rgb(base, base - 18, base - 50)
+            pixels[y * w + x] = parchment[base]
     for n in range(h // 200):
         top = n * 200 + 40
         r, g, b = panel_colours[n % 4]
         for y in range(top, top + 120):
+            shade = 1.0 - 0.3 * (y - top) / 120.0
+            colour = rgb(r * shade, g * shade, b * shade)
             for x in range(330, 610):
-                shade = 1.0 - 0.3 * (y - top) / 120.0
-                pixels[y * w + x] = rgb(r * shade, g * shade, b * shade)
+                pixels[y * w + x] = colour
         put_number(pixels, w, str(n * 200), 180, top + 40, 5, rgb(90, 60, 40))
     return w, h, pixels
 
@@ -266,12 +276,15 @@ def story_backdrop(width=800, height=600):
         stars.add((x, seed % 260))
     window = (32, 392, 768, 572)
     pixels = []
+    # The hills' edges depend on the column only, the window's fill on the row only.
+    fars = [318 + 22 * math.sin(x / 97.0) + 9 * math.sin(x / 31.0 + 1.3) for x in range(width)]
+    closes = [352 + 16 * math.sin(x / 61.0 + 2.1) + 6 * math.sin(x / 19.0) for x in range(width)]
     for y in range(height):
         t = y / 360.0
         sky = mix(top, middle, t / 0.6) if t < 0.6 else mix(middle, low, min(1.0, (t - 0.6) / 0.4))
+        fill = None
         for x in range(width):
-            far = 318 + 22 * math.sin(x / 97.0) + 9 * math.sin(x / 31.0 + 1.3)
-            close = 352 + 16 * math.sin(x / 61.0 + 2.1) + 6 * math.sin(x / 19.0)
+            far, close = fars[x], closes[x]
             c = sky
             if (x, y) in stars:
                 c = (236, 232, 210)
@@ -289,7 +302,9 @@ def story_backdrop(width=800, height=600):
                 elif edge == 5:
                     c = (120, 96, 56)
                 else:
-                    c = mix((24, 32, 76), (12, 16, 44), (y - upper) / (lower - upper))
+                    if fill is None:
+                        fill = mix((24, 32, 76), (12, 16, 44), (y - upper) / (lower - upper))
+                    c = fill
             pixels.append(rgb(*c))
     return width, height, pixels
 

@@ -97,6 +97,7 @@ class TilePainter:
         self.cls = {}
         # The family of each of the 5 x 5 cells, [j + 2][i + 2], asked for many times per pixel.
         self.families = tuple(tuple(_family(t) for t in row) for row in win.cells)
+        self.present = {f for row in self.families for f in row}
 
     def cell_of(self, x, y):
         return self.win.at(math.floor(x / TILE), math.floor(y / TILE))
@@ -112,6 +113,10 @@ class TilePainter:
         return top * (1 - fy) + bottom * fy
 
     def inside(self, kind, x, y):
+        # Without the kind among the cells its field is 0, below every threshold (at least
+        # 0.5 - 0.5 * the largest wobble).
+        if kind not in self.present:
+            return False
         wobble = SMOOTH[kind]
         n = value_noise(self.ox + x, self.oy + y, 5 + len(kind))
         return self.field(kind, x, y) > 0.5 + wobble * (n - 0.5)
