@@ -52,8 +52,8 @@ int initShot(Shot& shot, double x, double y, int32_t angle, int32_t size, int32_
     // Only arrows and fireballs have a speed and a picture: another kind would never leave.
     if (kind != kArrowShot && kind != kFireballShot) return 0;
     const float speed = kind == kArrowShot ? 100.0f : 300.0f;
-    // The single-precision pi, widened to double: the shots' exact speeds come from its value.
-    const double radians = angle * static_cast<double>(kPi) / 180;
+    // The angle turns into radians in double precision, with pi written as 3.141592.
+    const double radians = angle * kPiDouble / 180;
     shot.angle = angle;
     shot.vx = static_cast<float>(std::cos(radians)) * speed;
     shot.vy = static_cast<float>(std::sin(radians)) * speed;

@@ -121,6 +121,22 @@ TEST_F(ShotsTest, InitShotFillsOnlyAFreeRecord) {
     EXPECT_EQ(s.kind, kFireballShot);
 }
 
+TEST_F(ShotsTest, TheSpeedTurnsDegreesIntoRadiansWithPiInDoublePrecision) {
+    // Nearly level arrows show the last bits of pi: with pi as a float, -180 degrees would give
+    // vy = -6.2783292e-05 and -179 degrees -1.7453032.
+    struct {
+        int32_t angle;
+        float vx, vy;
+    } const cases[] = {{-180, -100.0f, -6.535898137371987e-05f},
+                       {-179, -99.98477172851562f, -1.7453055381774902f}};
+    for (const auto& c : cases) {
+        Shot s{};
+        ASSERT_EQ(initShot(s, 0, 0, c.angle, 12, kArrowShot), 1);
+        EXPECT_EQ(s.vx, c.vx) << c.angle;
+        EXPECT_EQ(s.vy, c.vy) << c.angle;
+    }
+}
+
 TEST_F(ShotsTest, AShotMovesByItsVelocityEveryFrame) {
     Shot& s = shots[0];
     initShot(s, 100, 100, 0, 12, kArrowShot);
