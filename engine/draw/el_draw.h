@@ -41,7 +41,13 @@ extern uint16_t subtractTable[3][32][32];
 extern uint16_t averageOfThree[94];
 extern uint8_t randomTable[10000];
 void BuildSineTable();
-void BuildColorTables();
+void BuildColorTables();  // the five component tables, then the random table
+void BuildComponentTables();
+void BuildRandomTable();
+// Non-zero when the tables above are built for the current display (colorTablesBuilt counts the
+// builds). The set-up builds them on a 16-bit desktop; on other displays the effects build what
+// they need on first use.
+extern int32_t colorTablesBuilt, randomTableBuilt;
 
 // Transition and wipe state read by the main loop.
 extern int32_t fadeLevel, fadeDirection, scrollActive;
@@ -181,5 +187,38 @@ int SmoothLine(int x, int y, int w2, int h2);
 int TypeText(float interval);
 void DrawTextBox(int left, int top, int right, int bottom, const char* text, int align);
 int MeasureTextBox(int left, int top, int right, int bottom, const char* text);
+
+// Software colour effect blits: the rectangle (left, top, right, bottom) of the object drawn at
+// (x, y) of the back buffer, clipped as DrawObject, combined pixel by pixel with what is there;
+// black source pixels leave it unchanged. 1 when drawn (or clipped away), 0 when a surface
+// cannot be locked. Levels are 0 … 31, weights 0 … 1 (held to those ranges).
+int DrawHalf(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawAlpha(int x, int y, float a, int object, int left, int top, int right, int bottom);
+int DrawAlphaRGB(int x, int y, float ar, float ag, float ab, int object, int left, int top,
+                 int right, int bottom);
+int DrawFade(int x, int y, int level, int object, int left, int top, int right, int bottom);
+int DrawFadeRGB(int x, int y, int lr, int lg, int lb, int object, int left, int top, int right,
+                int bottom);
+int DrawAdd(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawAddLevel(int x, int y, float a, int object, int left, int top, int right, int bottom);
+int DrawSub(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawBright(int x, int y, float a, int object, int left, int top, int right, int bottom);
+int DrawBrightRGB(int x, int y, float ar, float ag, float ab, int object, int left, int top,
+                  int right, int bottom);
+int DrawDark(int x, int y, int level, int object, int left, int top, int right, int bottom);
+int DrawDarkRGB(int x, int y, int lr, int lg, int lb, int object, int left, int top, int right,
+                int bottom);
+int DrawGray(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawAlphaGradient(int x, int y, float ar, float ag, float ab, int vertical, uint16_t start,
+                      int step, int object, int left, int top, int right, int bottom);
+int DrawFadeGradient(int x, int y, int lr, int lg, int lb, int vertical, uint16_t start, int step,
+                     int object, int left, int top, int right, int bottom);
+int DrawSoftEdge(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawChannels(int x, int y, int red, int green, int blue, int object, int left, int top,
+                 int right, int bottom);
+int DrawBlur(int x, int y, int size, int object, int left, int top, int right, int bottom);
+// Non-zero: the software effects take their plain table-driven loops instead of the faster
+// paths of the same result (for the tests and benchmarks that compare the two).
+extern int32_t effectReference;
 
 }  // namespace elDraw
