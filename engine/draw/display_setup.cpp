@@ -147,7 +147,8 @@ void BuildComponentTables() {
 
 void BuildRandomTable() {
     for (uint8_t& r : randomTable) r = static_cast<uint8_t>(std::rand() % 3);
-    randomTableBuilt = 1;
+    static int32_t builds = 0;
+    randomTableBuilt = ++builds;
 }
 
 void SetClip(int left, int top, int right, int bottom) {

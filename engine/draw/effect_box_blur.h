@@ -9,9 +9,6 @@
 
 namespace elDraw::effects {
 
-// Surfaces are at most this many pixels wide (the platform refuses larger ones).
-constexpr int kMaxRow = 16384;
-
 // floor(n / d) by a multiplication where that is exact for every n up to `largest`.
 struct Divider {
     uint64_t d = 1;

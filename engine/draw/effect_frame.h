@@ -37,6 +37,10 @@
 
 namespace elDraw::effects {
 
+// Surfaces are at most this many pixels wide (the platform refuses larger ones); row buffers of
+// the effects have this size.
+constexpr int kMaxRow = 16384;
+
 // A surface locked whole.
 struct LockedSurface {
     uint8_t* bits = nullptr;

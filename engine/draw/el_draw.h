@@ -221,4 +221,24 @@ int DrawBlur(int x, int y, int size, int object, int left, int top, int right, i
 // paths of the same result (for the tests and benchmarks that compare the two).
 extern int32_t effectReference;
 
+// Screen filters: a rectangle (x, y, w, h) of the back buffer changed in place, cut to the back
+// buffer; 1, or 0 when a surface cannot be locked. Flags red, green, blue: non-zero components
+// are affected.
+int RiseBlur(int x, int y, unsigned w, unsigned h);
+int RiseBlurDecay(int red, int green, int blue, int x, int y, unsigned w, unsigned h);
+int Smooth(int x, int y, unsigned w, unsigned h);
+int SmoothDecay(int red, int green, int blue, int x, int y, unsigned w, unsigned h);
+int Zoom2(int x, int y, unsigned w, unsigned h, int sparse);
+int Zoom4(int x, int y, unsigned w, unsigned h, int sparse);
+int MosaicCircle(int x, int y, int radius, int size);
+int Noise(int shift, int x, int y, unsigned w, unsigned h);
+int NoiseRGB(int red, int green, int blue, int shift, int x, int y, unsigned w, unsigned h);
+// A filter's walk through the random table, kept between calls: the next entry it reads and
+// (the rising blurs) the run counter. All start at 0 and are never reset.
+struct FilterWalk {
+    int32_t position;
+    int32_t run;
+};
+extern FilterWalk riseBlurWalk, riseBlurDecayWalk, noiseWalk, noiseRgbWalk;
+
 }  // namespace elDraw
