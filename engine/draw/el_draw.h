@@ -241,4 +241,28 @@ struct FilterWalk {
 };
 extern FilterWalk riseBlurWalk, riseBlurDecayWalk, noiseWalk, noiseRgbWalk;
 
+// Fills through the blitter (not clipped; a rectangle leaving the surface fills nothing), the
+// half-transparent colour rectangle (cut to the clip rectangle; 1, or 0 when the back buffer
+// cannot be locked), and the drawing context's primitives on the back buffer. Colours of fills
+// are pixel values of the display format; those of the primitives are COLORREF values.
+void ClearObject(int object);
+void FillRect(int left, int top, int right, int bottom);
+void FrameRect(int left, int top, int right, int bottom);
+void ClearWhite();
+void FillRectWhite(int left, int top, int right, int bottom);
+void FillRectColor(int left, int top, int right, int bottom, uint32_t color);
+int BlendRect(int left, int top, int right, int bottom, uint32_t color);
+void InvertRect(int left, int top, int right, int bottom);
+void GetPixel(int x, int y, int* r, int* g, int* b);
+void SetPixel(int x, int y, uint32_t color);
+void Line(int x1, int y1, int x2, int y2, uint32_t color, int width);
+void Rectangle(int left, int top, int right, int bottom, uint32_t fill, uint32_t line, int width);
+// style 0 hollow, 1 hatched on the background colour, 2 hatched on a transparent background.
+void Polygon(const os::Point* points, int count, uint32_t color, uint32_t background, int width,
+             int style);
+void Bezier(const os::Point* points, int count, uint32_t color, int width);
+// Writes the top-left w x h of the back buffer (cut to it) to program folder + name as a 24-bit
+// BMP; 1, also when the file cannot be made, or 0 when the back buffer cannot be locked.
+int SaveScreen(const char* name, int w, int h);
+
 }  // namespace elDraw

@@ -122,16 +122,19 @@ TEST_F(ThirtyTwoBitEffects, BlurAndSoftEdgeFollowTheirRules) {
                     ASSERT_EQ(soft.At(10 + i, 10 + j), d.At(10 + i, 10 + j));
                     continue;
                 }
-                const int x0 = std::max(0, std::min(i, w - size)), y0 = std::max(0, std::min(j, h - size));
+                const int x0 = std::max(0, std::min(i, w - size)),
+                          y0 = std::max(0, std::min(j, h - size));
                 const int x1 = std::min(w, x0 + size), y1 = std::min(h, y0 + size);
                 uint32_t expected = 0;
                 for (int c = 0; c < 3; ++c) {
                     int sum = 0;
                     for (int v = y0; v < y1; ++v)
                         for (int u = x0; u < x1; ++u) sum += comp(s.At(u, v), c);
-                    expected |= static_cast<uint32_t>(sum / ((x1 - x0) * (y1 - y0))) << (16 - 8 * c);
+                    expected |= static_cast<uint32_t>(sum / ((x1 - x0) * (y1 - y0)))
+                                << (16 - 8 * c);
                 }
-                ASSERT_EQ(blurred.At(10 + i, 10 + j), expected) << i << "," << j << " size " << size;
+                ASSERT_EQ(blurred.At(10 + i, 10 + j), expected)
+                    << i << "," << j << " size " << size;
                 int n = 1, sums[3] = {comp(sp, 0), comp(sp, 1), comp(sp, 2)};
                 for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
                     const int u = i + dx, v = j + dy;
