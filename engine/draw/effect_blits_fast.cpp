@@ -3,6 +3,8 @@
 // row independent of the others so that the compiler turns them into vector code (and a second
 // copy for AVX2, chosen when the program starts). The results are those of the table loops to the
 // bit; the differential tests hold the two side by side.
+#include <algorithm>
+
 #include "engine/draw/effect_blits_paths.h"
 #include "engine/draw/effect_box_blur.h"
 #include "engine/draw/effect_fast.h"
@@ -17,11 +19,13 @@ using fast565::G6;
 using fast565::Join;
 using fast565::R;
 
-inline uint16_t Sat(int v) {
-    return static_cast<uint16_t>(v > 0 ? v : 0);
+// Saturating arithmetic kept in 16 bits (max, then subtract; min), so that vector code works on
+// sixteen pixels at once.
+inline uint16_t SubSat(uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>(std::max(a, b) - b);
 }
-inline uint16_t Cap31(int v) {
-    return static_cast<uint16_t>(v < 31 ? v : 31);
+inline uint16_t AddCap31(uint16_t a, uint16_t b) {
+    return std::min(static_cast<uint16_t>(a + b), uint16_t{31});
 }
 inline int Trunc(float v, float max) {
     v = v > 0.0f ? v : 0.0f;
@@ -67,8 +71,9 @@ EFFECT_KERNEL void AlphaColumns(const uint16_t* s, uint16_t* d, int n, const flo
 // k = 31 - level: the source loses k, the destination the level.
 inline uint16_t FadePixel(uint16_t s, uint16_t d, uint16_t kr, uint16_t kg, uint16_t kb,
                           uint16_t lr, uint16_t lg, uint16_t lb) {
-    return Join(Sat(R(s) - kr) + Sat(R(d) - lr), Sat(G(s) - kg) + Sat(G(d) - lg),
-                Sat(B(s) - kb) + Sat(B(d) - lb));
+    return Join(static_cast<uint16_t>(SubSat(R(s), kr) + SubSat(R(d), lr)),
+                static_cast<uint16_t>(SubSat(G(s), kg) + SubSat(G(d), lg)),
+                static_cast<uint16_t>(SubSat(B(s), kb) + SubSat(B(d), lb)));
 }
 
 EFFECT_KERNEL void FadeRow(const uint16_t* s, uint16_t* d, int n, const uint16_t k[3],
@@ -91,11 +96,11 @@ EFFECT_KERNEL void FadeColumns(const uint16_t* s, uint16_t* d, int n, const uint
     }
 }
 
-EFFECT_KERNEL void AddRow(const uint16_t* s, uint16_t* d, int n, int k) {
+EFFECT_KERNEL void AddRow(const uint16_t* s, uint16_t* d, int n, uint16_t k) {
     for (int i = 0; i < n; ++i) {
         const uint16_t out =
-            Join(Cap31(Sat(R(s[i]) - k) + R(d[i])), Cap31(Sat(G(s[i]) - k) + G(d[i])),
-                 Cap31(Sat(B(s[i]) - k) + B(d[i])));
+            Join(AddCap31(SubSat(R(s[i]), k), R(d[i])), AddCap31(SubSat(G(s[i]), k), G(d[i])),
+                 AddCap31(SubSat(B(s[i]), k), B(d[i])));
         d[i] = s[i] ? out : d[i];
     }
 }
@@ -103,7 +108,7 @@ EFFECT_KERNEL void AddRow(const uint16_t* s, uint16_t* d, int n, int k) {
 EFFECT_KERNEL void SubRow(const uint16_t* s, uint16_t* d, int n) {
     for (int i = 0; i < n; ++i) {
         const uint16_t out =
-            Join(Sat(R(d[i]) - R(s[i])), Sat(G(d[i]) - G(s[i])), Sat(B(d[i]) - B(s[i])));
+            Join(SubSat(R(d[i]), R(s[i])), SubSat(G(d[i]), G(s[i])), SubSat(B(d[i]), B(s[i])));
         d[i] = s[i] ? out : d[i];
     }
 }
@@ -118,9 +123,10 @@ EFFECT_KERNEL void BrightRow(const uint16_t* s, uint16_t* d, int n, float wr, fl
     }
 }
 
-EFFECT_KERNEL void DarkRow(const uint16_t* s, uint16_t* d, int n, int kr, int kg, int kb) {
+EFFECT_KERNEL void DarkRow(const uint16_t* s, uint16_t* d, int n, uint16_t kr, uint16_t kg,
+                           uint16_t kb) {
     for (int i = 0; i < n; ++i) {
-        const uint16_t out = Join(Sat(R(s[i]) - kr), Sat(G(s[i]) - kg), Sat(B(s[i]) - kb));
+        const uint16_t out = Join(SubSat(R(s[i]), kr), SubSat(G(s[i]), kg), SubSat(B(s[i]), kb));
         d[i] = s[i] ? out : d[i];
     }
 }
@@ -140,12 +146,13 @@ EFFECT_KERNEL void ChannelsRow(const uint16_t* s, uint16_t* d, int n, uint16_t m
 // and the destination under them. t* are 1 where the neighbour counts.
 inline uint16_t SoftEdgePixel(uint16_t s, uint16_t tl, uint16_t tr, uint16_t tu, uint16_t td,
                               uint16_t dl, uint16_t dr, uint16_t du, uint16_t dd) {
-    // Written without branches (masks from the 0/1 flags) so that a row becomes vector code.
-    // Neighbours that do not count add nothing: their destination is masked to 0.
-    dl &= static_cast<uint16_t>(-tl);
-    dr &= static_cast<uint16_t>(-tr);
-    du &= static_cast<uint16_t>(-tu);
-    dd &= static_cast<uint16_t>(-td);
+    // Written without branches (masks from the 0/1 flags), all in 16 bits, so that a row
+    // becomes vector code. Neighbours that do not count add nothing: their destination is
+    // masked to 0.
+    dl = static_cast<uint16_t>(dl & -tl);
+    dr = static_cast<uint16_t>(dr & -tr);
+    du = static_cast<uint16_t>(du & -tu);
+    dd = static_cast<uint16_t>(dd & -td);
     const uint16_t n = static_cast<uint16_t>(1 + tl + tr + tu + td);
     const uint16_t sr = static_cast<uint16_t>(R(s) + R(dl) + R(dr) + R(du) + R(dd));
     const uint16_t sg = static_cast<uint16_t>(G(s) + G(dl) + G(dr) + G(du) + G(dd));
@@ -156,16 +163,33 @@ inline uint16_t SoftEdgePixel(uint16_t s, uint16_t tl, uint16_t tr, uint16_t tu,
     return static_cast<uint16_t>((s & alone) | (out & ~alone));
 }
 
-// out[i] for the pixels 1 … n - 2 of a row; up and down are rows of the drawn area or, at its
-// top and bottom, a row of opaque pixels.
+// The pixels 1 … n - 2 of a row; up and down are rows of the drawn area or, at its top and
+// bottom, a row of opaque pixels. Stretches of 16 pixels with no transparent pixel among them and
+// their neighbours are the source as it is; the others are computed into `row` and copied.
+// Only opaque pixels change, and only transparent ones are read from the destination, so writing
+// a stretch after computing it gives the result of writing pixel by pixel.
 EFFECT_KERNEL void SoftEdgeRow(const uint16_t* s, const uint16_t* su, const uint16_t* sd,
-                               const uint16_t* d, const uint16_t* du, const uint16_t* dd,
-                               uint16_t* out, int n) {
-    for (int i = 1; i < n - 1; ++i) {
-        const uint16_t v = SoftEdgePixel(s[i], s[i - 1] == 0, s[i + 1] == 0, su[i] == 0, sd[i] == 0,
-                                         d[i - 1], d[i + 1], du[i], dd[i]);
-        const uint16_t opaque = static_cast<uint16_t>(-(s[i] != 0));
-        out[i] = static_cast<uint16_t>((v & opaque) | (d[i] & ~opaque));
+                               uint16_t* d, const uint16_t* du, const uint16_t* dd, uint16_t* row,
+                               int n) {
+    constexpr int kStretch = 16;
+    for (int base = 1; base < n - 1; base += kStretch) {
+        const int end = std::min(base + kStretch, n - 1);
+        if (end - base == kStretch) {
+            uint16_t transparent = 0;
+            for (int i = base - 1; i < base + kStretch + 1; ++i) transparent |= s[i] == 0;
+            for (int i = base; i < base + kStretch; ++i) transparent |= (su[i] == 0) | (sd[i] == 0);
+            if (!transparent) {
+                for (int i = base; i < base + kStretch; ++i) d[i] = s[i];
+                continue;
+            }
+        }
+        for (int i = base; i < end; ++i) {
+            const uint16_t v = SoftEdgePixel(s[i], s[i - 1] == 0, s[i + 1] == 0, su[i] == 0,
+                                             sd[i] == 0, d[i - 1], d[i + 1], du[i], dd[i]);
+            const uint16_t opaque = static_cast<uint16_t>(-(s[i] != 0));
+            row[i] = static_cast<uint16_t>((v & opaque) | (d[i] & ~opaque));
+        }
+        for (int i = base; i < end; ++i) d[i] = row[i];
     }
 }
 
@@ -183,17 +207,19 @@ void SoftEdge(const BlitArea& a) {
         const uint16_t* sd = down ? a.SourceRow<uint16_t>(j + 1) : opaque;
         const uint16_t* du = up ? a.TargetRow<uint16_t>(j - 1) : opaque;
         const uint16_t* dd = down ? a.TargetRow<uint16_t>(j + 1) : opaque;
-        SoftEdgeRow(s, su, sd, d, du, dd, row, w);
-        // The first and last pixel have no neighbour on one side (or on both).
-        for (int i : {0, w - 1}) {
+        // The first and last pixel have no neighbour on one side (or on both); they are
+        // computed before the row changes.
+        uint16_t ends[2];
+        for (int k = 0; k < 2; ++k) {
+            const int i = k == 0 ? 0 : w - 1;
             const bool l = i > 0 && s[i - 1] == 0, r = i + 1 < w && s[i + 1] == 0;
             const uint16_t v = SoftEdgePixel(s[i], l, r, su[i] == 0, sd[i] == 0, l ? d[i - 1] : 0,
                                              r ? d[i + 1] : 0, du[i], dd[i]);
-            row[i] = s[i] ? v : d[i];
+            ends[k] = s[i] ? v : d[i];
         }
-        // Only opaque pixels change, and only transparent ones are read from the destination,
-        // so writing the row after computing it gives the result of writing pixel by pixel.
-        for (int i = 0; i < w; ++i) d[i] = row[i];
+        SoftEdgeRow(s, su, sd, d, du, dd, row, w);
+        d[0] = ends[0];
+        d[w - 1] = ends[1];
     }
 }
 
@@ -263,6 +289,24 @@ void FadeRows(const BlitArea& a, const BlitParams& p, bool gradient) {
         FadeColumns(a.SourceRow<uint16_t>(j), a.TargetRow<uint16_t>(j), a.width, gK, gLevels);
 }
 
+// DrawBlur's running sums on 5-bit components.
+EFFECT_KERNEL void Blur(const BlitArea& a, int size) {
+    BoxBlur<uint16_t>(
+        a, size, 31,
+        [](const uint16_t* s, int n, uint32_t* r, uint32_t* g, uint32_t* b) {
+            for (int i = 0; i < n; ++i) {
+                r[i] = R(s[i]);
+                g[i] = G(s[i]);
+                b[i] = B(s[i]);
+            }
+        },
+        [](const uint32_t* r, const uint32_t* g, const uint32_t* b, const uint16_t* s, uint16_t* d,
+           int n) {
+            for (int i = 0; i < n; ++i)
+                d[i] = s[i] ? static_cast<uint16_t>((r[i] << 11) | (g[i] << 6) | b[i]) : d[i];
+        });
+}
+
 }  // namespace
 
 void RunFast16(Member member, const BlitArea& a, const BlitParams& p) {
@@ -285,7 +329,9 @@ void RunFast16(Member member, const BlitArea& a, const BlitParams& p) {
             rows([](const uint16_t* s, uint16_t* d, int n) { AddRow(s, d, n, 0); });
             break;
         case Member::AddLevel:
-            rows([&](const uint16_t* s, uint16_t* d, int n) { AddRow(s, d, n, p.level[0]); });
+            rows([&](const uint16_t* s, uint16_t* d, int n) {
+                AddRow(s, d, n, static_cast<uint16_t>(p.level[0]));
+            });
             break;
         case Member::Sub:
             rows(SubRow);
@@ -297,7 +343,9 @@ void RunFast16(Member member, const BlitArea& a, const BlitParams& p) {
             break;
         case Member::Dark:
             rows([&](const uint16_t* s, uint16_t* d, int n) {
-                DarkRow(s, d, n, 31 - p.level[0], 31 - p.level[1], 31 - p.level[2]);
+                DarkRow(s, d, n, static_cast<uint16_t>(31 - p.level[0]),
+                        static_cast<uint16_t>(31 - p.level[1]),
+                        static_cast<uint16_t>(31 - p.level[2]));
             });
             break;
         case Member::Gray:
@@ -318,17 +366,7 @@ void RunFast16(Member member, const BlitArea& a, const BlitParams& p) {
             });
             break;
         case Member::Blur:
-            BoxBlur<uint16_t>(
-                a, p.size,
-                [](uint16_t v, uint32_t c[3]) {
-                    c[0] = R(v);
-                    c[1] = G(v);
-                    c[2] = B(v);
-                },
-                [](const uint32_t q[3]) {
-                    return Join(static_cast<uint16_t>(q[0]), static_cast<uint16_t>(q[1]),
-                                static_cast<uint16_t>(q[2]));
-                });
+            Blur(a, p.size);
             break;
     }
 }

@@ -188,18 +188,24 @@ void RunWide32(Member member, const BlitArea& a, const BlitParams& p) {
         case Member::Channels:
             EachPixel(a, [&](uint32_t s, uint32_t, int, int) { return s & p.mask; });
             break;
-        case Member::Blur:
+        case Member::Blur: {
+            const int rs = F().shift[0], gs = F().shift[1], bs = F().shift[2];
             BoxBlur<uint32_t>(
-                a, p.size,
-                [](uint32_t v, uint32_t sum[3]) {
-                    const Rgb S = Split(v);
-                    for (int c = 0; c < 3; ++c) sum[c] = static_cast<uint32_t>(S.c[c]);
+                a, p.size, 255,
+                [&](const uint32_t* s, int n, uint32_t* r, uint32_t* g, uint32_t* b) {
+                    for (int i = 0; i < n; ++i) {
+                        r[i] = (s[i] >> rs) & 255;
+                        g[i] = (s[i] >> gs) & 255;
+                        b[i] = (s[i] >> bs) & 255;
+                    }
                 },
-                [](const uint32_t q[3]) {
-                    return Join(static_cast<int>(q[0]), static_cast<int>(q[1]),
-                                static_cast<int>(q[2]));
+                [&](const uint32_t* r, const uint32_t* g, const uint32_t* b, const uint32_t* s,
+                    uint32_t* d, int n) {
+                    for (int i = 0; i < n; ++i)
+                        d[i] = s[i] ? (r[i] << rs) | (g[i] << gs) | (b[i] << bs) : d[i];
                 });
             break;
+        }
     }
 }
 

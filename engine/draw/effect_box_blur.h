@@ -1,74 +1,102 @@
 // DrawBlur's block average computed with running sums: column sums over the block's rows, kept
-// up to date as the block moves down, and a window of them along each row. Every pixel costs
-// the same whatever the block size, and the sums are those of the block itself, so the result
-// is the block average to the bit.
+// up to date as the block moves down, and windows of them along each row from prefix sums.
+// Every pixel costs the same whatever the block size, and the sums are those of the block
+// itself, so the result is the block average to the bit. Each step is a loop over a row with
+// no dependence between pixels (the prefix sums aside), for the vectoriser.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/draw/effect_blits_paths.h"
 
 namespace elDraw::effects {
 
-// floor(n / d) by a multiplication where that is exact for every n up to `largest`.
-struct Divider {
-    uint64_t d = 1;
-    uint64_t m = 0;
-    bool exact = false;
-    Divider(uint64_t divisor, uint64_t largest) : d(divisor) {
-        m = ((uint64_t{1} << 32) + d - 1) / d;  // ceil(2^32 / d)
-        const uint64_t e = m * d - (uint64_t{1} << 32);
-        exact = largest < (uint64_t{1} << 22) && largest * e < (uint64_t{1} << 32);
-    }
-    uint32_t operator()(uint64_t n) const {
-        return static_cast<uint32_t>(exact ? (n * m) >> 32 : n / d);
-    }
-};
+// floor(n / d) for n < 2^24: a float estimate, which is off by at most one, corrected by the
+// remainder it leaves.
+inline uint32_t DivideExact(uint32_t n, uint32_t d, float inverse) {
+    const auto q = static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(n)) * inverse);
+    const int32_t r = static_cast<int32_t>(n) - q * static_cast<int32_t>(d);
+    return static_cast<uint32_t>(q + (r >= static_cast<int32_t>(d) ? 1 : 0) - (r < 0 ? 1 : 0));
+}
 
-// split(pixel, components) gives the three components; join(quotients) the written pixel.
+// Blocks too large for the float estimate: a sliding window of 64 bits, divided outright.
+inline void DivideWindows(const uint32_t* columns, int w, int size, uint64_t n, uint32_t* q) {
+    uint64_t sum = 0;
+    int x0 = 0, x1 = 0;
+    for (int i = 0; i < w; ++i) {
+        int b0, b1;
+        BlurSpan(i, w, size, &b0, &b1);
+        for (; x1 < b1; ++x1) sum += columns[x1];
+        for (; x0 < b0; ++x0) sum -= columns[x0];
+        q[i] = static_cast<uint32_t>(sum / n);
+    }
+}
+
+// split(row, n, c0, c1, c2) writes the components of n pixels; join(q0, q1, q2, s, d, n) writes
+// the pixel of quotients q where the source s is not 0. maxComponent is 31 or 255. Always inlined,
+// so that a caller built for AVX2 gets it built for AVX2 too.
 template <class Pixel, class Split, class Join>
-void BoxBlur(const BlitArea& a, int size, Split&& split, Join&& join) {
-    static uint32_t columns[3][kMaxRow];
-    if (a.width > kMaxRow) return;
-    auto addRow = [&](int v, bool subtract) {
-        const Pixel* s = a.SourceRow<Pixel>(v);
-        for (int i = 0; i < a.width; ++i) {
-            uint32_t c[3];
-            split(s[i], c);
-            for (int k = 0; k < 3; ++k) columns[k][i] += subtract ? 0u - c[k] : c[k];
+[[gnu::always_inline]] inline void BoxBlur(const BlitArea& a, int size, int maxComponent,
+                                           Split&& split, Join&& join) {
+    static uint32_t columns[3][kMaxRow], parts[3][kMaxRow], prefix[3][kMaxRow + 1];
+    const int w = a.width;
+    if (w > kMaxRow) return;
+    const int blockWidth = std::min(size, w);
+    auto add = [&](int v, bool subtract) {
+        split(a.SourceRow<Pixel>(v), w, parts[0], parts[1], parts[2]);
+        for (int c = 0; c < 3; ++c) {
+            uint32_t* __restrict col = columns[c];
+            const uint32_t* __restrict p = parts[c];
+            if (subtract)
+                for (int i = 0; i < w; ++i) col[i] -= p[i];
+            else
+                for (int i = 0; i < w; ++i) col[i] += p[i];
         }
     };
-    const int blockWidth = size < a.width ? size : a.width;
     int first = -1, end = -1;
     for (int j = 0; j < a.height; ++j) {
         int y0, y1;
         BlurSpan(j, a.height, size, &y0, &y1);
         if (first < 0) {
-            for (int k = 0; k < 3; ++k)
-                for (int i = 0; i < a.width; ++i) columns[k][i] = 0;
-            for (int v = y0; v < y1; ++v) addRow(v, false);
+            for (auto& col : columns) std::fill_n(col, w, 0u);
+            for (int v = y0; v < y1; ++v) add(v, false);
         } else if (y0 != first) {  // the block moved down by one row
-            addRow(first, true);
-            addRow(end, false);
+            add(first, true);
+            add(end, false);
         }
         first = y0;
         end = y1;
         const uint64_t n = static_cast<uint64_t>(blockWidth) * static_cast<uint64_t>(y1 - y0);
-        const Divider divide(n, 255 * n);
-        const Pixel* s = a.SourceRow<Pixel>(j);
-        Pixel* d = a.TargetRow<Pixel>(j);
-        uint64_t window[3] = {0, 0, 0};
-        int x0 = 0, x1 = 0;  // the columns summed in window
-        for (int i = 0; i < a.width; ++i) {
-            int b0, b1;
-            BlurSpan(i, a.width, size, &b0, &b1);
-            for (; x1 < b1; ++x1)
-                for (int k = 0; k < 3; ++k) window[k] += columns[k][x1];
-            for (; x0 < b0; ++x0)
-                for (int k = 0; k < 3; ++k) window[k] -= columns[k][x0];
-            if (s[i] == 0) continue;
-            const uint32_t q[3] = {divide(window[0]), divide(window[1]), divide(window[2])};
-            d[i] = join(q);
+        const bool exact = static_cast<uint64_t>(maxComponent) * n < (uint64_t{1} << 24);
+        const auto d = static_cast<uint32_t>(n);
+        const float inverse = 1.0f / static_cast<float>(d);
+        // Prefix sums, the three components side by side so that their chains overlap; they
+        // wrap around in 32 bits, and the differences of two are still exact.
+        {
+            uint32_t* __restrict p0 = prefix[0];
+            uint32_t* __restrict p1 = prefix[1];
+            uint32_t* __restrict p2 = prefix[2];
+            uint32_t s0 = 0, s1 = 0, s2 = 0;
+            p0[0] = p1[0] = p2[0] = 0;
+            for (int i = 0; i < w; ++i) {
+                p0[i + 1] = s0 += columns[0][i];
+                p1[i + 1] = s1 += columns[1][i];
+                p2[i + 1] = s2 += columns[2][i];
+            }
         }
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t* __restrict pre = prefix[c];
+            uint32_t* __restrict q = parts[c];
+            const int moving = w - blockWidth;  // columns 0 … moving start their own block
+            for (int i = 0; i <= moving; ++i) q[i] = pre[i + blockWidth] - pre[i];
+            const uint32_t last = pre[w] - pre[moving];
+            for (int i = moving + 1; i < w; ++i) q[i] = last;
+            if (exact)
+                for (int i = 0; i < w; ++i) q[i] = DivideExact(q[i], d, inverse);
+            else
+                DivideWindows(columns[c], w, size, n, q);
+        }
+        join(parts[0], parts[1], parts[2], a.SourceRow<Pixel>(j), a.TargetRow<Pixel>(j), w);
     }
 }
 

@@ -30,13 +30,13 @@ inline uint16_t Join(uint16_t r, uint16_t g, uint16_t b) {
 // floor(x / n) for n = 2 … 5 and x <= 31 n (a sum of n 5-bit components), as (x * m) >> 9; no
 // branch, so that it runs in vector lanes.
 inline uint16_t DivideSmall(uint16_t x, uint16_t n) {
-    const uint16_t m =
-        static_cast<uint16_t>((n == 2) * 256 + (n == 3) * 171 + (n == 4) * 128 + (n == 5) * 103);
-    return static_cast<uint16_t>((x * m) >> 9);
+    const uint16_t m = static_cast<uint16_t>((n == 2 ? 256 : 0) | (n == 3 ? 171 : 0) |
+                                             (n == 4 ? 128 : 0) | (n == 5 ? 103 : 0));
+    return static_cast<uint16_t>(static_cast<uint16_t>(x * m) >> 9);
 }
 // floor(x / 3) for x = 0 … 93 (the sum of three 5-bit components).
 inline uint16_t Third(uint16_t x) {
-    return static_cast<uint16_t>((x * 43) >> 7);
+    return static_cast<uint16_t>(static_cast<uint16_t>(x * 43) >> 7);
 }
 
 }  // namespace elDraw::effects::fast565

@@ -89,12 +89,6 @@ EFFECT_KERNEL void RiseRow(const uint16_t* cur, const uint16_t* below, uint16_t*
     }
 }
 
-// The sums of the up, right and down neighbours of columns 1 … n - 2, spread.
-EFFECT_KERNEL void NeighbourSums(const uint16_t* up, const uint16_t* cur, const uint16_t* down,
-                                 uint32_t* sums, int n) {
-    for (int i = 1; i < n - 1; ++i) sums[i] = Spread(up[i]) + Spread(cur[i + 1]) + Spread(down[i]);
-}
-
 EFFECT_KERNEL void NoiseRow(uint16_t* p, int n, const uint8_t* random, int shift, uint32_t flags) {
     const uint16_t rm = flags & kRed ? 0xFFFF : 0, gm = flags & kGreen ? 0xFFFF : 0,
                    bm = flags & kBlue ? 0xFFFF : 0;
@@ -147,20 +141,54 @@ void RiseBlurFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, con
     }
 }
 
-void SmoothFast(const effects::LockedSurface& s, Area a, const int* decay) {
-    if (a.w < 3 || a.h < 3) return;
-    static uint32_t sums[effects::kMaxRow];
-    const uint32_t decayFlags = DecayFlags(decay);
-    for (int r = a.y + 1; r <= a.y + a.h - 2; ++r) {
-        uint16_t* cur = s.Row<uint16_t>(r) + a.x;
-        NeighbourSums(s.Row<uint16_t>(r - 1) + a.x, cur, s.Row<uint16_t>(r + 1) + a.x, sums, a.w);
-        // The left neighbour is the pixel just smoothed: one short chain per pixel.
-        uint32_t left = Spread(cur[0]);
-        for (int i = 1; i < a.w - 1; ++i) {
-            left = Decay(((left + sums[i]) >> 2) & kSpread, decayFlags);
-            cur[i] = Fold(left);
+// The right and lower neighbours of columns 1 … n - 2 of a row, spread and summed.
+EFFECT_KERNEL void RightAndBelow(const uint16_t* cur, const uint16_t* down, uint32_t* sums, int n) {
+    for (int i = 1; i < n - 1; ++i) sums[i] = Spread(cur[i + 1]) + Spread(down[i]);
+}
+
+// K rows of the smoothing at once, each a pixel behind the row above it: a pixel needs its left
+// neighbour and the one above already smoothed, and those are the values the two rows' chains
+// hold from the step before. The right and lower neighbours are still the frame's own, since
+// their rows have not reached them, so they are summed beforehand. The K chains run side by side
+// instead of one after another.
+template <int K, bool kDecay>
+void SmoothRows(const effects::LockedSurface& s, Area a, int top, uint32_t decayFlags) {
+    static uint32_t others[K][effects::kMaxRow];
+    uint16_t* rows[K + 2];  // the row above the group, the K rows, the row below
+    for (int k = 0; k < K + 2; ++k) rows[k] = s.Row<uint16_t>(top - 1 + k) + a.x;
+    for (int k = 0; k < K; ++k) RightAndBelow(rows[k + 1], rows[k + 2], others[k], a.w);
+    uint32_t left[K];  // each row's last smoothed pixel, spread
+    for (int k = 0; k < K; ++k) left[k] = Spread(rows[k + 1][0]);
+    const int last = a.w - 2;  // columns 1 … last are smoothed
+    for (int t = 0; t < last + K - 1; ++t) {
+        for (int k = K - 1; k >= 0; --k) {  // lower rows first: they read the upper ones' chains
+            const int i = 1 + t - k;
+            if (i < 1 || i > last) continue;
+            const uint32_t up = k == 0 ? Spread(rows[0][i]) : left[k - 1];
+            uint32_t v = ((left[k] + up + others[k][i]) >> 2) & kSpread;
+            if constexpr (kDecay) v = Decay(v, decayFlags);
+            left[k] = v;
+            rows[k + 1][i] = Fold(v);
         }
     }
+}
+
+template <bool kDecay>
+void SmoothGroups(const effects::LockedSurface& s, Area a, uint32_t decayFlags) {
+    constexpr int kGroup = 4;
+    int r = a.y + 1;
+    for (; r + kGroup - 1 <= a.y + a.h - 2; r += kGroup)
+        SmoothRows<kGroup, kDecay>(s, a, r, decayFlags);
+    for (; r <= a.y + a.h - 2; ++r) SmoothRows<1, kDecay>(s, a, r, decayFlags);
+}
+
+void SmoothFast(const effects::LockedSurface& s, Area a, const int* decay) {
+    if (a.w < 3 || a.h < 3) return;
+    const uint32_t decayFlags = DecayFlags(decay);
+    if (decayFlags)
+        SmoothGroups<true>(s, a, decayFlags);
+    else
+        SmoothGroups<false>(s, a, 0);
 }
 
 void NoiseFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shift,

@@ -536,13 +536,13 @@ TEST(EffectArithmetic, SmallDivisionsAreExact) {
             ASSERT_EQ(fast565::DivideSmall(static_cast<uint16_t>(x), static_cast<uint16_t>(n)),
                       x / n)
                 << x << " / " << n;
-    // The block average's divider, across block sizes and the largest sums they reach.
-    for (uint64_t d : {1ull, 2ull, 3ull, 7ull, 9ull, 25ull, 49ull, 100ull, 961ull, 4096ull, 4097ull,
-                       16384ull * 16384ull}) {
-        const Divider divide(d, 255 * d);
-        for (uint64_t n = 0; n <= 255 * d && n < 3000000; n += (n < 5000 ? 1 : 997))
-            ASSERT_EQ(divide(n), n / d) << n << " / " << d;
-        ASSERT_EQ(divide(255 * d), 255u);
+    // The block average's division, across block sizes and sums up to 2^24.
+    for (uint32_t d : {1u, 2u, 3u, 4u, 7u, 9u, 25u, 49u, 100u, 961u, 4096u, 65535u, 65793u}) {
+        const float inverse = 1.0f / static_cast<float>(d);
+        for (uint32_t n = 0; n < (1u << 24); n += (n < 20000 ? 1 : 4099))
+            ASSERT_EQ(DivideExact(n, d, inverse), n / d) << n << " / " << d;
+        for (uint32_t n = (1u << 24) - 3000; n < (1u << 24); ++n)
+            ASSERT_EQ(DivideExact(n, d, inverse), n / d) << n << " / " << d;
     }
 }
 

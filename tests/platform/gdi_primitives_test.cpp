@@ -20,7 +20,13 @@ class GdiPrimitiveTest : public EngineTest {
         OpenDisplay();
     }
     void TearDown() override {
-        for (auto* s : surfaces_) os::Release(s);
+        // The pens and brushes the tests selected are deleted with their contexts.
+        for (os::Surface* s : surfaces_) {
+            os::DeleteObject(os::SelectObject(&s->dc, static_cast<os::GdiPen*>(nullptr)));
+            os::DeleteObject(os::SelectObject(&s->dc, static_cast<os::GdiBrush*>(nullptr)));
+            os::ReleaseDC(s, &s->dc);
+            os::Release(s);
+        }
         EngineTest::TearDown();
     }
     os::DeviceContext* Context(int w, int h) {
