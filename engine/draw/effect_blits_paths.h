@@ -57,6 +57,53 @@ inline int GrowLevel(int level) {
     return level < 31 ? level + 1 : 31;
 }
 
+// The weights or the levels of a gradient at one position.
+struct GradientWeights {
+    float w[3];
+    void Grow() {
+        for (float& v : w) v = GrowWeight(v);
+    }
+};
+struct GradientLevels {
+    int l[3];
+    void Grow() {
+        for (int& v : l) v = GrowLevel(v);
+    }
+};
+
+// pixel(s, d, i, j) for every pixel of the area whose source s is not 0; writes its result.
+template <class Pixel, class Fn>
+void EachPixel(const BlitArea& a, Fn&& pixel) {
+    for (int j = 0; j < a.height; ++j) {
+        const Pixel* s = a.SourceRow<Pixel>(j);
+        Pixel* d = a.TargetRow<Pixel>(j);
+        for (int i = 0; i < a.width; ++i)
+            if (s[i] != 0) d[i] = pixel(s[i], d[i], i, j);
+    }
+}
+
+// The gradients, pixel by pixel: pixel(s, d, state) with the weights or levels (State, starting
+// at `initial`) of each position: columns again from the start of every row, or rows carrying on.
+template <class Pixel, class State, class Fn>
+void EachGradientPixel(const BlitArea& a, const BlitParams& p, State initial, Fn&& pixel) {
+    GradientCounter counter{p.start, p.step};
+    State state = initial;
+    for (int j = 0; j < a.height; ++j) {
+        if (p.vertical) {
+            if (counter.Grows(j)) state.Grow();
+        } else {
+            counter = GradientCounter{p.start, p.step};
+            state = initial;
+        }
+        const Pixel* s = a.SourceRow<Pixel>(j);
+        Pixel* d = a.TargetRow<Pixel>(j);
+        for (int i = 0; i < a.width; ++i) {
+            if (!p.vertical && counter.Grows(i)) state.Grow();
+            if (s[i] != 0) d[i] = pixel(s[i], d[i], state);
+        }
+    }
+}
+
 // DrawBlur's block along one axis: it starts at the pixel and is moved back so that it stays
 // inside the drawn area; an area narrower than the block cuts it.
 inline void BlurSpan(int i, int extent, int size, int* first, int* end) {

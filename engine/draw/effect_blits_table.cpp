@@ -37,53 +37,10 @@ uint16_t Fade(uint16_t s, uint16_t d, const int level[3]) {
 }
 
 // Runs `pixel(s, d)` over the area wherever the source is not 0.
-template <class Pixel>
-void EachPixel(const BlitArea& a, Pixel&& pixel) {
-    for (int j = 0; j < a.height; ++j) {
-        const uint16_t* s = a.SourceRow<uint16_t>(j);
-        uint16_t* d = a.TargetRow<uint16_t>(j);
-        for (int i = 0; i < a.width; ++i)
-            if (s[i] != 0) d[i] = pixel(s[i], d[i], i, j);
-    }
-}
-
-// The gradients: `pixel(s, d, state)` with the weights or levels of each position.
-template <class State, class Grow, class Pixel>
-void Gradient(const BlitArea& a, const BlitParams& p, State initial, Grow&& grow, Pixel&& pixel) {
-    GradientCounter counter{p.start, p.step};
-    State state = initial;
-    if (p.vertical) {
-        for (int j = 0; j < a.height; ++j) {
-            if (counter.Grows(j)) grow(state);
-            const uint16_t* s = a.SourceRow<uint16_t>(j);
-            uint16_t* d = a.TargetRow<uint16_t>(j);
-            for (int i = 0; i < a.width; ++i)
-                if (s[i] != 0) d[i] = pixel(s[i], d[i], state);
-        }
-        return;
-    }
-    for (int j = 0; j < a.height; ++j) {
-        counter = GradientCounter{p.start, p.step};
-        state = initial;
-        const uint16_t* s = a.SourceRow<uint16_t>(j);
-        uint16_t* d = a.TargetRow<uint16_t>(j);
-        for (int i = 0; i < a.width; ++i) {
-            if (counter.Grows(i)) grow(state);
-            if (s[i] != 0) d[i] = pixel(s[i], d[i], state);
-        }
-    }
-}
-
-struct Weights {
-    float w[3];
-};
-struct Levels {
-    int l[3];
-};
 
 void SoftEdge(const BlitArea& a) {
     auto src = [&](int i, int j) { return a.SourceRow<uint16_t>(j)[i]; };
-    EachPixel(a, [&](uint16_t s, uint16_t, int i, int j) -> uint16_t {
+    EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int i, int j) -> uint16_t {
         const uint8_t* S = Components5(s);
         int sum[3] = {S[0], S[1], S[2]};
         int n = 1;
@@ -101,7 +58,7 @@ void SoftEdge(const BlitArea& a) {
 }
 
 void Blur(const BlitArea& a, int size) {
-    EachPixel(a, [&](uint16_t, uint16_t, int i, int j) -> uint16_t {
+    EachPixel<uint16_t>(a, [&](uint16_t, uint16_t, int i, int j) -> uint16_t {
         int x0, x1, y0, y1;
         BlurSpan(i, a.width, size, &x0, &x1);
         BlurSpan(j, a.height, size, &y0, &y1);
@@ -123,20 +80,22 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
     const uint16_t half = static_cast<uint16_t>(F().halfMask);
     switch (member) {
         case Member::Half:
-            EachPixel(a, [&](uint16_t s, uint16_t d, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t d, int, int) {
                 return static_cast<uint16_t>(((s >> 1) & half) + ((d >> 1) & half));
             });
             break;
         case Member::Alpha:
-            EachPixel(a, [&](uint16_t s, uint16_t d, int, int) { return Alpha(s, d, p.weight); });
+            EachPixel<uint16_t>(
+                a, [&](uint16_t s, uint16_t d, int, int) { return Alpha(s, d, p.weight); });
             break;
         case Member::Fade:
-            EachPixel(a, [&](uint16_t s, uint16_t d, int, int) { return Fade(s, d, p.level); });
+            EachPixel<uint16_t>(
+                a, [&](uint16_t s, uint16_t d, int, int) { return Fade(s, d, p.level); });
             break;
         case Member::Add:
         case Member::AddLevel: {
             const int k = member == Member::Add ? 0 : p.level[0];
-            EachPixel(a, [&](uint16_t s, uint16_t d, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t d, int, int) {
                 const uint8_t* S = Components5(s);
                 const uint8_t* D = Components5(d);
                 return static_cast<uint16_t>(fadeAddTable[0][k][S[0]][D[0]] |
@@ -146,7 +105,7 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
             break;
         }
         case Member::Sub:
-            EachPixel(a, [&](uint16_t s, uint16_t d, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t d, int, int) {
                 const uint8_t* S = Components5(s);
                 const uint8_t* D = Components5(d);
                 return static_cast<uint16_t>(subtractTable[0][D[0]][S[0]] |
@@ -155,7 +114,7 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
             });
             break;
         case Member::Bright:
-            EachPixel(a, [&](uint16_t s, uint16_t, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int, int) {
                 int v[3];
                 for (int c = 0; c < 3; ++c)
                     v[c] = TruncComponent(static_cast<float>(Native(s, c)) * p.weight[c],
@@ -164,7 +123,7 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
             });
             break;
         case Member::Dark:
-            EachPixel(a, [&](uint16_t s, uint16_t, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int, int) {
                 const uint8_t* S = Components5(s);
                 return static_cast<uint16_t>(subtractTable[0][S[0]][31 - p.level[0]] |
                                              subtractTable[1][S[1]][31 - p.level[1]] |
@@ -172,33 +131,27 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
             });
             break;
         case Member::Gray:
-            EachPixel(a, [&](uint16_t s, uint16_t, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int, int) {
                 const uint8_t* S = Components5(s);
                 const int g = averageOfThree[S[0] + S[1] + S[2]];
                 return Join5(g, g, g);
             });
             break;
         case Member::AlphaGradient:
-            Gradient(
-                a, p, Weights{{p.weight[0], p.weight[1], p.weight[2]}},
-                [](Weights& w) {
-                    for (float& v : w.w) v = GrowWeight(v);
-                },
-                [](uint16_t s, uint16_t d, const Weights& w) { return Alpha(s, d, w.w); });
+            EachGradientPixel<uint16_t>(
+                a, p, GradientWeights{{p.weight[0], p.weight[1], p.weight[2]}},
+                [](uint16_t s, uint16_t d, const GradientWeights& w) { return Alpha(s, d, w.w); });
             break;
         case Member::FadeGradient:
-            Gradient(
-                a, p, Levels{{p.level[0], p.level[1], p.level[2]}},
-                [](Levels& l) {
-                    for (int& v : l.l) v = GrowLevel(v);
-                },
-                [](uint16_t s, uint16_t d, const Levels& l) { return Fade(s, d, l.l); });
+            EachGradientPixel<uint16_t>(
+                a, p, GradientLevels{{p.level[0], p.level[1], p.level[2]}},
+                [](uint16_t s, uint16_t d, const GradientLevels& l) { return Fade(s, d, l.l); });
             break;
         case Member::SoftEdge:
             SoftEdge(a);
             break;
         case Member::Channels:
-            EachPixel(a, [&](uint16_t s, uint16_t, int, int) {
+            EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int, int) {
                 return static_cast<uint16_t>(s & p.mask);
             });
             break;

@@ -55,45 +55,8 @@ uint32_t Fade(uint32_t s, uint32_t d, const int level[3]) {
     return Join(v[0], v[1], v[2]);
 }
 
-template <class Pixel>
-void EachPixel(const BlitArea& a, Pixel&& pixel) {
-    for (int j = 0; j < a.height; ++j) {
-        const uint32_t* s = a.SourceRow<uint32_t>(j);
-        uint32_t* d = a.TargetRow<uint32_t>(j);
-        for (int i = 0; i < a.width; ++i)
-            if (s[i] != 0) d[i] = pixel(s[i], d[i], i, j);
-    }
-}
-
-template <class State, class Grow, class Pixel>
-void Gradient(const BlitArea& a, const BlitParams& p, State initial, Grow&& grow, Pixel&& pixel) {
-    GradientCounter counter{p.start, p.step};
-    State state = initial;
-    for (int j = 0; j < a.height; ++j) {
-        if (p.vertical) {
-            if (counter.Grows(j)) grow(state);
-        } else {
-            counter = GradientCounter{p.start, p.step};
-            state = initial;
-        }
-        const uint32_t* s = a.SourceRow<uint32_t>(j);
-        uint32_t* d = a.TargetRow<uint32_t>(j);
-        for (int i = 0; i < a.width; ++i) {
-            if (!p.vertical && counter.Grows(i)) grow(state);
-            if (s[i] != 0) d[i] = pixel(s[i], d[i], state);
-        }
-    }
-}
-
-struct Weights {
-    float w[3];
-};
-struct Levels {
-    int l[3];
-};
-
 void SoftEdge(const BlitArea& a) {
-    EachPixel(a, [&](uint32_t s, uint32_t, int i, int j) -> uint32_t {
+    EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t, int i, int j) -> uint32_t {
         Rgb sum = Split(s);
         int n = 1;
         const int neighbours[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
@@ -115,20 +78,22 @@ void RunWide32(Member member, const BlitArea& a, const BlitParams& p) {
     const uint32_t half = F().halfMask;
     switch (member) {
         case Member::Half:
-            EachPixel(a, [&](uint32_t s, uint32_t d, int, int) {
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t d, int, int) {
                 return ((s >> 1) & half) + ((d >> 1) & half);
             });
             break;
         case Member::Alpha:
-            EachPixel(a, [&](uint32_t s, uint32_t d, int, int) { return Alpha(s, d, p.weight); });
+            EachPixel<uint32_t>(
+                a, [&](uint32_t s, uint32_t d, int, int) { return Alpha(s, d, p.weight); });
             break;
         case Member::Fade:
-            EachPixel(a, [&](uint32_t s, uint32_t d, int, int) { return Fade(s, d, p.level); });
+            EachPixel<uint32_t>(
+                a, [&](uint32_t s, uint32_t d, int, int) { return Fade(s, d, p.level); });
             break;
         case Member::Add:
         case Member::AddLevel: {
             const int k = member == Member::Add ? 0 : Widen5(p.level[0]);
-            EachPixel(a, [&](uint32_t s, uint32_t d, int, int) {
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t d, int, int) {
                 const Rgb S = Split(s), D = Split(d);
                 return Join(Cap(Sat(S.c[0] - k) + D.c[0]), Cap(Sat(S.c[1] - k) + D.c[1]),
                             Cap(Sat(S.c[2] - k) + D.c[2]));
@@ -136,13 +101,13 @@ void RunWide32(Member member, const BlitArea& a, const BlitParams& p) {
             break;
         }
         case Member::Sub:
-            EachPixel(a, [&](uint32_t s, uint32_t d, int, int) {
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t d, int, int) {
                 const Rgb S = Split(s), D = Split(d);
                 return Join(Sat(D.c[0] - S.c[0]), Sat(D.c[1] - S.c[1]), Sat(D.c[2] - S.c[2]));
             });
             break;
         case Member::Bright:
-            EachPixel(a, [&](uint32_t s, uint32_t, int, int) {
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t, int, int) {
                 const Rgb S = Split(s);
                 int v[3];
                 for (int c = 0; c < 3; ++c)
@@ -153,40 +118,34 @@ void RunWide32(Member member, const BlitArea& a, const BlitParams& p) {
         case Member::Dark: {
             int k[3];
             for (int c = 0; c < 3; ++c) k[c] = Widen5(31 - p.level[c]);
-            EachPixel(a, [&](uint32_t s, uint32_t, int, int) {
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t, int, int) {
                 const Rgb S = Split(s);
                 return Join(Sat(S.c[0] - k[0]), Sat(S.c[1] - k[1]), Sat(S.c[2] - k[2]));
             });
             break;
         }
         case Member::Gray:
-            EachPixel(a, [&](uint32_t s, uint32_t, int, int) {
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t, int, int) {
                 const Rgb S = Split(s);
                 const int g = (S.c[0] + S.c[1] + S.c[2]) / 3;
                 return Join(g, g, g);
             });
             break;
         case Member::AlphaGradient:
-            Gradient(
-                a, p, Weights{{p.weight[0], p.weight[1], p.weight[2]}},
-                [](Weights& w) {
-                    for (float& v : w.w) v = GrowWeight(v);
-                },
-                [](uint32_t s, uint32_t d, const Weights& w) { return Alpha(s, d, w.w); });
+            EachGradientPixel<uint32_t>(
+                a, p, GradientWeights{{p.weight[0], p.weight[1], p.weight[2]}},
+                [](uint32_t s, uint32_t d, const GradientWeights& w) { return Alpha(s, d, w.w); });
             break;
         case Member::FadeGradient:
-            Gradient(
-                a, p, Levels{{p.level[0], p.level[1], p.level[2]}},
-                [](Levels& l) {
-                    for (int& v : l.l) v = GrowLevel(v);
-                },
-                [](uint32_t s, uint32_t d, const Levels& l) { return Fade(s, d, l.l); });
+            EachGradientPixel<uint32_t>(
+                a, p, GradientLevels{{p.level[0], p.level[1], p.level[2]}},
+                [](uint32_t s, uint32_t d, const GradientLevels& l) { return Fade(s, d, l.l); });
             break;
         case Member::SoftEdge:
             SoftEdge(a);
             break;
         case Member::Channels:
-            EachPixel(a, [&](uint32_t s, uint32_t, int, int) { return s & p.mask; });
+            EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t, int, int) { return s & p.mask; });
             break;
         case Member::Blur: {
             const int rs = F().shift[0], gs = F().shift[1], bs = F().shift[2];

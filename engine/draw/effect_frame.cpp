@@ -56,9 +56,10 @@ os::Surface* ObjectSurface(int object) {
     return object >= 0 && object < kObjectCount ? objects[object].surface : nullptr;
 }
 
-bool ClipToDrawArea(int* x, int* y, int* left, int* top, int* width, int* height) {
+bool ClipToDrawArea(int x, int y, int left, int top, int right, int bottom, Placement* p) {
     const os::Rect& c = clipRect;
-    int64_t px = *x, py = *y, l = *left, t = *top, w = *width, h = *height;
+    int64_t px = x, py = y, l = left, t = top;
+    int64_t w = int64_t{right} - left, h = int64_t{bottom} - top;
     if (px + w > c.right) w = c.right - px;
     if (py + h > c.bottom) h = c.bottom - py;
     if (px < c.left) {
@@ -72,36 +73,24 @@ bool ClipToDrawArea(int* x, int* y, int* left, int* top, int* width, int* height
         py = c.top;
     }
     if (w < 0 || h < 0) return false;
-    // Whatever survives the clip rectangle lies within it, so every value fits an int again,
-    // except a source corner pushed far off by an extreme position; CutToSurfaces removes those.
-    auto fit = [](int64_t v) {
-        return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
-    };
-    *x = fit(px);
-    *y = fit(py);
-    *left = fit(l);
-    *top = fit(t);
-    *width = fit(w);
-    *height = fit(h);
+    *p = Placement{px, py, l, t, w, h};
     return true;
 }
 
-bool CutToSurfaces(BlitArea* a) {
-    int64_t x = a->x, y = a->y, l = a->left, t = a->top, w = a->width, h = a->height;
-    auto cutStart = [&w](int64_t* p, int64_t* q) {
-        const int64_t d = std::max(-*p, -*q);
+bool CutToSurfaces(const Placement& p, BlitArea* a) {
+    int64_t x = p.x, y = p.y, l = p.left, t = p.top, w = p.width, h = p.height;
+    auto cutStart = [](int64_t* from, int64_t* to, int64_t* size) {
+        const int64_t d = std::max(-*from, -*to);
         if (d > 0) {
-            *p += d;
-            *q += d;
-            w -= d;
+            *from += d;
+            *to += d;
+            *size -= d;
         }
     };
-    cutStart(&l, &x);
+    cutStart(&l, &x, &w);
+    cutStart(&t, &y, &h);
     w = std::min({w, a->source.width - l, a->target.width - x});
-    std::swap(w, h);
-    cutStart(&t, &y);
-    w = std::min({w, a->source.height - t, a->target.height - y});
-    std::swap(w, h);
+    h = std::min({h, a->source.height - t, a->target.height - y});
     if (w <= 0 || h <= 0) return false;
     a->x = static_cast<int>(x);
     a->y = static_cast<int>(y);

@@ -80,13 +80,19 @@ void UnlockSurface(os::Surface* surface);
 // The surface of a sprite object, nullptr for numbers outside the table.
 os::Surface* ObjectSurface(int object);
 
+// Where a blit draws from and to before it is cut to the surfaces, in 64 bits so that no
+// position or size overflows.
+struct Placement {
+    int64_t x, y, left, top, width, height;
+};
+
 // DrawObject's clipping against the clip rectangle. False when nothing is to be drawn (the
 // rectangle came out negative); an empty rectangle is still "drawn".
-bool ClipToDrawArea(int* x, int* y, int* left, int* top, int* width, int* height);
+bool ClipToDrawArea(int x, int y, int left, int top, int right, int bottom, Placement* p);
 
-// Cuts the area so that the source part lies inside `source` and the target part inside
-// `target`, moving both corners together. False when nothing is left.
-bool CutToSurfaces(BlitArea* area);
+// Cuts the placement so that the source part lies inside area->source and the target part
+// inside area->target, moving both corners together, into the area. False when nothing is left.
+bool CutToSurfaces(const Placement& p, BlitArea* area);
 
 // Cuts the rectangle (x, y, w, h) to the surface; w and h of any size. False when empty.
 bool CutToSurface(const LockedSurface& s, int64_t x, int64_t y, int64_t w, int64_t h, int* cx,
@@ -96,24 +102,18 @@ bool CutToSurface(const LockedSurface& s, int64_t x, int64_t y, int64_t w, int64
 template <class Body>
 int Blit(os::Surface* target, int x, int y, int object, int left, int top, int right, int bottom,
          Body&& body) {
-    int width = right - left, height = bottom - top;
-    if (!ClipToDrawArea(&x, &y, &left, &top, &width, &height)) return 1;
-    os::Surface* sourceSurface = ObjectSurface(object);
+    Placement place;
+    if (!ClipToDrawArea(x, y, left, top, right, bottom, &place)) return 1;
     BlitArea a;
+    os::Surface* sourceSurface = ObjectSurface(object);
     if (!LockSurface(sourceSurface, &a.source)) return 0;
     if (!LockSurface(target, &a.target) || a.target.bytesPerPixel != a.source.bytesPerPixel) {
         if (a.target.bits) UnlockSurface(target);
         UnlockSurface(sourceSurface);
         return 0;
     }
-    a.x = x;
-    a.y = y;
-    a.left = left;
-    a.top = top;
-    a.width = width;
-    a.height = height;
     a.bytesPerPixel = a.source.bytesPerPixel;
-    if (CutToSurfaces(&a)) body(static_cast<const BlitArea&>(a));
+    if (CutToSurfaces(place, &a)) body(static_cast<const BlitArea&>(a));
     UnlockSurface(sourceSurface);
     UnlockSurface(target);
     return 1;

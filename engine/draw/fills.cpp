@@ -17,6 +17,11 @@ void BlendRow(Pixel* p, int n, Pixel half, Pixel c) {
     for (int i = 0; i < n; ++i) p[i] = static_cast<Pixel>(((p[i] >> 1) & half) + c);
 }
 
+// v + d held to the int range (an outline at the very edge of it is no outline of a surface).
+int Step(int v, int d) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 void ClearObject(int object) {
@@ -30,10 +35,10 @@ void FillRect(int left, int top, int right, int bottom) {
 }
 
 void FrameRect(int left, int top, int right, int bottom) {
-    FillWith(backBuffer, left, top, right, top + 1, 0);
-    FillWith(backBuffer, left, bottom - 1, right, bottom, 0);
-    FillWith(backBuffer, left, top, left + 1, bottom, 0);
-    FillWith(backBuffer, right - 1, top, right, bottom, 0);
+    FillWith(backBuffer, left, top, right, Step(top, 1), 0);
+    FillWith(backBuffer, left, Step(bottom, -1), right, bottom, 0);
+    FillWith(backBuffer, left, top, Step(left, 1), bottom, 0);
+    FillWith(backBuffer, Step(right, -1), top, right, bottom, 0);
 }
 
 void ClearWhite() {

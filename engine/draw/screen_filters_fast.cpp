@@ -225,12 +225,7 @@ int64_t HalfSpan(int64_t limit) {
 
 template <class Pixel>
 void MosaicCircleFast(const effects::LockedSurface& s, int x, int y, int radius, int size) {
-    const int64_t W = s.width, H = s.height, X = x, Y = y, R = radius;
-    int64_t left = -R, top = -R, right = R, bottom = R;
-    if (X + left < 0) left = -X;
-    if (Y + top < 0) top = -Y;
-    if (X + right >= W) right = W - X;
-    if (Y + bottom >= H) bottom = H - Y;
+    const auto [W, H, X, Y, R, left, top, right, bottom] = MosaicBounds(s, x, y, radius);
     for (int64_t v = top; v < bottom; v += size) {
         int64_t bh = size;
         if (Y + v + bh >= H) bh = H - Y - v;

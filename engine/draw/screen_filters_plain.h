@@ -119,15 +119,25 @@ void Noise(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shift,
         }
 }
 
+// The mosaic's offsets from its centre: the square about the circle, cut where it would leave
+// the surface. 64 bits, so that no position or radius overflows.
+struct MosaicBox {
+    int64_t W, H, X, Y, R, left, top, right, bottom;
+};
+inline MosaicBox MosaicBounds(const effects::LockedSurface& s, int x, int y, int radius) {
+    MosaicBox b{s.width,          s.height,         x,      y,     radius,
+                -int64_t{radius}, -int64_t{radius}, radius, radius};
+    if (b.X + b.left < 0) b.left = -b.X;
+    if (b.Y + b.top < 0) b.top = -b.Y;
+    if (b.X + b.right >= b.W) b.right = b.W - b.X;
+    if (b.Y + b.bottom >= b.H) b.bottom = b.H - b.Y;
+    return b;
+}
+
 // The mosaic inside the circle, pixel by pixel with the square root.
 template <class Pixel>
 void MosaicCircle(const effects::LockedSurface& s, int x, int y, int radius, int size) {
-    const int64_t W = s.width, H = s.height, X = x, Y = y, R = radius;
-    int64_t left = -R, top = -R, right = R, bottom = R;
-    if (X + left < 0) left = -X;
-    if (Y + top < 0) top = -Y;
-    if (X + right >= W) right = W - X;
-    if (Y + bottom >= H) bottom = H - Y;
+    const auto [W, H, X, Y, R, left, top, right, bottom] = MosaicBounds(s, x, y, radius);
     for (int64_t v = top; v < bottom; v += size)
         for (int64_t u = left; u < right; u += size) {
             const Pixel colour = s.Row<Pixel>(static_cast<int>(Y + v))[X + u];

@@ -310,10 +310,11 @@ bool Rectangle(DeviceContext* dc, int left, int top, int right, int bottom) {
     if (!dc) return false;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
+    if (!InShapeRange(left) || !InShapeRange(top) || !InShapeRange(right) || !InShapeRange(bottom))
+        return false;
+    if (right - left < 1 || bottom - top < 1) return true;
     const Point corners[4] = {
         {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
-    if (!PointsInRange(corners, 4) || !InShapeRange(right) || !InShapeRange(bottom)) return false;
-    if (right - left < 1 || bottom - top < 1) return true;
     // The brush fills (left, top) … (right - 2, bottom - 2); the outline lies on the last row and
     // column, so with a one-pixel pen the fill shows inside the outline.
     {

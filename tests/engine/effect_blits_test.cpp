@@ -13,28 +13,7 @@ namespace {
 using namespace elDraw;
 using namespace effect_test;
 
-class EffectBlitTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenDisplay();
-        if (BytesPerPixel(backBuffer) != 2) GTEST_SKIP() << "16-bit display only";
-    }
-    void TearDown() override {
-        effectReference = 0;
-        EngineTest::TearDown();
-    }
-    // A w x h object filled with one pixel value.
-    int Sprite(int w, int h, uint32_t value) {
-        const int n = CreateObject(w, h, 2);
-        Fill(objects[n].surface, [&](int, int) { return value; });
-        return n;
-    }
-    void Back(uint32_t value) {
-        Fill(backBuffer, [&](int, int) { return value; });
-    }
-    uint32_t At(int x, int y) { return PixelAt(backBuffer, x, y); }
-};
+using EffectBlitTest = EffectTest<2>;
 
 // One pixel of source over one of destination, for every member, on both paths.
 TEST_F(EffectBlitTest, OnePixelResults) {

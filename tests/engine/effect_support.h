@@ -119,4 +119,31 @@ inline uint32_t RandomPixel(std::mt19937& rng, int bytesPerPixel, int transparen
     return bytesPerPixel == 2 ? rng() & 0xFFFF : rng() & 0xFFFFFF;
 }
 
+// The display made as the game makes it, for tests of one pixel size: the test is skipped on a
+// display of the other size (the depth is chosen per process, see MILTERRA_DEPTH).
+template <int kBytesPerPixel>
+class EffectTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        OpenDisplay();
+        if (BytesPerPixel(elDraw::backBuffer) != kBytesPerPixel)
+            GTEST_SKIP() << (kBytesPerPixel == 2 ? "16-bit" : "32-bit") << " display only";
+    }
+    void TearDown() override {
+        elDraw::effectReference = 0;
+        EngineTest::TearDown();
+    }
+    // A w x h object filled with one pixel value.
+    int Sprite(int w, int h, uint32_t value) {
+        const int n = elDraw::CreateObject(w, h, 2);
+        Fill(elDraw::objects[n].surface, [&](int, int) { return value; });
+        return n;
+    }
+    void Back(uint32_t value) {
+        Fill(elDraw::backBuffer, [&](int, int) { return value; });
+    }
+    uint32_t At(int x, int y) { return PixelAt(elDraw::backBuffer, x, y); }
+};
+
 }  // namespace effect_test

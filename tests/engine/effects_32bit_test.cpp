@@ -10,24 +10,7 @@ namespace {
 using namespace elDraw;
 using namespace effect_test;
 
-class ThirtyTwoBitEffects : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenDisplay();
-        if (BytesPerPixel(backBuffer) != 4) GTEST_SKIP() << "32-bit display only";
-    }
-    void TearDown() override {
-        effectReference = 0;
-        EngineTest::TearDown();
-    }
-    int Sprite(int w, int h, uint32_t value) {
-        const int n = CreateObject(w, h, 2);
-        Fill(objects[n].surface, [&](int, int) { return value; });
-        return n;
-    }
-    uint32_t At(int x, int y) { return PixelAt(backBuffer, x, y); }
-};
+using ThirtyTwoBitEffects = EffectTest<4>;
 
 TEST_F(ThirtyTwoBitEffects, TheDisplayHasNoSixteenBitTables) {
     EXPECT_EQ(colorTablesBuilt, 0);

@@ -10,20 +10,13 @@ namespace {
 using namespace elDraw;
 using namespace effect_test;
 
-class ScreenFilterTest : public EngineTest {
+class ScreenFilterTest : public EffectTest<2> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        OpenDisplay();
-        if (BytesPerPixel(backBuffer) != 2) GTEST_SKIP() << "16-bit display only";
+        EffectTest<2>::SetUp();
         for (FilterWalk* w : {&riseBlurWalk, &riseBlurDecayWalk, &noiseWalk, &noiseRgbWalk})
             *w = FilterWalk{0, 0};
     }
-    void TearDown() override {
-        effectReference = 0;
-        EngineTest::TearDown();
-    }
-    uint32_t At(int x, int y) { return PixelAt(backBuffer, x, y); }
     // Rows that differ from each other: pixel (x, y) has 5-bit components (y, x, x + y) mod 32.
     void Rows() {
         Fill(backBuffer, [](int x, int y) { return uint32_t{P5(y % 32, x % 32, (x + y) % 32)}; });
