@@ -13,7 +13,8 @@ import pictures  # noqa: E402
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
-SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story"]
+SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story", "effects",
+          "primitives", "filters", "capture"]
 
 
 def presses(*events):
