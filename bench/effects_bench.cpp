@@ -24,6 +24,7 @@ void OpenDisplay() {
     open = true;
     headless::Reset();
     elSystem::Init();
+    elSystem::fullScreen = 0;  // windowed, so that the display takes the desktop's depth
     os::WindowClass cls;
     cls.proc = WndProc;
     cls.name = "DEFAULT";
