@@ -16,7 +16,8 @@ int Run(Member member, const BlitParams& p, int x, int y, int object, int left, 
     return effects::Blit(backBuffer, x, y, object, left, top, right, bottom,
                          [&](const effects::BlitArea& a) {
                              if (a.bytesPerPixel == 4)
-                                 effects::RunWide32(member, a, p);
+                                 effects::FastPaths(4) ? effects::RunFast32(member, a, p)
+                                                       : effects::RunWide32(member, a, p);
                              else if (effects::FastPaths(2))
                                  effects::RunFast16(member, a, p);
                              else

@@ -1,6 +1,7 @@
-// The three ways the effect blits compute their pixels: the plain table-driven loops on 16-bit
-// pixels (the reference), the arithmetic of the same result on 5-6-5 pixels written for vector
-// units, and the 8-bit-component members of the 32-bit display.
+// The ways the effect blits compute their pixels: the plain table-driven loops on 16-bit pixels
+// (the reference), the arithmetic of the same result on 5-6-5 pixels written for vector units;
+// on the 32-bit display, plain loops on 8-bit components (its reference) and the same written for
+// vector units.
 #pragma once
 #include <cstdint>
 
@@ -36,6 +37,7 @@ struct BlitParams {
 void RunTable16(Member member, const BlitArea& a, const BlitParams& p);
 void RunFast16(Member member, const BlitArea& a, const BlitParams& p);
 void RunWide32(Member member, const BlitArea& a, const BlitParams& p);
+void RunFast32(Member member, const BlitArea& a, const BlitParams& p);
 
 // The gradients' counter: before the pixels of position p it may raise the weights or levels.
 struct GradientCounter {

@@ -123,7 +123,10 @@ void EnsureRandomTable() {
 
 bool FastPaths(int bytesPerPixel) {
     if (effectReference) return false;
-    if (bytesPerPixel != 2) return true;
+    const PixelFormatDescription& f = pixelFormat;
+    if (bytesPerPixel == 4)  // X8R8G8B8, the layout the 32-bit fast paths are written for
+        return f.shift[0] == 16 && f.shift[1] == 8 && f.shift[2] == 0 && f.max[0] == 255 &&
+               f.max[1] == 255 && f.max[2] == 255;
     EnsureComponentTables();
     if (gCheckedBuild != colorTablesBuilt) {
         gFastLayout = CheckFastLayout();

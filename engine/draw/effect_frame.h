@@ -123,8 +123,8 @@ int Blit(os::Surface* target, int x, int y, int object, int left, int top, int r
 void EnsureComponentTables();
 void EnsureRandomTable();
 
-// True when the faster paths may run: effectReference is 0 and, on 16-bit surfaces, the display
-// is 5-6-5 with tables that agree with the arithmetic the fast paths use.
+// True when the faster paths may run: effectReference is 0 and the display has the layout they
+// are written for: 5-6-5 with tables that agree with their arithmetic, or X8R8G8B8.
 bool FastPaths(int bytesPerPixel);
 
 // A 5-bit level or amount shown on 8-bit components: the bits repeated, as a 5-bit component

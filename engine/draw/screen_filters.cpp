@@ -42,10 +42,10 @@ int Rise(FilterWalk& walk, const int* decay, int x, int y, unsigned w, unsigned 
     return OnBackBuffer(x, y, w, h, 1, [&](const LockedSurface& s, Area a) {
         effects::EnsureRandomTable();
         Checked(walk);
-        if (s.bytesPerPixel == 4)
-            filters::RiseBlur<filters::Wide32>(s, a, walk, decay);
-        else if (effects::FastPaths(2))
+        if (effects::FastPaths(s.bytesPerPixel))
             filters::RiseBlurFast(s, a, walk, decay);
+        else if (s.bytesPerPixel == 4)
+            filters::RiseBlur<filters::Wide32>(s, a, walk, decay);
         else
             filters::RiseBlur<filters::Table16>(s, a, walk, decay);
     });
@@ -53,10 +53,10 @@ int Rise(FilterWalk& walk, const int* decay, int x, int y, unsigned w, unsigned 
 
 int SmoothArea(const int* decay, int x, int y, unsigned w, unsigned h) {
     return OnBackBuffer(x, y, w, h, 0, [&](const LockedSurface& s, Area a) {
-        if (s.bytesPerPixel == 4)
-            filters::Smooth<filters::Wide32>(s, a, decay);
-        else if (effects::FastPaths(2))
+        if (effects::FastPaths(s.bytesPerPixel))
             filters::SmoothFast(s, a, decay);
+        else if (s.bytesPerPixel == 4)
+            filters::Smooth<filters::Wide32>(s, a, decay);
         else
             filters::Smooth<filters::Table16>(s, a, decay);
     });
@@ -68,10 +68,10 @@ int NoiseArea(FilterWalk& walk, const int* flags, int shift, int x, int y, unsig
     return OnBackBuffer(x, y, w, h, 0, [&](const LockedSurface& s, Area a) {
         effects::EnsureRandomTable();
         Checked(walk);
-        if (s.bytesPerPixel == 4)
-            filters::Noise<filters::Wide32>(s, a, walk, shift, flags);
-        else if (effects::FastPaths(2))
+        if (effects::FastPaths(s.bytesPerPixel))
             filters::NoiseFast(s, a, walk, shift, flags);
+        else if (s.bytesPerPixel == 4)
+            filters::Noise<filters::Wide32>(s, a, walk, shift, flags);
         else
             filters::Noise<filters::Table16>(s, a, walk, shift, flags);
     });

@@ -1,10 +1,11 @@
-// The screen filters on 5-6-5 pixels without table lookups, with the results of the table loops
-// to the bit (the differential tests hold the two side by side).
+// The screen filters without table lookups, on 5-6-5 and on X8R8G8B8 pixels, with the results
+// of the plain loops to the bit (the differential tests hold the two side by side).
 //
-// Four neighbours are averaged three components at a time in one 32-bit word: a pixel spread as
-// (p | p << 16) & 0x07C0F81F has its 5-bit red at bit 11, blue at bit 0 and green at bit 22,
-// with room above each for the sum of four; shifting the sum right by 2 and masking again gives
-// the three averages, and folding the halves together gives the pixel.
+// Four neighbours are averaged three components at a time in one wide word. A 5-6-5 pixel spread
+// as (p | p << 16) & 0x07C0F81F has its 5-bit red at bit 11, blue at bit 0 and green at bit 22; an
+// X8R8G8B8 pixel spread into 64 bits has blue at bit 0, red at 16 and green at 32. Either leaves
+// room above each component for the sum of four; shifting the sum right by 2 and masking again
+// gives the three averages, and folding the word together gives the pixel.
 //
 // The rising blur's choice between an average and a copy depends only on the random table and
 // the run counter, never on the picture: from a position p with the counter at 0, an entry of 2
@@ -21,29 +22,56 @@ namespace {
 
 namespace fast565 = effects::fast565;
 
-constexpr uint32_t kSpread = 0x07C0F81F;
-constexpr uint32_t kRed = 1u << 11, kGreen = 1u << 22, kBlue = 1u;
+// 5-6-5 pixels, 5-bit components; a decay step is 1.
+struct Format565 {
+    using Pixel = uint16_t;
+    using Wide = uint32_t;
+    using Plain = Table16;
+    static constexpr Wide kMask = 0x07C0F81F;
+    static constexpr Wide kRed = 1u << 11, kGreen = 1u << 22, kBlue = 1u;
+    static Wide Spread(Pixel p) { return (p | (static_cast<Wide>(p) << 16)) & kMask; }
+    static Pixel Fold(Wide v) { return static_cast<Pixel>(v | (v >> 16)); }
+    // Lowers by one each component that is above 0 and flagged (kRed, kGreen, kBlue in flags).
+    static Wide Decay(Wide v, Wide flags) {
+        const Wide aboveZero =
+            ((v + ((31u << 11) | (31u << 22) | 31u)) >> 5) & (kRed | kGreen | kBlue);
+        return v - (aboveZero & flags);
+    }
+};
 
-inline uint32_t Spread(uint16_t p) {
-    return (p | (static_cast<uint32_t>(p) << 16)) & kSpread;
-}
-inline uint16_t Fold(uint32_t v) {
-    return static_cast<uint16_t>(v | (v >> 16));
-}
-// Lowers by one each component of the spread value v that is above 0 and flagged in `flags`
-// (kRed, kGreen, kBlue).
-inline uint32_t Decay(uint32_t v, uint32_t flags) {
-    const uint32_t aboveZero =
-        ((v + ((31u << 11) | (31u << 22) | 31u)) >> 5) & (kRed | kGreen | kBlue);
-    return v - (aboveZero & flags);
-}
-inline uint32_t Average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    return ((a + b + c + d) >> 2) & kSpread;
-}
+// X8R8G8B8 pixels, 8-bit components; a decay step is 8 (one 5-bit step, widened).
+struct Format8888 {
+    using Pixel = uint32_t;
+    using Wide = uint64_t;
+    using Plain = Wide32;
+    static constexpr Wide kMask = 0x000000FF00FF00FFull;
+    static constexpr Wide kRed = 8ull << 16, kGreen = 8ull << 32, kBlue = 8ull;
+    static Wide Spread(Pixel p) {
+        return (p & 0x00FF00FFu) | (static_cast<Wide>(p & 0x0000FF00u) << 24);
+    }
+    static Pixel Fold(Wide v) {
+        return static_cast<Pixel>(v & 0x00FF00FFu) | static_cast<Pixel>((v >> 24) & 0xFF00u);
+    }
+    // Takes 8 from each flagged component, stopping at 0: a guard bit above each component shows
+    // whether it went below.
+    static Wide Decay(Wide v, Wide flags) {
+        constexpr Wide kGuards = (1ull << 8) | (1ull << 24) | (1ull << 40);
+        const Wide u = (v | kGuards) - flags;
+        const Wide kept = ((u & kGuards) >> 8) * 255;
+        return u & kept & kMask;
+    }
+};
 
-uint32_t DecayFlags(const int* decay) {
+template <class F>
+typename F::Wide DecayFlags(const int* decay) {
     if (!decay) return 0;
-    return (decay[0] ? kRed : 0) | (decay[1] ? kGreen : 0) | (decay[2] ? kBlue : 0);
+    return (decay[0] ? F::kRed : 0) | (decay[1] ? F::kGreen : 0) | (decay[2] ? F::kBlue : 0);
+}
+
+template <class F>
+typename F::Wide Average(typename F::Wide a, typename F::Wide b, typename F::Wide c,
+                         typename F::Wide d) {
+    return ((a + b + c + d) >> 2) & F::kMask;
 }
 
 // The rising blur's choices: 1 average, 0 copy, entry p's choices starting at first[p].
@@ -78,42 +106,120 @@ const Choices& TableChoices() {
 
 // One stretch of a rising blur's row: for columns 0 … n - 1 (from the rectangle's second column),
 // the pixel above becomes the average of the four neighbours or a copy, as `average` says.
-EFFECT_KERNEL void RiseRow(const uint16_t* cur, const uint16_t* below, uint16_t* above, int n,
-                           const uint8_t* average, uint32_t decay) {
+template <class F>
+[[gnu::always_inline]] inline void RiseStretch(const typename F::Pixel* cur,
+                                               const typename F::Pixel* below,
+                                               typename F::Pixel* above, int n,
+                                               const uint8_t* average, typename F::Wide decay) {
+    using Pixel = typename F::Pixel;
     for (int i = 0; i < n; ++i) {
-        uint32_t v =
-            Average(Spread(cur[i - 1]), Spread(cur[i + 1]), Spread(above[i]), Spread(below[i]));
-        v = Decay(v, decay);
-        const uint16_t mask = static_cast<uint16_t>(-average[i]);
-        above[i] = static_cast<uint16_t>((Fold(v) & mask) | (cur[i] & ~mask));
+        const auto v = F::Decay(Average<F>(F::Spread(cur[i - 1]), F::Spread(cur[i + 1]),
+                                           F::Spread(above[i]), F::Spread(below[i])),
+                                decay);
+        const auto mask = static_cast<Pixel>(-static_cast<Pixel>(average[i]));
+        above[i] = static_cast<Pixel>((F::Fold(v) & mask) | (cur[i] & ~mask));
+    }
+}
+EFFECT_KERNEL void RiseRow565(const uint16_t* cur, const uint16_t* below, uint16_t* above, int n,
+                              const uint8_t* average, uint32_t decay) {
+    RiseStretch<Format565>(cur, below, above, n, average, decay);
+}
+EFFECT_KERNEL void RiseRow8888(const uint32_t* cur, const uint32_t* below, uint32_t* above, int n,
+                               const uint8_t* average, uint64_t decay) {
+    RiseStretch<Format8888>(cur, below, above, n, average, decay);
+}
+
+// Each layout's kernels under one name, for the templates below. (The kernels themselves have
+// names of their own: each is built twice, and the two builds are told apart by name.)
+void RiseRow(const uint16_t* cur, const uint16_t* below, uint16_t* above, int n,
+             const uint8_t* average, uint32_t decay) {
+    RiseRow565(cur, below, above, n, average, decay);
+}
+void RiseRow(const uint32_t* cur, const uint32_t* below, uint32_t* above, int n,
+             const uint8_t* average, uint64_t decay) {
+    RiseRow8888(cur, below, above, n, average, decay);
+}
+
+// The right and lower neighbours of columns 1 … n - 2 of a row, spread and summed.
+template <class F>
+[[gnu::always_inline]] inline void SumRightAndBelow(const typename F::Pixel* cur,
+                                                    const typename F::Pixel* down,
+                                                    typename F::Wide* sums, int n) {
+    for (int i = 1; i < n - 1; ++i) sums[i] = F::Spread(cur[i + 1]) + F::Spread(down[i]);
+}
+EFFECT_KERNEL void RightAndBelow565(const uint16_t* cur, const uint16_t* down, uint32_t* sums,
+                                    int n) {
+    SumRightAndBelow<Format565>(cur, down, sums, n);
+}
+EFFECT_KERNEL void RightAndBelow8888(const uint32_t* cur, const uint32_t* down, uint64_t* sums,
+                                     int n) {
+    SumRightAndBelow<Format8888>(cur, down, sums, n);
+}
+
+void RightAndBelow(const uint16_t* cur, const uint16_t* down, uint32_t* sums, int n) {
+    RightAndBelow565(cur, down, sums, n);
+}
+void RightAndBelow(const uint32_t* cur, const uint32_t* down, uint64_t* sums, int n) {
+    RightAndBelow8888(cur, down, sums, n);
+}
+
+// K rows of the smoothing at once, each a pixel behind the row above it: a pixel needs its left
+// neighbour and the one above already smoothed, and those are the values the two rows' chains
+// hold from the step before. The right and lower neighbours are still the frame's own, since
+// their rows have not reached them, so they are summed beforehand. The K chains run side by side
+// instead of one after another.
+template <class F, int K, bool kDecay>
+void SmoothRows(const effects::LockedSurface& s, Area a, int top, typename F::Wide decayFlags) {
+    using Pixel = typename F::Pixel;
+    using Wide = typename F::Wide;
+    static Wide others[K][effects::kMaxRow];
+    Pixel* rows[K + 2];  // the row above the group, the K rows, the row below
+    for (int k = 0; k < K + 2; ++k) rows[k] = s.Row<Pixel>(top - 1 + k) + a.x;
+    for (int k = 0; k < K; ++k) RightAndBelow(rows[k + 1], rows[k + 2], others[k], a.w);
+    Wide left[K];  // each row's last smoothed pixel, spread
+    for (int k = 0; k < K; ++k) left[k] = F::Spread(rows[k + 1][0]);
+    const int last = a.w - 2;  // columns 1 … last are smoothed
+    for (int t = 0; t < last + K - 1; ++t) {
+        for (int k = K - 1; k >= 0; --k) {  // lower rows first: they read the upper ones' chains
+            const int i = 1 + t - k;
+            if (i < 1 || i > last) continue;
+            const Wide up = k == 0 ? F::Spread(rows[0][i]) : left[k - 1];
+            Wide v = ((left[k] + up + others[k][i]) >> 2) & F::kMask;
+            if constexpr (kDecay) v = F::Decay(v, decayFlags);
+            left[k] = v;
+            rows[k + 1][i] = F::Fold(v);
+        }
     }
 }
 
-EFFECT_KERNEL void NoiseRow(uint16_t* p, int n, const uint8_t* random, int shift, uint32_t flags) {
-    const uint16_t rm = flags & kRed ? 0xFFFF : 0, gm = flags & kGreen ? 0xFFFF : 0,
-                   bm = flags & kBlue ? 0xFFFF : 0;
-    for (int i = 0; i < n; ++i) {
-        const uint16_t v = static_cast<uint16_t>(random[i] << shift);
-        auto add = [](uint16_t c, uint16_t amount) {
-            const uint16_t s = static_cast<uint16_t>(c + amount);
-            return s < 31 ? s : static_cast<uint16_t>(31);
-        };
-        p[i] = fast565::Join(add(fast565::R(p[i]), v & rm), add(fast565::G(p[i]), v & gm),
-                             add(fast565::B(p[i]), v & bm));
-    }
+template <class F, bool kDecay>
+void SmoothGroups(const effects::LockedSurface& s, Area a, typename F::Wide decayFlags) {
+    constexpr int kGroup = 4;
+    int r = a.y + 1;
+    for (; r + kGroup - 1 <= a.y + a.h - 2; r += kGroup)
+        SmoothRows<F, kGroup, kDecay>(s, a, r, decayFlags);
+    for (; r <= a.y + a.h - 2; ++r) SmoothRows<F, 1, kDecay>(s, a, r, decayFlags);
 }
 
-}  // namespace
+template <class F>
+void SmoothAll(const effects::LockedSurface& s, Area a, const int* decay) {
+    const auto decayFlags = DecayFlags<F>(decay);
+    if (decayFlags)
+        SmoothGroups<F, true>(s, a, decayFlags);
+    else
+        SmoothGroups<F, false>(s, a, 0);
+}
 
-void RiseBlurFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, const int* decay) {
-    if (a.w < 3 || a.h < 3) return;
+template <class F>
+void RiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, const int* decay) {
+    using Pixel = typename F::Pixel;
     const Choices& choices = TableChoices();
-    const uint32_t decayFlags = DecayFlags(decay);
+    const auto decayFlags = DecayFlags<F>(decay);
     const int n = a.w - 2;
     for (int r = a.y + 2; r <= a.y + a.h - 1; ++r) {
-        const uint16_t* cur = s.Row<uint16_t>(r) + a.x + 1;
-        const uint16_t* below = s.Row<uint16_t>(r + 1) + a.x + 1;
-        uint16_t* above = s.Row<uint16_t>(r - 1) + a.x + 1;
+        const Pixel* cur = s.Row<Pixel>(r) + a.x + 1;
+        const Pixel* below = s.Row<Pixel>(r + 1) + a.x + 1;
+        Pixel* above = s.Row<Pixel>(r - 1) + a.x + 1;
         int done = 0;
         while (done < n) {
             // A counter the choice sequence does not hold (only after a change of the random
@@ -121,7 +227,7 @@ void RiseBlurFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, con
             const bool held = walk.run == 0 || (walk.run == 1 && randomTable[walk.position] == 2);
             if (!held) {
                 Area one{a.x + done, r - 2, 3, 3};
-                RiseBlur<Table16>(s, one, walk, decay);
+                RiseBlur<typename F::Plain>(s, one, walk, decay);
                 ++done;
                 continue;
             }
@@ -141,70 +247,83 @@ void RiseBlurFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, con
     }
 }
 
-// The right and lower neighbours of columns 1 … n - 2 of a row, spread and summed.
-EFFECT_KERNEL void RightAndBelow(const uint16_t* cur, const uint16_t* down, uint32_t* sums, int n) {
-    for (int i = 1; i < n - 1; ++i) sums[i] = Spread(cur[i + 1]) + Spread(down[i]);
-}
-
-// K rows of the smoothing at once, each a pixel behind the row above it: a pixel needs its left
-// neighbour and the one above already smoothed, and those are the values the two rows' chains
-// hold from the step before. The right and lower neighbours are still the frame's own, since
-// their rows have not reached them, so they are summed beforehand. The K chains run side by side
-// instead of one after another.
-template <int K, bool kDecay>
-void SmoothRows(const effects::LockedSurface& s, Area a, int top, uint32_t decayFlags) {
-    static uint32_t others[K][effects::kMaxRow];
-    uint16_t* rows[K + 2];  // the row above the group, the K rows, the row below
-    for (int k = 0; k < K + 2; ++k) rows[k] = s.Row<uint16_t>(top - 1 + k) + a.x;
-    for (int k = 0; k < K; ++k) RightAndBelow(rows[k + 1], rows[k + 2], others[k], a.w);
-    uint32_t left[K];  // each row's last smoothed pixel, spread
-    for (int k = 0; k < K; ++k) left[k] = Spread(rows[k + 1][0]);
-    const int last = a.w - 2;  // columns 1 … last are smoothed
-    for (int t = 0; t < last + K - 1; ++t) {
-        for (int k = K - 1; k >= 0; --k) {  // lower rows first: they read the upper ones' chains
-            const int i = 1 + t - k;
-            if (i < 1 || i > last) continue;
-            const uint32_t up = k == 0 ? Spread(rows[0][i]) : left[k - 1];
-            uint32_t v = ((left[k] + up + others[k][i]) >> 2) & kSpread;
-            if constexpr (kDecay) v = Decay(v, decayFlags);
-            left[k] = v;
-            rows[k + 1][i] = Fold(v);
-        }
+EFFECT_KERNEL void NoiseRow565(uint16_t* p, int n, const uint8_t* random, int shift,
+                               const int* flags) {
+    const uint16_t rm = !flags || flags[0] ? 0xFFFF : 0, gm = !flags || flags[1] ? 0xFFFF : 0,
+                   bm = !flags || flags[2] ? 0xFFFF : 0;
+    for (int i = 0; i < n; ++i) {
+        const uint16_t v = static_cast<uint16_t>(random[i] << shift);
+        auto add = [](uint16_t c, uint16_t amount) {
+            const uint16_t s = static_cast<uint16_t>(c + amount);
+            return s < 31 ? s : static_cast<uint16_t>(31);
+        };
+        p[i] = fast565::Join(add(fast565::R(p[i]), v & rm), add(fast565::G(p[i]), v & gm),
+                             add(fast565::B(p[i]), v & bm));
     }
 }
 
-template <bool kDecay>
-void SmoothGroups(const effects::LockedSurface& s, Area a, uint32_t decayFlags) {
-    constexpr int kGroup = 4;
-    int r = a.y + 1;
-    for (; r + kGroup - 1 <= a.y + a.h - 2; r += kGroup)
-        SmoothRows<kGroup, kDecay>(s, a, r, decayFlags);
-    for (; r <= a.y + a.h - 2; ++r) SmoothRows<1, kDecay>(s, a, r, decayFlags);
+// The amounts 0, 1 and 2 shifted, held at 31 and widened, added to 8-bit components.
+EFFECT_KERNEL void NoiseRow8888(uint32_t* p, int n, const uint8_t* random, int shift,
+                                const int* flags) {
+    const uint32_t one = static_cast<uint32_t>(effects::Widen5(std::min(1 << shift, 31)));
+    const uint32_t two = static_cast<uint32_t>(effects::Widen5(std::min(2 << shift, 31)));
+    const uint32_t rm = !flags || flags[0] ? ~0u : 0, gm = !flags || flags[1] ? ~0u : 0,
+                   bm = !flags || flags[2] ? ~0u : 0;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t v = random[i] == 0 ? 0 : (random[i] == 1 ? one : two);
+        auto add = [](uint32_t c, uint32_t amount) { return std::min(c + amount, 255u); };
+        p[i] = (add((p[i] >> 16) & 255, v & rm) << 16) | (add((p[i] >> 8) & 255, v & gm) << 8) |
+               add(p[i] & 255, v & bm);
+    }
 }
 
-void SmoothFast(const effects::LockedSurface& s, Area a, const int* decay) {
-    if (a.w < 3 || a.h < 3) return;
-    const uint32_t decayFlags = DecayFlags(decay);
-    if (decayFlags)
-        SmoothGroups<true>(s, a, decayFlags);
-    else
-        SmoothGroups<false>(s, a, 0);
+void NoiseRow(uint16_t* p, int n, const uint8_t* random, int shift, const int* flags) {
+    NoiseRow565(p, n, random, shift, flags);
+}
+void NoiseRow(uint32_t* p, int n, const uint8_t* random, int shift, const int* flags) {
+    NoiseRow8888(p, n, random, shift, flags);
 }
 
-void NoiseFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shift,
-               const int* flags) {
-    const uint32_t f = flags ? DecayFlags(flags) : (kRed | kGreen | kBlue);
+template <class Pixel>
+void NoiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shift,
+              const int* flags) {
     for (int r = a.y; r < a.y + a.h; ++r) {
-        uint16_t* p = s.Row<uint16_t>(r) + a.x;
+        Pixel* p = s.Row<Pixel>(r) + a.x;
         int done = 0;
         while (done < a.w) {
             const int take = std::min(a.w - done, 10000 - walk.position);
-            NoiseRow(p + done, take, randomTable + walk.position, shift, f);
+            NoiseRow(p + done, take, randomTable + walk.position, shift, flags);
             done += take;
             walk.position += take;
             if (walk.position > 9999) walk.position = std::rand() % 1000;
         }
     }
+}
+
+}  // namespace
+
+void RiseBlurFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, const int* decay) {
+    if (a.w < 3 || a.h < 3) return;
+    if (s.bytesPerPixel == 2)
+        RiseAll<Format565>(s, a, walk, decay);
+    else
+        RiseAll<Format8888>(s, a, walk, decay);
+}
+
+void SmoothFast(const effects::LockedSurface& s, Area a, const int* decay) {
+    if (a.w < 3 || a.h < 3) return;
+    if (s.bytesPerPixel == 2)
+        SmoothAll<Format565>(s, a, decay);
+    else
+        SmoothAll<Format8888>(s, a, decay);
+}
+
+void NoiseFast(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shift,
+               const int* flags) {
+    if (s.bytesPerPixel == 2)
+        NoiseAll<uint16_t>(s, a, walk, shift, flags);
+    else
+        NoiseAll<uint32_t>(s, a, walk, shift, flags);
 }
 
 }  // namespace elDraw::filters

@@ -1,5 +1,5 @@
-// The screen filters' fast paths on 5-6-5 pixels (screen_filters_fast.cpp), beside the plain
-// loops of screen_filters_plain.h whose results they give.
+// The screen filters' fast paths on 5-6-5 and X8R8G8B8 pixels (screen_filters_fast.cpp), beside
+// the plain loops of screen_filters_plain.h whose results they give.
 #pragma once
 #include "engine/draw/screen_filters_plain.h"
 

@@ -185,3 +185,18 @@ TEST_F(ThirtyTwoBitEffects, MosaicSpansMatchTheSquareRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+using ThirtyTwoBitFastPaths = effect_test::EffectTest<4>;
+
+// The vector-unit paths of the 32-bit display against its plain loops, for every member.
+TEST_F(ThirtyTwoBitFastPaths, MatchThePlainLoops) {
+    effect_test::ExpectFastPathsMatchThePlainLoops(4, 40);
+}
+
+TEST_F(ThirtyTwoBitFastPaths, FiltersMatchThePlainLoops) {
+    effect_test::ExpectFilterFastPathsMatchThePlainLoops(4, 40);
+}
+
+}  // namespace

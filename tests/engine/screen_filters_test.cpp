@@ -356,86 +356,9 @@ TEST_F(ScreenFilterTest, RandomWalksWrapToARandomStartInTheFirstThousand) {
     }
 }
 
-// The fast paths against the table loops: random pictures, rectangles, walks and flags; the
-// pictures, the walks and the standard generator's state must come out the same.
+// The fast paths against the table loops, for every filter.
 TEST_F(ScreenFilterTest, FastPathsMatchTheTableLoops) {
-    std::mt19937 rng(99);
-    Pixels picture;
-    picture.width = 800;
-    picture.height = 600;
-    for (int i = 0; i < 800 * 600; ++i) picture.v.push_back(rng() & 0xFFFF);
-    struct Call {
-        const char* name;
-        FilterWalk* walk;
-        std::function<int(int x, int y, unsigned w, unsigned h, const int* f, int n)> run;
-    };
-    const Call calls[] = {
-        {"RiseBlur", &riseBlurWalk,
-         [](int x, int y, unsigned w, unsigned h, const int*, int) {
-             return RiseBlur(x, y, w, h);
-         }},
-        {"RiseBlurDecay", &riseBlurDecayWalk,
-         [](int x, int y, unsigned w, unsigned h, const int* f, int) {
-             return RiseBlurDecay(f[0], f[1], f[2], x, y, w, h);
-         }},
-        {"Smooth", nullptr,
-         [](int x, int y, unsigned w, unsigned h, const int*, int) { return Smooth(x, y, w, h); }},
-        {"SmoothDecay", nullptr,
-         [](int x, int y, unsigned w, unsigned h, const int* f, int) {
-             return SmoothDecay(f[0], f[1], f[2], x, y, w, h);
-         }},
-        {"Noise", &noiseWalk,
-         [](int x, int y, unsigned w, unsigned h, const int*, int n) {
-             return Noise(n, x, y, w, h);
-         }},
-        {"NoiseRGB", &noiseRgbWalk,
-         [](int x, int y, unsigned w, unsigned h, const int* f, int n) {
-             return NoiseRGB(f[0], f[1], f[2], n, x, y, w, h);
-         }},
-        {"MosaicCircle", nullptr,
-         [](int x, int y, unsigned w, unsigned, const int*, int n) {
-             return MosaicCircle(x, y, static_cast<int>(w), n);
-         }},
-    };
-    for (const Call& c : calls) {
-        SCOPED_TRACE(c.name);
-        for (int round = 0; round < 40; ++round) {
-            const int x = static_cast<int>(rng() % 900) - 50,
-                      y = static_cast<int>(rng() % 700) - 50;
-            const unsigned w = rng() % (round % 8 == 0 ? 900 : 60),
-                           h = rng() % (round % 8 == 0 ? 700 : 60);
-            const int flags[3] = {static_cast<int>(rng() % 2), static_cast<int>(rng() % 2),
-                                  static_cast<int>(rng() % 2)};
-            const int n = static_cast<int>(rng() % 12) - 2;
-            // Walks anywhere, also near the table's end and right after an average.
-            const FilterWalk walk{round % 5 == 0 ? 9990 + static_cast<int>(rng() % 10)
-                                                 : static_cast<int>(rng() % 10000),
-                                  static_cast<int>(rng() % 3 == 0)};
-            const unsigned seed = rng();
-            Pixels results[2];
-            FilterWalk walks[2];
-            int returned[2], next[2];
-            for (int reference : {1, 0}) {
-                effectReference = reference;
-                Write(backBuffer, picture);
-                if (c.walk) *c.walk = walk;
-                std::srand(seed);
-                returned[reference] = c.run(x, y, w, h, flags, n);
-                next[reference] = std::rand();
-                results[reference] = Read(backBuffer);
-                if (c.walk) walks[reference] = *c.walk;
-            }
-            SCOPED_TRACE(testing::Message() << "round " << round << " at " << x << "," << y
-                                            << " size " << w << "x" << h << " n " << n);
-            ASSERT_EQ(returned[0], returned[1]);
-            ASSERT_TRUE(results[0] == results[1]) << FirstDifference(results[0], results[1]);
-            ASSERT_EQ(next[0], next[1]);
-            if (c.walk) {
-                ASSERT_EQ(walks[0].position, walks[1].position);
-                ASSERT_EQ(walks[0].run, walks[1].run);
-            }
-        }
-    }
+    ExpectFilterFastPathsMatchThePlainLoops(2, 40);
 }
 
 }  // namespace
