@@ -1,7 +1,8 @@
 // The software effects on the headless backend's surfaces: every effect blit on a 256 x 256 sprite
-// and over the whole 800 x 600 back buffer, the fills, and every screen filter over the whole back
-// buffer; each on its fast path and on the plain table loop (".../table"), beside memcpy of the
-// same bytes. Run with MILTERRA_DEPTH=32 for the 32-bit display (no table loops there).
+// of random pixels, one in eight transparent, and over the whole 800 x 600 back buffer, the fills,
+// and every screen filter over the whole back buffer; each on its fast path and on the plain loop
+// (".../table": the colour tables on 16 bits), beside memcpy of the same bytes. Run with
+// MILTERRA_DEPTH=32 for the 32-bit display.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -66,7 +67,36 @@ int Sprite(int w, int h) {
     return o;
 }
 
+// A 256 x 256 sprite shaped as a sprite is: an opaque disc of random pixels, transparent around.
+int Disc() {
+    OpenDisplay();
+    static int made = 0;
+    if (made) return made;
+    made = elDraw::CreateObject(256, 256, 2);
+    Scatter(elDraw::objects[made].surface, 256, 256, 3);
+    void* bits = nullptr;
+    int pitch = 0;
+    os::Lock(elDraw::objects[made].surface, &bits, &pitch);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int dx = x - 128, dy = y - 128;
+            uint8_t* p = static_cast<uint8_t*>(bits) + y * pitch + x * bytesPerPixel;
+            const bool inside = dx * dx + dy * dy < 120 * 120;
+            if (!inside) std::memset(p, 0, bytesPerPixel);
+            if (inside && !p[0] && !p[1]) p[0] = 1;  // opaque inside
+        }
+    os::Unlock(elDraw::objects[made].surface);
+    return made;
+}
+
 using Blit = std::function<int(int x, int y, int object, int w, int h)>;
+
+void RunBlitOnDisc(benchmark::State& state, const Blit& blit) {
+    const int o = Disc();
+    Scatter(elDraw::backBuffer, 800, 600, 7);
+    for (auto _ : state) benchmark::DoNotOptimize(blit(272, 172, o, 256, 256));
+    state.SetBytesProcessed(state.iterations() * 256 * 256 * bytesPerPixel);
+}
 
 void RunBlit(benchmark::State& state, const Blit& blit, int size, bool table) {
     OpenDisplay();
@@ -210,6 +240,12 @@ void Register() {
                 benchmark::RegisterBenchmark(n.c_str(), RunBlit, blit, size, table)
                     ->Unit(benchmark::kMicrosecond);
             }
+    // The members that look at their neighbours, on a sprite's shape instead of scattered holes.
+    for (const auto& [name, blit] : Blits())
+        if (std::string(name) == "DrawSoftEdge" || std::string(name) == "DrawBlur8")
+            benchmark::RegisterBenchmark((std::string(name) + "/256/disc").c_str(), RunBlitOnDisc,
+                                         blit)
+                ->Unit(benchmark::kMicrosecond);
     for (const auto& [name, filter] : Filters())
         for (bool table : {false, true}) {
             const std::string n = std::string(name) + "/800x600" + (table ? "/table" : "");

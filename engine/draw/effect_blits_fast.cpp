@@ -165,7 +165,8 @@ inline uint16_t SoftEdgePixel(uint16_t s, uint16_t tl, uint16_t tr, uint16_t tu,
 
 // The pixels 1 … n - 2 of a row; up and down are rows of the drawn area or, at its top and
 // bottom, a row of opaque pixels. Stretches of 16 pixels with no transparent pixel among them and
-// their neighbours are the source as it is; the others are computed into `row` and copied.
+// their neighbours are the source as it is, stretches of transparent pixels leave the
+// destination; the others are computed into `row` and copied.
 // Only opaque pixels change, and only transparent ones are read from the destination, so writing
 // a stretch after computing it gives the result of writing pixel by pixel.
 EFFECT_KERNEL void SoftEdgeRow(const uint16_t* s, const uint16_t* su, const uint16_t* sd,
@@ -175,9 +176,11 @@ EFFECT_KERNEL void SoftEdgeRow(const uint16_t* s, const uint16_t* su, const uint
     for (int base = 1; base < n - 1; base += kStretch) {
         const int end = std::min(base + kStretch, n - 1);
         if (end - base == kStretch) {
-            uint16_t transparent = 0;
+            uint16_t transparent = 0, opaque = 0;
             for (int i = base - 1; i < base + kStretch + 1; ++i) transparent |= s[i] == 0;
             for (int i = base; i < base + kStretch; ++i) transparent |= (su[i] == 0) | (sd[i] == 0);
+            for (int i = base; i < base + kStretch; ++i) opaque |= s[i] != 0;
+            if (!opaque) continue;  // nothing of the stretch is drawn
             if (!transparent) {
                 for (int i = base; i < base + kStretch; ++i) d[i] = s[i];
                 continue;
