@@ -74,6 +74,48 @@ constexpr uint32_t DT_NOPREFIX = 0x800;
 // height of the text (lines times the cell height), 0 on failure.
 int DrawText(DeviceContext* dc, const char* textSjis, int length, Rect* rect, uint32_t format);
 
+// Pens, brushes and the primitives drawn with them. A pen of width 0 or 1 draws one-pixel lines
+// that leave out their last point; wider pens are geometric, round at their ends and joins.
+// Rectangle draws its outline inside (left, top) … (right - 1, bottom - 1) and fills within it;
+// Polygon fills by the alternate (even-odd) rule; hatches are 8 x 8, aligned to the surface's
+// origin, drawn in the brush colour, their gaps in the background colour when the background mode
+// is opaque. Every pixel written lies inside the surface. Coordinates beyond ±kMaxShapeCoordinate
+// are refused (false) by all but LineTo with a one-pixel pen, which takes any.
+struct GdiPen;
+struct GdiBrush;
+struct Point {
+    int32_t x = 0, y = 0;
+};
+constexpr int32_t kMaxShapeCoordinate = 1 << 22;
+constexpr int PS_SOLID = 0;
+constexpr int BS_SOLID = 0;
+constexpr int BS_NULL = 1;
+constexpr int BS_HATCHED = 2;
+constexpr int HS_DIAGCROSS = 5;
+struct LogBrush {
+    int style = BS_SOLID;
+    uint32_t color = 0;
+    int hatch = 0;
+};
+
+GdiPen* CreatePen(int style, int width, uint32_t color);
+GdiBrush* CreateSolidBrush(uint32_t color);
+GdiBrush* CreateHatchBrush(int hatch, uint32_t color);
+GdiBrush* CreateBrushIndirect(const LogBrush& brush);
+void DeleteObject(GdiPen* pen);
+void DeleteObject(GdiBrush* brush);
+// nullptr selects the context's default: a black one-pixel pen, a white solid brush.
+GdiPen* SelectObject(DeviceContext* dc, GdiPen* pen);
+GdiBrush* SelectObject(DeviceContext* dc, GdiBrush* brush);
+bool MoveToEx(DeviceContext* dc, int x, int y, Point* previous);
+bool LineTo(DeviceContext* dc, int x, int y);
+bool Rectangle(DeviceContext* dc, int left, int top, int right, int bottom);
+bool Polygon(DeviceContext* dc, const Point* points, int count);
+// 1 + 3n points: a start and n cubic segments, each flattened into lines.
+bool PolyBezier(DeviceContext* dc, const Point* points, int count);
+// Every colour bit of every pixel in the rectangle (cut to the surface) inverted.
+bool InvertRect(DeviceContext* dc, const Rect& rect);
+
 // Installed faces: Shift-JIS name and character set; return false to stop.
 void EnumFonts(DeviceContext* dc,
                const std::function<bool(const char* faceSjis, uint8_t charSet)>& each);

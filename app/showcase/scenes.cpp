@@ -8,6 +8,10 @@ extern const ShowcaseScene packsScene;
 extern const ShowcaseScene joystickScene;
 extern const ShowcaseScene servicesScene;
 extern const ShowcaseScene storyScene;
+extern const ShowcaseScene effectBlitsScene;
+extern const ShowcaseScene primitivesScene;
+extern const ShowcaseScene filtersScene;
+extern const ShowcaseScene captureScene;
 
 const ShowcaseScene* const showcaseScenes[] = {
     &spritesScene,      // sprite objects and text
@@ -17,5 +21,9 @@ const ShowcaseScene* const showcaseScenes[] = {
     &joystickScene,     // joysticks
     &servicesScene,     // system services
     &storyScene,        // text blocks, smooth text and typing
+    &effectBlitsScene,  // colour effect blits
+    &primitivesScene,   // fills and drawing primitives
+    &filtersScene,      // screen filters
+    &captureScene,      // screen capture
 };
 const int showcaseSceneCount = sizeof showcaseScenes / sizeof showcaseScenes[0];

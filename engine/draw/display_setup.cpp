@@ -29,6 +29,7 @@ uint16_t fadeAddTable[3][32][32][32];
 uint16_t subtractTable[3][32][32];
 uint16_t averageOfThree[94];
 uint8_t randomTable[10000];
+int32_t colorTablesBuilt = 0, randomTableBuilt = 0;
 int32_t wipeState = 0;
 os::Rect savedClipRect;
 
@@ -108,6 +109,11 @@ void BuildSineTable() {
 }
 
 void BuildColorTables() {
+    BuildComponentTables();
+    BuildRandomTable();
+}
+
+void BuildComponentTables() {
     const PixelFormatDescription& f = pixelFormat;
     int levels[3];
     for (int c = 0; c < 3; ++c) levels[c] = f.max[c] == 63 ? 64 : 32;
@@ -135,7 +141,14 @@ void BuildColorTables() {
             for (int j = 0; j < 32; ++j)
                 subtractTable[c][i][j] = static_cast<uint16_t>(std::max(i - j, 0) << f.shift5[c]);
     for (int s = 0; s < 94; ++s) averageOfThree[s] = static_cast<uint16_t>(s / 3);
+    static int32_t builds = 0;
+    colorTablesBuilt = ++builds;  // a new number each time, so users can tell a rebuild
+}
+
+void BuildRandomTable() {
     for (uint8_t& r : randomTable) r = static_cast<uint8_t>(std::rand() % 3);
+    static int32_t builds = 0;
+    randomTableBuilt = ++builds;
 }
 
 void SetClip(int left, int top, int right, int bottom) {
@@ -231,6 +244,7 @@ int Screen(int width, int height, int type) {
         return Fail("ピクセル情報が取得できません");
 
     BuildSineTable();
+    colorTablesBuilt = randomTableBuilt = 0;
     if (os::DesktopBitsPerPixel() == 16) BuildColorTables();
 
     for (int i = kFirstLoadedObject; i < kObjectCount; ++i) ResetEntry(objects[i]);

@@ -41,7 +41,13 @@ extern uint16_t subtractTable[3][32][32];
 extern uint16_t averageOfThree[94];
 extern uint8_t randomTable[10000];
 void BuildSineTable();
-void BuildColorTables();
+void BuildColorTables();  // the five component tables, then the random table
+void BuildComponentTables();
+void BuildRandomTable();
+// Non-zero when the tables above are built for the current display (colorTablesBuilt counts the
+// builds). The set-up builds them on a 16-bit desktop; on other displays the effects build what
+// they need on first use.
+extern int32_t colorTablesBuilt, randomTableBuilt;
 
 // Transition and wipe state read by the main loop.
 extern int32_t fadeLevel, fadeDirection, scrollActive;
@@ -181,5 +187,82 @@ int SmoothLine(int x, int y, int w2, int h2);
 int TypeText(float interval);
 void DrawTextBox(int left, int top, int right, int bottom, const char* text, int align);
 int MeasureTextBox(int left, int top, int right, int bottom, const char* text);
+
+// Software colour effect blits: the rectangle (left, top, right, bottom) of the object drawn at
+// (x, y) of the back buffer, clipped as DrawObject, combined pixel by pixel with what is there;
+// black source pixels leave it unchanged. 1 when drawn (or clipped away), 0 when a surface
+// cannot be locked. Levels are 0 … 31, weights 0 … 1 (held to those ranges).
+int DrawHalf(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawAlpha(int x, int y, float a, int object, int left, int top, int right, int bottom);
+int DrawAlphaRGB(int x, int y, float ar, float ag, float ab, int object, int left, int top,
+                 int right, int bottom);
+int DrawFade(int x, int y, int level, int object, int left, int top, int right, int bottom);
+int DrawFadeRGB(int x, int y, int lr, int lg, int lb, int object, int left, int top, int right,
+                int bottom);
+int DrawAdd(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawAddLevel(int x, int y, float a, int object, int left, int top, int right, int bottom);
+int DrawSub(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawBright(int x, int y, float a, int object, int left, int top, int right, int bottom);
+int DrawBrightRGB(int x, int y, float ar, float ag, float ab, int object, int left, int top,
+                  int right, int bottom);
+int DrawDark(int x, int y, int level, int object, int left, int top, int right, int bottom);
+int DrawDarkRGB(int x, int y, int lr, int lg, int lb, int object, int left, int top, int right,
+                int bottom);
+int DrawGray(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawAlphaGradient(int x, int y, float ar, float ag, float ab, int vertical, uint16_t start,
+                      int step, int object, int left, int top, int right, int bottom);
+int DrawFadeGradient(int x, int y, int lr, int lg, int lb, int vertical, uint16_t start, int step,
+                     int object, int left, int top, int right, int bottom);
+int DrawSoftEdge(int x, int y, int object, int left, int top, int right, int bottom);
+int DrawChannels(int x, int y, int red, int green, int blue, int object, int left, int top,
+                 int right, int bottom);
+int DrawBlur(int x, int y, int size, int object, int left, int top, int right, int bottom);
+// Non-zero: the software effects take their plain table-driven loops instead of the faster
+// paths of the same result (for the tests and benchmarks that compare the two).
+extern int32_t effectReference;
+
+// Screen filters: a rectangle (x, y, w, h) of the back buffer changed in place, cut to the back
+// buffer; 1, or 0 when a surface cannot be locked. Flags red, green, blue: non-zero components
+// are affected.
+int RiseBlur(int x, int y, unsigned w, unsigned h);
+int RiseBlurDecay(int red, int green, int blue, int x, int y, unsigned w, unsigned h);
+int Smooth(int x, int y, unsigned w, unsigned h);
+int SmoothDecay(int red, int green, int blue, int x, int y, unsigned w, unsigned h);
+int Zoom2(int x, int y, unsigned w, unsigned h, int sparse);
+int Zoom4(int x, int y, unsigned w, unsigned h, int sparse);
+int MosaicCircle(int x, int y, int radius, int size);
+int Noise(int shift, int x, int y, unsigned w, unsigned h);
+int NoiseRGB(int red, int green, int blue, int shift, int x, int y, unsigned w, unsigned h);
+// A filter's walk through the random table, kept between calls: the next entry it reads and
+// (the rising blurs) the run counter. All start at 0 and are never reset.
+struct FilterWalk {
+    int32_t position;
+    int32_t run;
+};
+extern FilterWalk riseBlurWalk, riseBlurDecayWalk, noiseWalk, noiseRgbWalk;
+
+// Fills through the blitter (not clipped; a rectangle leaving the surface fills nothing), the
+// half-transparent colour rectangle (cut to the clip rectangle; 1, or 0 when the back buffer
+// cannot be locked), and the drawing context's primitives on the back buffer. Colours of fills
+// are pixel values of the display format; those of the primitives are COLORREF values.
+void ClearObject(int object);
+void FillRect(int left, int top, int right, int bottom);
+void FrameRect(int left, int top, int right, int bottom);
+void ClearWhite();
+void FillRectWhite(int left, int top, int right, int bottom);
+void FillRectColor(int left, int top, int right, int bottom, uint32_t color);
+int BlendRect(int left, int top, int right, int bottom, uint32_t color);
+void InvertRect(int left, int top, int right, int bottom);
+void GetPixel(int x, int y, int* r, int* g, int* b);
+void SetPixel(int x, int y, uint32_t color);
+void Line(int x1, int y1, int x2, int y2, uint32_t color, int width);
+void Rectangle(int left, int top, int right, int bottom, uint32_t fill, uint32_t line, int width);
+// style 0 hollow, 1 hatched on the background colour, 2 hatched on a transparent background.
+void Polygon(const os::Point* points, int count, uint32_t color, uint32_t background, int width,
+             int style);
+void Bezier(const os::Point* points, int count, uint32_t color, int width);
+// Writes the top-left w x h of the back buffer (cut to it) to program folder + name as a 24-bit
+// BMP; 1, also when the file cannot be made, or 0 when the back buffer cannot be locked.
+int SaveScreen(const char* name, int w, int h);
 
 }  // namespace elDraw

@@ -16,11 +16,16 @@ struct Clipper {
 };
 
 struct GdiFont;
+struct GdiPen;
+struct GdiBrush;
 struct Surface;
 
 struct DeviceContext {
     Surface* surface = nullptr;
     GdiFont* font = nullptr;
+    GdiPen* pen = nullptr;       // nullptr: the default pen
+    GdiBrush* brush = nullptr;   // nullptr: the default brush
+    int32_t penX = 0, penY = 0;  // the current position
     uint32_t textColor = 0x000000;
     uint32_t backColor = 0xFFFFFF;
     int backMode = 2;  // opaque

@@ -11,7 +11,8 @@ from tests.replay import pictures
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
-SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story"]
+SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story", "effects",
+          "primitives", "filters", "capture"]
 
 
 def presses(*events):

@@ -309,6 +309,65 @@ def story_backdrop(width=800, height=600):
     return width, height, pixels
 
 
+def quarter_tiles(size=64):
+    """A bright tile of four coloured quarters with a light seam, for the effects to work over."""
+    quarters = [(0xC04040, 0x40A040), (0x4060C0, 0xC0A030)]
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            base = quarters[y * 2 // size][x * 2 // size]
+            if x % (size // 2) == 0 or y % (size // 2) == 0:
+                base = 0xE0E0E0
+            shade = (x + y) * 48 // (2 * size)
+            r, g, b = (base >> 16) & 255, (base >> 8) & 255, base & 255
+            pixels.append((min(255, r + shade) << 16) | (min(255, g + shade) << 8) | min(255, b + shade))
+    return size, size, pixels
+
+
+def rainbow_star(size=128):
+    """A five-pointed star in rainbow colours with a white rim, on black (the key colour)."""
+    pixels = []
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x - c + 0.5, y - c + 0.5
+            r = math.hypot(dx, dy)
+            a = math.atan2(dy, dx)
+            # The star's outline: radius between the inner and the outer one by the angle.
+            spike = abs(((a + math.pi / 2) * 5 / (2 * math.pi)) % 1 - 0.5) * 2
+            edge = c * (0.42 + 0.55 * (1 - spike))
+            if r >= edge:
+                pixels.append(0x000000)
+                continue
+            if r >= edge - 3:
+                pixels.append(0xF0F0F0)
+                continue
+            hue = (a / (2 * math.pi) + 0.5) * 6
+            k = int(hue) % 6
+            f = hue - int(hue)
+            light = 0.55 + 0.45 * (1 - r / edge)
+            rgb = [(1, f, 0), (1 - f, 1, 0), (0, 1, f), (0, 1 - f, 1), (f, 0, 1), (1, 0, 1 - f)][k]
+            red, green, blue = (int(40 + 215 * v * light) for v in rgb)
+            pixels.append((red << 16) | (green << 8) | blue)
+    return size, size, pixels
+
+
+def ember(size=24):
+    """A soft yellow-to-red blob on black: one ember of the rising-blur flames."""
+    pixels = []
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            d = (((x - c + 0.5) ** 2 + (y - c + 0.5) ** 2) ** 0.5) / c
+            if d >= 1:
+                pixels.append(0x000000)
+                continue
+            t = 1 - d
+            red, green, blue = 255, int(40 + 215 * t * t), int(60 * t * t * t)
+            pixels.append((red << 16) | (green << 8) | blue)
+    return size, size, pixels
+
+
 PICTURES = {
     "ball.bmp": ball,
     "floor.bmp": floor,
@@ -321,6 +380,9 @@ PICTURES = {
     "pad_frame.bmp": pad_frame,
     "lamps.bmp": lamps,
     "story_backdrop.bmp": story_backdrop,
+    "tiles.bmp": quarter_tiles,
+    "star.bmp": rainbow_star,
+    "flame.bmp": ember,
 }
 
 PACK_PICTURES = {

@@ -1,0 +1,268 @@
+// Every effect, filter, fill and primitive called many times with arbitrary parameters: extreme
+// positions, sizes, levels and weights, clip rectangles beyond the back buffer, object numbers
+// that name nothing. Nothing may touch memory outside a surface: the sanitizer build catches reads
+// and writes past a surface's memory, and the unused bytes at the end of every row (the
+// display is 797 pixels wide, the sprites have odd widths) hold a pattern that must survive.
+// Every surface must also be unlocked again after each call.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/common/surface.h"
+#include "tests/engine/effect_support.h"
+
+namespace {
+
+using namespace elDraw;
+
+constexpr uint8_t kCanary = 0xA5;
+
+class EffectsRobustnessTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        OpenWindow();
+        ASSERT_EQ(Screen(797, 599, 1), 1);
+        for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {301, 5}, {5, 301}, {797, 599}, {64, 64}})
+            sprites_.push_back(CreateObject(w, h, 2));
+        std::mt19937 rng(5);
+        for (int n : sprites_)
+            effect_test::Fill(objects[n].surface,
+                              [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 3); });
+        effect_test::Fill(backBuffer,
+                          [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 0); });
+        for (os::Surface* s : Surfaces()) PaintPadding(s);
+    }
+    void TearDown() override {
+        effectReference = 0;
+        EngineTest::TearDown();
+    }
+    int bpp() const { return backBuffer->bytesPerPixel; }
+    std::vector<os::Surface*> Surfaces() const {
+        std::vector<os::Surface*> all{backBuffer};
+        for (int i = 0; i < kObjectCount; ++i)
+            if (objects[i].surface) all.push_back(objects[i].surface);
+        return all;
+    }
+    static void PaintPadding(os::Surface* s) {
+        const int used = s->width * s->bytesPerPixel;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = used; x < s->pitch; ++x) s->Row(y)[x] = kCanary;
+    }
+    // False when a padding byte changed or a surface was left locked.
+    static bool Intact(os::Surface* s) {
+        const int used = s->width * s->bytesPerPixel;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = used; x < s->pitch; ++x)
+                if (s->Row(y)[x] != kCanary) return false;
+        return !s->locked && !s->dcHeld;
+    }
+    std::vector<int> sprites_;
+};
+
+TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
+    std::mt19937 rng(2024);
+    const int extremes[] = {std::numeric_limits<int>::min(),
+                            -1000000000,
+                            -70000,
+                            -801,
+                            -1,
+                            0,
+                            1,
+                            2,
+                            3,
+                            31,
+                            32,
+                            255,
+                            598,
+                            599,
+                            796,
+                            797,
+                            798,
+                            70000,
+                            1000000000,
+                            std::numeric_limits<int>::max()};
+    auto any = [&]() -> int {
+        switch (rng() % 5) {
+            case 0:
+                return extremes[rng() % std::size(extremes)];
+            case 1:
+                return static_cast<int>(rng() % 40) - 8;
+            case 2:  // about the right and bottom edges
+                return (rng() % 2 ? 797 : 599) + static_cast<int>(rng() % 40) - 30;
+            default:
+                return static_cast<int>(rng() % 1000) - 100;
+        }
+    };
+    // Sizes and radii are kept within what a screen could show, so that no call takes long.
+    auto size = [&]() { return static_cast<int>(rng() % 5 == 0 ? rng() % 2000 : rng() % 20) - 2; };
+    auto weight = [&]() -> float {
+        const float specials[] = {0.0f,
+                                  1.0f,
+                                  -1.0f,
+                                  1e30f,
+                                  -1e30f,
+                                  std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity()};
+        if (rng() % 3 == 0) return specials[rng() % std::size(specials)];
+        return static_cast<float>(rng() % 3000) / 1000.0f - 0.5f;
+    };
+    auto object = [&]() {
+        const int others[] = {-1, 0, 1, 3, 300, 511, 512, 100000};
+        return rng() % 5 ? sprites_[rng() % sprites_.size()] : others[rng() % std::size(others)];
+    };
+    auto count = [&]() { return static_cast<int>(rng() % 12); };
+    // Where a blit draws from and to: mostly a rectangle about the object's own size, anywhere.
+    struct Place {
+        int x, y, o, l, t, r, b;
+    };
+    auto place = [&]() {
+        Place p{any(), any(), object(), any(), any(), any(), any()};
+        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && objects[p.o].surface) {
+            const int w = objects[p.o].width, h = objects[p.o].height;
+            p.l = static_cast<int>(rng() % (w + 20)) - 10;
+            p.t = static_cast<int>(rng() % (h + 20)) - 10;
+            p.r = p.l + static_cast<int>(rng() % (w + 20)) - 5;
+            p.b = p.t + static_cast<int>(rng() % (h + 20)) - 5;
+        }
+        return p;
+    };
+    std::vector<os::Point> points(12);
+    using Call = std::function<void()>;
+    const std::vector<std::pair<const char*, Call>> calls = {
+        {"DrawHalf",
+         [&] {
+             const Place p = place();
+             DrawHalf(p.x, p.y, p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawAlphaRGB",
+         [&] {
+             const Place p = place();
+             DrawAlphaRGB(p.x, p.y, weight(), weight(), weight(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawFadeRGB",
+         [&] {
+             const Place p = place();
+             DrawFadeRGB(p.x, p.y, any(), any(), any(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawAdd",
+         [&] {
+             const Place p = place();
+             DrawAdd(p.x, p.y, p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawAddLevel",
+         [&] {
+             const Place p = place();
+             DrawAddLevel(p.x, p.y, weight(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawSub",
+         [&] {
+             const Place p = place();
+             DrawSub(p.x, p.y, p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawBrightRGB",
+         [&] {
+             const Place p = place();
+             DrawBrightRGB(p.x, p.y, weight(), weight(), weight(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawDarkRGB",
+         [&] {
+             const Place p = place();
+             DrawDarkRGB(p.x, p.y, any(), any(), any(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawGray",
+         [&] {
+             const Place p = place();
+             DrawGray(p.x, p.y, p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawAlphaGradient",
+         [&] {
+             const Place p = place();
+             DrawAlphaGradient(p.x, p.y, weight(), weight(), weight(), any(),
+                               static_cast<uint16_t>(any()), any(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawFadeGradient",
+         [&] {
+             const Place p = place();
+             DrawFadeGradient(p.x, p.y, any(), any(), any(), any(), static_cast<uint16_t>(any()),
+                              any(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawSoftEdge",
+         [&] {
+             const Place p = place();
+             DrawSoftEdge(p.x, p.y, p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawChannels",
+         [&] {
+             const Place p = place();
+             DrawChannels(p.x, p.y, any(), any(), any(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"DrawBlur",
+         [&] {
+             const Place p = place();
+             DrawBlur(p.x, p.y, size(), p.o, p.l, p.t, p.r, p.b);
+         }},
+        {"RiseBlurDecay",
+         [&] {
+             RiseBlurDecay(any(), any(), any(), any(), any(), static_cast<unsigned>(any()),
+                           static_cast<unsigned>(any()));
+         }},
+        {"SmoothDecay",
+         [&] {
+             SmoothDecay(any(), any(), any(), any(), any(), static_cast<unsigned>(any()),
+                         static_cast<unsigned>(any()));
+         }},
+        {"Zoom2",
+         [&] {
+             Zoom2(any(), any(), static_cast<unsigned>(any()), static_cast<unsigned>(any()), any());
+         }},
+        {"Zoom4",
+         [&] {
+             Zoom4(any(), any(), static_cast<unsigned>(any()), static_cast<unsigned>(any()), any());
+         }},
+        {"MosaicCircle", [&] { MosaicCircle(any(), any(), size(), size()); }},
+        {"NoiseRGB",
+         [&] {
+             NoiseRGB(any(), any(), any(), any(), any(), any(), static_cast<unsigned>(any()),
+                      static_cast<unsigned>(any()));
+         }},
+        {"ClearObject", [&] { ClearObject(object()); }},
+        {"FillRectColor",
+         [&] { FillRectColor(any(), any(), any(), any(), static_cast<uint32_t>(any())); }},
+        {"FrameRect", [&] { FrameRect(any(), any(), any(), any()); }},
+        {"BlendRect", [&] { BlendRect(any(), any(), any(), any(), static_cast<uint32_t>(any())); }},
+        {"InvertRect", [&] { InvertRect(any(), any(), any(), any()); }},
+        {"SetPixel", [&] { SetPixel(any(), any(), static_cast<uint32_t>(any())); }},
+        {"Line", [&] { Line(any(), any(), any(), any(), 0xFFFFFF, size()); }},
+        {"Rectangle", [&] { Rectangle(any(), any(), any(), any(), 0x00FF00, 0xFF0000, size()); }},
+        {"Polygon",
+         [&] {
+             for (auto& p : points) p = os::Point{any(), any()};
+             Polygon(points.data(), count(), 0xFFFF00, 0x0000FF, size(), any());
+         }},
+        {"Bezier",
+         [&] {
+             for (auto& p : points) p = os::Point{any(), any()};
+             Bezier(points.data(), count(), 0x00FFFF, size());
+         }},
+    };
+    for (int round = 0; round < 4000; ++round) {
+        // Clip rectangles anywhere, also beyond the back buffer and inside out.
+        if (round % 4 == 0)
+            SetClip(any(), any(), any(), any());
+        else if (round % 4 == 1)
+            SetClip(-1000, -1000, 100000, 100000);
+        else
+            SetClip(0, 0, 797, 599);
+        const auto& [name, call] = calls[rng() % calls.size()];
+        // The table loops as well, but not for the blur (they cost the block size per pixel).
+        effectReference = round % 5 == 0 && std::string(name) != "DrawBlur" ? 1 : 0;
+        call();
+        for (os::Surface* s : Surfaces()) ASSERT_TRUE(Intact(s)) << name << " in round " << round;
+    }
+}
+
+}  // namespace
