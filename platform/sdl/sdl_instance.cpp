@@ -170,7 +170,7 @@ void SetForegroundWindow(uintptr_t window) {
     const char request[] = "raise\n";
     if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) == sizeof request - 1) {
         // The running copy names its display; one on another display cannot come forward here.
-        timeval timeout{0, 500000};
+        timeval timeout{2, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         char reply[256] = {};
         const ssize_t n = ::recv(fd, reply, sizeof reply - 1, 0);

@@ -15,7 +15,9 @@ inline constexpr const char* kTitle = "ミルテラ！";  // UTF-8, as the windo
 inline constexpr const char* kGameClass = "milterra";
 inline constexpr int kClientWidth = 800, kClientHeight = 600;
 // Ending the program is one pass of its message loop; a process still there after this hangs.
-inline constexpr std::chrono::milliseconds kExitLimit{1000};
+// The limit is generous because the sanitizer build shares the machine with the other tests;
+// waiting out ten silent peers, as a blocking reader would, still takes longer.
+inline constexpr std::chrono::milliseconds kExitLimit{5000};
 // Starting under a loaded machine (and a sanitizer build) can take a while.
 inline constexpr std::chrono::milliseconds kStartLimit{10000};
 

@@ -7,9 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/game_window.h"
@@ -38,8 +42,8 @@ std::string SocketIn(const std::string& folder) {
     return found;
 }
 
-int Connect(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int Connect(const std::string& path, int flags = 0) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
@@ -64,16 +68,33 @@ TEST_F(InstanceTest, ItsLockAndSocketAreInAFolderOnlyItsUserCanOpen) {
 TEST_F(InstanceTest, PeersThatSayNothingDoNotHoldUpTheFrames) {
     const std::string socket = SocketIn(RuntimeFolder());
     ASSERT_FALSE(socket.empty());
-    std::vector<int> idle;
-    for (int i = 0; i < 100; ++i) {
-        const int fd = Connect(socket);
-        if (fd >= 0) idle.push_back(fd);
-    }
-    EXPECT_GE(idle.size(), 8u);
+    // New silent peers keep arriving all the time: a loop that waited for each one to speak
+    // would never get back to its frames, and Esc would never be seen.
+    std::atomic<bool> stop{false};
+    int connected = 0;
+    std::thread crowd([&] {
+        std::deque<int> open;
+        while (!stop) {
+            const int fd = Connect(socket, SOCK_NONBLOCK);
+            if (fd >= 0) {
+                ++connected;
+                open.push_back(fd);
+            }
+            if (open.size() > 32) {
+                ::close(open.front());
+                open.pop_front();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int fd : open) ::close(fd);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     x.PressKey(window, XK_Escape);
-    // Waiting out each silent peer (as a reading loop would) would take seconds here.
-    EXPECT_EQ(game->WaitExit(kExitLimit), 0);
-    for (int fd : idle) ::close(fd);
+    const auto exit = game->WaitExit(kExitLimit);
+    stop = true;
+    crowd.join();
+    EXPECT_GT(connected, 8);
+    EXPECT_EQ(exit, 0);
 }
 
 TEST_F(InstanceTest, AnotherUsersCopyNeitherStopsNorRaisesThisOne) {

@@ -25,7 +25,7 @@ server=$!
 # The server writes its display number, a whole line, once it accepts connections.
 number=
 for _ in $(seq 200); do
-  read -r number <"$work/display" && break
+  [[ -s $work/display ]] && read -r number <"$work/display" && break
   if ! kill -0 "$server" 2>/dev/null; then
     echo "Xvfb did not start:" >&2
     cat "$work/log" >&2
