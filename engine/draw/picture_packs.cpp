@@ -18,8 +18,6 @@ char packFile[260];
 namespace {
 
 constexpr size_t kMaxName = 30;
-constexpr int kMaxRow = 16384;  // no surface is wider
-uint16_t gRow[kMaxRow];
 
 const char* const kNoPack = "パックファイル名が指定されていません";
 const char* const kNoPicture = "BMPファイルを読み込めません";
@@ -44,50 +42,65 @@ FILE* FindRecord(const char* operation, const char* wanted, pack::Record* record
     return f;
 }
 
-// Copies the record's pixels into object `number` (whose surface has the record's size) through
-// a temporary object, then names the object after the record.
-int Fill(const char* operation, FILE* f, const pack::Record& r, int number, const char* name) {
-    const int temporary = CreateObject(r.width, r.height, 2);
-    if (temporary == 0) {
-        std::fclose(f);
-        return 0;  // reported by CreateObject
-    }
-    os::Surface* staging = objects[temporary].surface;
+enum class Staged { kDone, kNotLocked, kShort };
+
+// Writes the record's pixels, from `pixelsAt` in the file, into the staging surface in the
+// display's format, a few hundred at a time.
+Staged Stage(FILE* f, long pixelsAt, const pack::Record& r, os::Surface* staging) {
     void* bits = nullptr;
     int pitch = 0;
     os::HRESULT result;
     while ((result = os::Lock(staging, &bits, &pitch)) == os::DDERR_WASSTILLDRAWING) {
     }
-    if (result != os::DD_OK) {
-        std::fclose(f);
-        return 0;
-    }
+    if (result != os::DD_OK) return Staged::kNotLocked;
     os::PixelFormat format;
     os::GetPixelFormat(staging, &format);
     const int depth = static_cast<int>(format.bitCount);
-    bool complete = true;
+    bool complete = std::fseek(f, pixelsAt, SEEK_SET) == 0;
+    uint16_t run[256];
     for (int y = 0; y < r.height && complete; ++y) {
-        complete = pack::ReadPixels(f, gRow, r.width);
         uint8_t* row = static_cast<uint8_t*>(bits) + static_cast<intptr_t>(y) * pitch;
-        for (int x = 0; x < r.width && complete; ++x) {
-            const uint32_t v = pack::DisplayPixel(gRow[x], pixelFormat, depth);
-            if (depth == 16)
-                reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
-            else
-                reinterpret_cast<uint32_t*>(row)[x] = v;
+        for (int x = 0; x < r.width && complete; x += 256) {
+            const int n = r.width - x < 256 ? r.width - x : 256;
+            complete = pack::ReadPixels(f, run, n);
+            for (int i = 0; i < n && complete; ++i) {
+                const uint32_t v = pack::DisplayPixel(run[i], pixelFormat, depth);
+                if (depth == 16)
+                    reinterpret_cast<uint16_t*>(row)[x + i] = static_cast<uint16_t>(v);
+                else
+                    reinterpret_cast<uint32_t*>(row)[x + i] = v;
+            }
         }
     }
     os::Unlock(staging);
-    std::fclose(f);
-    if (!complete) return elSystem::Error(operation, kNoPicture, 0);  // a read failed midway
+    return complete ? Staged::kDone : Staged::kShort;
+}
 
+// Copies the record's pixels into object `number` (whose surface has the record's size) through
+// a temporary object, then names the object after the record. Closes the file.
+int Fill(const char* operation, FILE* f, const pack::Record& r, int number, const char* name) {
+    const long pixelsAt = std::ftell(f);
+    const int temporary = CreateObject(r.width, r.height, 2);
+    if (temporary == 0) {
+        std::fclose(f);
+        return 0;  // reported by CreateObject
+    }
+    Staged staged = Stage(f, pixelsAt, r, objects[temporary].surface);
     const os::Rect whole{0, 0, r.width, r.height};
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    os::HRESULT result = os::DDERR_GENERIC;
+    for (int attempt = 0; attempt < 10 && staged == Staged::kDone; ++attempt) {
         result = os::Blt(objects[number].surface, &whole, objects[temporary].surface, &whole,
                          os::DDBLT_WAIT, 0);
         if (result == os::DD_OK) break;
-        if (result == os::DDERR_SURFACELOST) Restore();
+        if (result == os::DDERR_SURFACELOST) {
+            // Restore gives the temporary surface back without its pixels: stage them again.
+            Restore();
+            staged = Stage(f, pixelsAt, r, objects[temporary].surface);
+        }
     }
+    std::fclose(f);
+    if (staged == Staged::kNotLocked) return 0;
+    if (staged == Staged::kShort) return elSystem::Error(operation, kNoPicture, 0);
     if (result != os::DD_OK)
         return elSystem::Error(operation, "サーフェース間で展開できません", result);
 
@@ -174,6 +187,11 @@ int SwapPack(const char* name, int object, int placement) {
     if (!f) return 0;
     SpriteObject& e = objects[object];
     if (e.surface) os::Release(e.surface);
+    // The entry is the new picture's from here on: taken (so the temporary object goes
+    // elsewhere) and, should a lost surface run Restore meanwhile, reloaded as that picture.
+    elSystem::CopyCut(e.name, sizeof e.name, wanted);
+    e.fromPack = 1;
+    e.reloadPlacement = 2;
     e.surface = NewSurface(record.width, record.height, placement);
     if (!e.surface) {
         std::fclose(f);

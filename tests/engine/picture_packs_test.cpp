@@ -261,6 +261,48 @@ TEST_F(PackTest, SwapPackReloadsIntoTheSameObject) {
     EXPECT_TRUE(ErrorTexts().empty());
 }
 
+// A free entry is a valid target too; the loader's temporary object must not take it as well.
+TEST_F(PackTest, SwapPackIntoAFreeEntryFillsThatEntry) {
+    OpenDisplay();
+    WritePack("test.pak", Bytes({kTitle}));
+    SetPackFile("pak-pics\\test.pak");
+    const int before = TakenEntries();
+    ASSERT_EQ(objects[kFirstLoadedObject].name[0], 0);
+    EXPECT_EQ(SwapPack("title.bmp", kFirstLoadedObject, 1), kFirstLoadedObject);
+    const SpriteObject& e = objects[kFirstLoadedObject];
+    ASSERT_NE(e.surface, nullptr);
+    EXPECT_STREQ(e.name, "TITLE.BMP");
+    EXPECT_EQ(Pixels(kFirstLoadedObject),
+              (std::vector<uint32_t>{0xFFDF, 0x0001, 0x0000, 0xF800, 0x07C0, 0x001F}));
+    EXPECT_EQ(TakenEntries(), before + 1) << "the temporary object is gone again";
+    EXPECT_TRUE(ErrorTexts().empty());
+}
+
+// Surfaces lost between filling the temporary object and copying it: the retry after Restore
+// copies the record's pixels again, not what the restored temporary holds.
+TEST_F(PackTest, ACopyRetriedAfterALostSurfaceStillCopiesThePicture) {
+    OpenDisplay();
+    WritePack("test.pak", Bytes({kSmall, kTitle}));
+    SetPackFile("pak-pics\\test.pak");
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap ? "SwapPack" : "LoadPack");
+        const int target = swap ? LoadPack("a.bmp", 1) : 0;
+        int copies = 0;
+        os::testing::SetFaultHook([&](const char* op) {
+            if (std::strcmp(op, "Blt") != 0 || ++copies > 1) return false;
+            os::testing::LoseAllSurfaces();
+            return true;  // this copy fails; the next one meets the lost surfaces
+        });
+        const int object = swap ? SwapPack("title.bmp", target, 1) : LoadPack("title.bmp", 1);
+        os::testing::SetFaultHook(nullptr);
+        ASSERT_NE(object, 0);
+        EXPECT_GE(copies, 2);
+        EXPECT_EQ(Pixels(object),
+                  (std::vector<uint32_t>{0xFFDF, 0x0001, 0x0000, 0xF800, 0x07C0, 0x001F}));
+    }
+    EXPECT_TRUE(ErrorTexts().empty());
+}
+
 TEST_F(PackTest, RestoreReloadsAPackObjectUnderItsNumber) {
     OpenDisplay();
     WritePack("test.pak", Bytes({kSmall, kTitle}));
