@@ -1,6 +1,9 @@
 // Small services for programs on the engine: integer files in the data folder, the date and time,
 // a choice among listed keys, a key-release counter, the cursor position, the command line, disk
 // and memory figures, the system version and the start-up check of the desktop's colour depth.
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +49,21 @@ uint32_t Figure32(uint64_t value) {
     return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
 }
 
+// The decimal number at the file's position as "%d" reads it: white space, a sign, digits. A
+// number past int's range stays at the range's end ("%d" leaves that undefined); no number at
+// all reads as 0.
+int ScanNumber(FILE* f) {
+    int c = std::fgetc(f);
+    while (c != EOF && std::isspace(c)) c = std::fgetc(f);
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') c = std::fgetc(f);
+    int64_t magnitude = 0;
+    for (; c >= '0' && c <= '9'; c = std::fgetc(f))
+        magnitude = std::min<int64_t>(magnitude * 10 + (c - '0'), int64_t{INT_MAX} + 1);
+    const int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
 bool IsMouseCode(int code) {
     return code == 1 || code == 2;
 }
@@ -81,8 +99,7 @@ int ReadNumber(const char* name) {
     DataPath(path, name);
     FILE* f = os::OpenFile(path, "rt");
     if (!f) return 0;  // no file: 0, never an unset value
-    int value = 0;
-    if (std::fscanf(f, "%d", &value) != 1) value = 0;
+    const int value = ScanNumber(f);
     std::fclose(f);
     return value;
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,7 +237,19 @@ TEST_F(ServicesTest, NumbersGoToTheProgramFolderAndAMissingOneReadsZero) {
     const struct {
         const char* text;
         int value;
-    } files[] = {{"", 0}, {"abc", 0}, {"  42 7", 42}, {"-0", 0}, {"2147483647", 2147483647}};
+    } files[] = {{"", 0},
+                 {"abc", 0},
+                 {"-", 0},
+                 {"  42 7", 42},
+                 {"\n+17\n", 17},
+                 {"12abc", 12},
+                 {"-0", 0},
+                 {"2147483647", INT_MAX},
+                 {"-2147483648", INT_MIN},
+                 // Past int's range the number stays at its end rather than wrapping round.
+                 {"2147483648", INT_MAX},
+                 {"99999999999999999999999", INT_MAX},
+                 {"-4294967297", INT_MIN}};
     for (const auto& f : files) {
         Write(path, f.text);
         EXPECT_EQ(ReadNumber("svc_number.txt"), f.value) << '"' << f.text << '"';
