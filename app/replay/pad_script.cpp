@@ -7,23 +7,11 @@
 
 namespace {
 
-// Decimal digits only, within `limit`.
-bool Digits(const std::string& text, uint64_t limit, uint64_t* value) {
-    if (text.empty() || text.size() > 20) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-        if (v > limit) return false;
-    }
-    *value = v;
-    return true;
-}
-
 bool Parse(const std::vector<std::string>& w, PadEvent* e) {
     uint64_t frame = 0, joystick = 0, value = 0;
     if (w.size() < 3 || !ParseCount(w[0], kFrameLimit, &frame) || frame == 0) return false;
-    if (w[1].size() != 4 || w[1].compare(0, 3, "JOY") != 0 || !Digits(w[1].substr(3), 1, &joystick))
+    if (w[1].size() != 4 || w[1].compare(0, 3, "JOY") != 0 ||
+        !ParseCount(w[1].substr(3), 1, &joystick))
         return false;
     e->frame = frame;
     e->joystick = static_cast<int>(joystick);
@@ -34,9 +22,9 @@ bool Parse(const std::vector<std::string>& w, PadEvent* e) {
     }
     if (w.size() != 4) return false;
     if (w[2] == "X" || w[2] == "Y") {
-        if (!Digits(w[3], 65535, &value)) return false;
+        if (!ParseCount(w[3], 65535, &value)) return false;
         e->kind = w[2] == "X" ? PadEvent::kX : PadEvent::kY;
-    } else if (w[2].size() >= 2 && w[2][0] == 'B' && Digits(w[2].substr(1), 32, &value) &&
+    } else if (w[2].size() >= 2 && w[2][0] == 'B' && ParseCount(w[2].substr(1), 32, &value) &&
                value >= 1 && (w[3] == "down" || w[3] == "up")) {
         e->kind = w[3] == "down" ? PadEvent::kButtonDown : PadEvent::kButtonUp;
     } else {

@@ -243,7 +243,10 @@ class ServicesSceneTest(ShowcaseCase):
 class PadScriptTest(ShowcaseCase):
     def test_bad_joystick_lines_are_usage_errors(self):
         for line in ["5 JOY2 plug", "5 JOY0 X 65536", "5 JOY0 X -1", "5 JOY0 B0 down", "5 JOY0 B33 up",
-                     "5 JOY0 B1 sideways", "0 JOY0 plug", "5 JOY0 Z 3", "5 JOY0 plug now", "5 JOY"]:
+                     "5 JOY0 B1 sideways", "0 JOY0 plug", "5 JOY0 Z 3", "5 JOY0 plug now", "5 JOY",
+                     # frame numbers past 64 bits, which must not wrap round to a small frame
+                     "18446744073709551619 JOY0 plug", "18446744073709551616 JOY0 plug",
+                     "5 JOY0 X 4294967297", "5 JOY0 B4294967297 down"]:
             result = self.play(5, "1 RIGHT down\n" + line + "\n", expect=2)
             self.assertIn("line 2", result.stderr, line)
 
