@@ -160,8 +160,8 @@ void ScrollPageStep() {
     const float frame = elSystem::frameTime;
     for (int i = 0; i <= 10; ++i)
         for (int j = 0; j <= 10; ++j)
-            DrawObject(kFrameWidth * i + static_cast<int>(driftX),
-                       kFrameHeight * j + static_cast<int>(driftY), tileObject, 0, 0, kFrameWidth,
+            DrawObject(kFrameWidth * i + elSystem::ToPixel(driftX),
+                       kFrameHeight * j + elSystem::ToPixel(driftY), tileObject, 0, 0, kFrameWidth,
                        kFrameHeight);
     driftX -= frame * 10.0f;
     driftY -= frame * 10.0f;
@@ -169,8 +169,8 @@ void ScrollPageStep() {
     if (driftY <= -48.0f) driftY += 48.0f;
 
     const os::Rect& c = clipRect;
-    const int top = static_cast<int>(pageOffset);
-    DrawObject(c.left, c.top, pageObject, 0, top, c.right - c.left, top + c.bottom - c.top);
+    const int top = elSystem::ToPixel(pageOffset);
+    DrawObject(c.left, c.top, pageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
 
     switch (elSystem::pageKey) {
         case os::VK_UP:
@@ -188,7 +188,7 @@ void ScrollPageStep() {
         default:
             break;
     }
-    const float highest = static_cast<float>(scrollLimit - (c.bottom - c.top));
+    const float highest = static_cast<float>(int64_t{scrollLimit} - (c.bottom - c.top));
     if (pageOffset > highest) pageOffset = highest;
     if (pageOffset < 0.0f) pageOffset = 0.0f;
 }
