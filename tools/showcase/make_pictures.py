@@ -142,15 +142,16 @@ PAGE_HEIGHT = 1600
 
 
 def page():
-    """The scroll page: 800 x 1600, a parchment column between x 160 and 640 with a mark and a
-    coloured panel every 200 lines; outside the column the key colour lets the tiles show."""
-    w, h = 800, PAGE_HEIGHT
+    """The scroll page: 640 x 1600 (the width the background tiles always cover), a parchment
+    column between x 80 and 560 with a mark and a coloured panel every 200 lines; outside the
+    column the key colour lets the tiles show."""
+    w, h = 640, PAGE_HEIGHT
     pixels = [KEY] * (w * h)
     panel_colours = [(200, 80, 70), (80, 150, 90), (70, 110, 190), (200, 160, 60)]
     parchment = {}  # colour by its base value
     for y in range(h):
-        for x in range(160, 640):
-            edge = min(x - 160, 639 - x)
+        for x in range(80, 560):
+            edge = min(x - 80, 559 - x)
             grain = ((x * 31 + y * 17) % 23) - 11
             base = 225 - max(0, 12 - edge) * 6 + grain
             if base not in parchment:
@@ -162,9 +163,9 @@ def page():
         for y in range(top, top + 120):
             shade = 1.0 - 0.3 * (y - top) / 120.0
             colour = rgb(r * shade, g * shade, b * shade)
-            for x in range(330, 610):
+            for x in range(250, 530):
                 pixels[y * w + x] = colour
-        put_number(pixels, w, str(n * 200), 180, top + 40, 5, rgb(90, 60, 40))
+        put_number(pixels, w, str(n * 200), 100, top + 40, 5, rgb(90, 60, 40))
     return w, h, pixels
 
 
@@ -250,14 +251,15 @@ def gem(colour):
 
 
 def shades():
-    """A 64 x 16 strip of the darkest greys: (4, 4, 4) and its neighbours are not black, so the
-    pack keeps them opaque; pure black at the right end is the key."""
+    """A 256 x 32 strip of the darkest greys, (2, 2, 2) to (14, 14, 14) in bands 32 wide: none is
+    black, so the pack keeps every one of them opaque (the first three, whose five-bit values are
+    all 0, as blue 1); the pure black band at the right end is the key."""
     pixels = []
-    for y in range(16):
-        for x in range(64):
-            v = x // 8 * 2  # 0, 2, … 14
-            pixels.append(KEY if x >= 56 else rgb(v + 2, v + 2, v + 2))
-    return 64, 16, pixels
+    for y in range(32):
+        for x in range(256):
+            v = x // 32 * 2 + 2  # 2, 4, … 14
+            pixels.append(KEY if x >= 224 else rgb(v, v, v))
+    return 256, 32, pixels
 
 
 def story_backdrop(width=800, height=600):

@@ -1,11 +1,13 @@
 // Joysticks 0 and 1: the stick's place in its square, the resting position, direction and keypad
 // number, the four buttons' states and hold counters, and the analog speeds (acceleration 200,
 // hold rate 50). The scene calibrates when it starts; Enter calibrates again (the resting
-// position becomes where the sticks are).
+// position becomes where the sticks are). A joystick that cannot be read is marked so: its
+// figures are then the neutral values every reader gives.
 #include <cstdio>
 
 #include "app/showcase/showcase.h"
 #include "engine/draw/el_draw.h"
+#include "platform/joystick.h"
 
 namespace {
 
@@ -37,9 +39,16 @@ void Panel(int joy, int left) {
         elSystem::GetJoyButtonStates(joy, &states[0], &states[1], &states[2], &states[3]);
     }
 
+    // The engine's readers cannot tell a failed read from a real one; the service can.
+    os::JoyInfo info;
+    info.flags = os::JOY_RETURNBUTTONS;
+    const bool plugged = os::JoyGetPosEx(joy, &info) == os::JOYERR_NOERROR;
+
     elDraw::DrawObject(left, top, frameBox, 0, 0, 128, 128);
-    elDraw::DrawObject(left + 4 + x * 104 / 65535, top + 4 + y * 104 / 65535, knob, 0, 0, 16, 16);
-    elDraw::Print(left, top - 22, "JOY%d", joy);
+    if (plugged)
+        elDraw::DrawObject(left + 4 + x * 104 / 65535, top + 4 + y * 104 / 65535, knob, 0, 0, 16,
+                           16);
+    elDraw::Print(left, top - 22, plugged ? "JOY%d" : "JOY%d: none (every read fails)", joy);
     elDraw::Print(left + 144, top, "centre %d, %d", cx, cy);
     elDraw::Print(left + 144, top + 18, "place  %d, %d", x, y);
     elDraw::Print(left + 144, top + 36, "dir %+d, %+d  pad %d", dx, dy, pad);

@@ -34,8 +34,11 @@ void Frame(int) {
         for (int x = 0; x < 800; x += 64) elDraw::DrawObjectOpaque(x, y, floorTile, 0, 0, 64, 64);
     Show(cover, 80, 140);
     Show(gem, 380, 160);
-    Show(shades, 560, 176);
-    elDraw::Print(80, 360, "pack: %s", elDraw::packFile);
+    Show(shades, 380, 300);
+    // The pack keeps 0 for pure black alone: the darkest greys stay opaque, black is the key.
+    elDraw::Print(380, 360, "greys (2,2,2)-(14,14,14) drawn, black keyed:");
+    elDraw::Print(380, 378, "stored 0x0001 (2-6), 0x0421 (8-14), 0x0000 (black)");
+    elDraw::Print(80, 440, "pack: %s", elDraw::packFile);
     showcase.readout[0] = cover;
     showcase.readout[1] = gem;
     showcase.readout[2] = shades;

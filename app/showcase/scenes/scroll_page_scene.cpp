@@ -1,6 +1,8 @@
 // The scroll page: a tall picture over a drifting tiled background. Enter shows it; while it
 // shows, every key reads up for the program and goes to the page instead: Up and Down move it
-// slowly, Left and Right fast, Enter puts it away.
+// slowly, Left and Right fast, Enter puts it away. The page fills the clip rectangle from its
+// top-left corner. The 11 x 11 tiles drift from the screen's corner and so always cover 640 x 480
+// of it: the scene sets the clip to that part, below the captions, while the page shows.
 #include <cstdio>
 
 #include "app/showcase/showcase.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr int kPageHeight = 1600;
+constexpr int kClipLeft = 0, kClipTop = 56, kClipRight = 640, kClipBottom = 480;
 int backdrop = 0;
 
 void Enter(int) {
@@ -18,8 +21,19 @@ void Enter(int) {
 
 void Frame(int) {
     if (elDraw::scrollActive && elSystem::pageKey == os::VK_RETURN) elDraw::ToggleScroll();
+    if (elDraw::scrollActive)
+        elDraw::SetClip(kClipLeft, kClipTop, kClipRight, kClipBottom);
+    else
+        elDraw::SetClip(0, 0, elDraw::screenWidth, elDraw::screenHeight);
     elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
-    if (!elDraw::scrollActive) {
+    if (elDraw::scrollActive) {
+        // Beside the clip rectangle, where neither the tiles nor the page are drawn.
+        elDraw::Print(kClipRight + 12, kClipTop + 8, "clip rectangle");
+        elDraw::Print(kClipRight + 12, kClipTop + 26, "(%d,%d)-(%d,%d)", kClipLeft, kClipTop,
+                      kClipRight, kClipBottom);
+        elDraw::Print(kClipRight + 12, kClipTop + 44, "drift %d, %d",
+                      static_cast<int>(elDraw::driftX), static_cast<int>(elDraw::driftY));
+    } else {
         elDraw::Print(300, 290, "Enter: show the page");
     }
     showcase.readout[0] = elDraw::scrollActive;
@@ -35,8 +49,11 @@ void Run(int) {
 
 void Status(int, char* line) {
     if (elDraw::scrollActive)
-        std::snprintf(line, 120, "page at %d of %d: Up/Down slow, Left/Right fast, Enter closes",
-                      static_cast<int>(elDraw::pageOffset), kPageHeight - 600);
+        std::snprintf(line, 120,
+                      "page at %d of %d (%d lines less the clip's %d): Up/Down slow, Left/Right "
+                      "fast, Enter closes",
+                      static_cast<int>(elDraw::pageOffset), kPageHeight - (kClipBottom - kClipTop),
+                      kPageHeight, kClipBottom - kClipTop);
     else
         std::snprintf(line, 120, "the page keeps its place (%d) while it is away",
                       static_cast<int>(elDraw::pageOffset));
