@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <climits>
@@ -390,6 +391,31 @@ TEST_F(ServicesTest, FiguresOfTheMachine) {
     EXPECT_EQ(DiskFree('c'), DiskFree('C'));
     EXPECT_EQ(DiskFree('1'), 0u);
     EXPECT_GT(FreeMemory(), 0u);
+    // The 32-bit figures stay at 4 GiB - 1 beyond it; below it they follow the machine (which
+    // may move a little between the two readings).
+    struct statvfs fs;
+    ASSERT_EQ(::statvfs(ProgramFolderPath().c_str(), &fs), 0);
+    const uint64_t disk = uint64_t{fs.f_bavail} * fs.f_frsize;
+    uint64_t memory = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string word; meminfo >> word;) {
+        if (word == "MemAvailable:") {
+            meminfo >> memory;
+            memory *= 1024;
+            break;
+        }
+    }
+    const struct {
+        uint64_t machine;
+        uint32_t figure;
+    } figures[] = {{disk, DiskFree('C')}, {memory, FreeMemory()}};
+    for (const auto& f : figures) {
+        if (f.machine > (uint64_t{1} << 32) + (uint64_t{256} << 20)) {
+            EXPECT_EQ(f.figure, 0xFFFFFFFFu) << f.machine;
+        } else if (f.machine != 0) {
+            EXPECT_NEAR(static_cast<double>(f.figure), static_cast<double>(f.machine), 256 << 20);
+        }
+    }
     fullScreen = 0;
     EXPECT_EQ(IsWindowed(), 1);
     fullScreen = 1;
