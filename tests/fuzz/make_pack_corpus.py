@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus for the picture pack fuzz target. Each seed is one byte that chooses the
+"""Writes the seed corpus for the picture pack fuzz target (checked in as tests/fuzz/corpus/pack,
+its default folder). Each seed is one byte that chooses the
 request (see pack_reader_fuzz.cpp: 0 "A.BMP", 1 "title.bmp", 4 a name from the input; bit 0x40
 restores, 0x80 swaps) followed by a pack file."""
 import os
