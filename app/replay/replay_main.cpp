@@ -1,9 +1,10 @@
-// The game run exactly as in its window, on the headless backend: no window, no sound device, the
-// virtual clock; scripted keys, a per-frame trace and screenshots.
+// The game run exactly as in its window, on the headless backend: no window, sound mixed into
+// memory, the virtual clock; scripted keys, a per-frame trace and screenshots.
 //
 //   milterra-replay [--program game|showcase] [--frames N] [--input FILE] [--seed N]
-//                   [--trace FILE] [--shot N:FILE]... [--trace-from N]
-// (--trace-from traces only frames N and later, for tools that replay often)
+//                   [--trace FILE] [--shot N:FILE]... [--trace-from N] [--sound FILE]
+// (--trace-from traces only frames N and later, for tools that replay often; --sound writes what
+// the program played as a WAVE file)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "app/replay/input_script.h"
 #include "app/replay/pad_script.h"
 #include "app/replay/picture_files.h"
+#include "app/replay/sound_file.h"
 #include "app/replay/trace_writer.h"
 #include "app/showcase/showcase.h"
 #include "engine/system/el_system.h"
@@ -33,6 +35,7 @@ struct Options {
     std::string tracePath;
     uint64_t traceFrom = 1;
     std::map<uint64_t, std::vector<std::string>> shots;
+    std::string soundPath;
 };
 
 constexpr uint64_t kSeedLimit = 4294967295u;  // the calendar clock's seconds are 32 bits
@@ -42,7 +45,7 @@ int Usage(const std::string& why) {
         stderr,
         "milterra-replay: %s\n"
         "usage: milterra-replay [--program game|showcase] [--frames N] [--input FILE] "
-        "[--seed N] [--trace FILE] [--shot N:FILE]... [--trace-from N]\n"
+        "[--seed N] [--trace FILE] [--shot N:FILE]... [--trace-from N] [--sound FILE]\n"
         "  --program    what to run: the game (default) or the engine's showcase\n"
         "  --frames N   frames to run, 0 to %llu (default 600)\n"
         "  --input FILE events, one a line: FRAME KEY down|up, FRAME JOYn plug|unplug,\n"
@@ -53,6 +56,7 @@ int Usage(const std::string& why) {
         "  --shot N:FILE the frame presented at frame N (1 to %llu), BMP or, for a .png "
         "name, PNG\n"
         "  --trace-from N trace frames N and later only (1 to %llu)\n"
+        "  --sound FILE what the program played, as a 16-bit PCM WAVE file\n"
         "Numbers are plain decimal digits.\n",
         why.c_str(), static_cast<unsigned long long>(kFrameLimit),
         static_cast<unsigned long long>(kSeedLimit), static_cast<unsigned long long>(kFrameLimit),
@@ -128,6 +132,9 @@ int Parse(int argc, char** argv, Options* o) {
             if (!Number(std::string(value, colon).c_str(), kFrameLimit, &n) || n == 0)
                 return Usage(Range("--shot", 1, kFrameLimit) + " before its file");
             o->shots[n].push_back(colon + 1);
+        } else if (arg == "--sound") {
+            if (!value || !*value) return Usage("--sound needs a file");
+            o->soundPath = value;
         } else {
             return Usage("unknown option " + arg);
         }
@@ -214,6 +221,7 @@ int main(int argc, char** argv) {
         if (frame == options.frames) os::PostMessage(os::WM_CLOSE, 0, 0);
     });
 
+    if (!options.soundPath.empty()) headless::CaptureSound(true);
     const int status = options.frames == 0
                            ? 0
                            : WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr,
@@ -226,6 +234,10 @@ int main(int argc, char** argv) {
     if (traceFailed) {
         std::fprintf(stderr, "milterra-replay: writing the trace to %s failed: %s\n",
                      options.tracePath.c_str(), std::strerror(errno));
+        failed = true;
+    }
+    if (!options.soundPath.empty() && !WriteSound(options.soundPath, headless::CapturedSound())) {
+        std::fprintf(stderr, "milterra-replay: cannot write %s\n", options.soundPath.c_str());
         failed = true;
     }
     // Frames the run never reached (past --frames, or after Esc ended it) give no picture.

@@ -12,6 +12,12 @@ extern const ShowcaseScene effectBlitsScene;
 extern const ShowcaseScene primitivesScene;
 extern const ShowcaseScene filtersScene;
 extern const ShowcaseScene captureScene;
+extern const ShowcaseScene soundPlayScene;
+extern const ShowcaseScene soundPanScene;
+extern const ShowcaseScene soundStepsScene;
+extern const ShowcaseScene soundEchoScene;
+extern const ShowcaseScene soundStreamScene;
+extern const ShowcaseScene soundMidiScene;
 
 const ShowcaseScene* const showcaseScenes[] = {
     &spritesScene,      // sprite objects and text
@@ -25,5 +31,11 @@ const ShowcaseScene* const showcaseScenes[] = {
     &primitivesScene,   // fills and drawing primitives
     &filtersScene,      // screen filters
     &captureScene,      // screen capture
+    &soundPlayScene,    // sound objects: play, loop, stop, pause
+    &soundPanScene,     // pan
+    &soundStepsScene,   // volume and frequency
+    &soundEchoScene,    // the echo
+    &soundStreamScene,  // streaming
+    &soundMidiScene,    // MIDI
 };
 const int showcaseSceneCount = sizeof showcaseScenes / sizeof showcaseScenes[0];

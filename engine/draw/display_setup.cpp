@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/draw/el_draw.h"
+#include "engine/sound/el_sound.h"
 #include "engine/system/el_system.h"
 #include "platform/window.h"
 
@@ -253,6 +254,9 @@ int Screen(int width, int height, int type) {
     presentDest = os::Rect{elSystem::clientX, elSystem::clientY, elSystem::clientX + width,
                            elSystem::clientY + height};
 
+    elSound::Init();
+    elSound::ResetTable();
+    elSound::InitMidi();
     elSystem::ResetInput();
     InitFont();
     elSystem::InitJoystick();

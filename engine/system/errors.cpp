@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/draw/el_draw.h"
+#include "engine/sound/el_sound.h"
 #include "engine/system/el_system.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -67,6 +68,7 @@ int End() {
     shutdownGuard = 1;
     ReleaseCursor();
     elDraw::FreeFontDescription();
+    elSound::Release();
     elDraw::Release();
     if (instanceMutex) {
         os::ReleaseMutex(instanceMutex);

@@ -1,6 +1,7 @@
 // The window procedure: messages become the engine's input state; Esc and the close command lead
 // into the orderly shutdown.
 #include "engine/draw/el_draw.h"
+#include "engine/sound/el_sound.h"
 #include "engine/system/el_system.h"
 
 namespace elSystem {
@@ -185,6 +186,14 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
                     ConfineCursorToDisplay();
             }
             return 0;
+        case os::MM_MCINOTIFY:
+            // A piece that has played to its end starts again or closes.
+            if (wParam == os::MCI_NOTIFY_SUCCESSFUL && elSound::midiOpen) {
+                char mode[32] = {};
+                os::MciSendString("status midi mode", mode, sizeof mode, false);
+                if (mode[0] == 's' && mode[1] == 't') elSound::MidiNotify();
+            }
+            break;
         case os::WM_HOTKEY:
             if (!inputDiverted) {
                 if (wParam == 48897) KeyDown(44);

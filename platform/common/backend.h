@@ -1,9 +1,15 @@
 // What each backend (the real window, the headless runner) provides to the shared display code.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "platform/display.h"
 
 namespace os {
 struct Surface;
+}
+namespace os::sound {
+struct OutputFormat;
 }
 
 namespace os::backend {
@@ -15,6 +21,16 @@ void WaitVerticalBlank();
 // Exclusive full-screen display of this size and depth; false when the mode is not offered.
 bool EnterFullscreenMode(int width, int height, int bitsPerPixel);
 void LeaveFullscreenMode();
+
+// The sound output in this format, not yet taking samples; `periodFrames` is how many frames it
+// asks for at a time. False, with the reason in `why`, when there is no device.
+bool OpenSoundOutput(const sound::OutputFormat& format, uint32_t* periodFrames, std::string* why);
+void CloseSoundOutput();
+// Something plays: the output takes samples from now on.
+void RunSoundOutput();
+// Renders whatever the output would have taken by now (the headless clock); the real device's
+// own thread needs nothing.
+void CatchUpSoundOutput();
 
 }  // namespace os::backend
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/common/midi_sequencer.h"
 #include "platform/testing.h"
 
 namespace os {
@@ -36,10 +37,12 @@ void Enqueue(const Message& msg) {
     gQueue.push_back(msg);
 }
 bool HasQueued() {
+    midi::PostNotices();  // the end of a piece arrives as a posted message
     return !gQueue.empty() || gQuitPosted;
 }
 
 bool Dequeue(Message* msg) {
+    midi::PostNotices();
     if (!gQueue.empty()) {
         *msg = gQueue.front();
         gQueue.pop_front();

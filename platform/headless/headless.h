@@ -89,5 +89,20 @@ struct JoystickState {
 void SetJoystick(int joystick, const JoystickState& state);
 JoystickState Joystick(int joystick);
 int JoystickRescans();  // how often the program asked the service to look for joysticks again
+// Sound: the output renders into memory as the clock advances, so samples and cursors are exact.
+// Without an output (SetSoundOutputAvailable(false)) opening it fails, as on a machine that has
+// no audio device.
+void SetSoundOutputAvailable(bool available);
+bool SoundOutputOpen();
+struct SoundCapture {
+    uint32_t rate = 0;
+    int channels = 0;
+    int bits = 0;
+    std::vector<uint8_t> bytes;  // the output's samples as the device would have taken them
+};
+// Starts keeping the rendered samples (from now; a format change starts afresh), or stops.
+void CaptureSound(bool on);
+// The samples kept so far, rendered up to the clock first.
+const SoundCapture& CapturedSound();
 
 }  // namespace headless

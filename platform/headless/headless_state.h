@@ -18,6 +18,14 @@ constexpr int kScreenHeight = 1080;
 // flat however many frames it runs.
 constexpr size_t kSleepsKept = 4096;
 constexpr size_t kBoxesKept = 1024;
+struct SoundState {
+    bool available = true;
+    bool open = false;
+    uint64_t startUs = 0;   // the clock when the output opened
+    uint64_t rendered = 0;  // frames rendered since then
+    bool capturing = false;
+    SoundCapture capture;
+};
 
 struct State {
     uint32_t recentSleeps[kSleepsKept] = {};  // a ring: sleep n is at n % kSleepsKept
@@ -47,6 +55,7 @@ struct State {
     int vblankWaits = 0;
     JoystickState joysticks[2];
     int joystickRescans = 0;
+    SoundState sound;
 };
 
 extern State gState;

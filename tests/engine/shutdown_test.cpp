@@ -30,9 +30,9 @@ TEST_F(ShutdownTest, EscapeShutsDownOncePostsCloseAndEndsTheLoop) {
     headless::PressKey(os::VK_ESCAPE);
     headless::PressKey(os::VK_ESCAPE);  // a second press finds the shutdown done
     EXPECT_EQ(RunLoopUntilQuit(), 0);
-    const std::vector<std::string> expected = {"ClipCursor release", "Release display",
-                                               "ReleaseMutex", "PostMessage WM_CLOSE",
-                                               "DestroyWindow"};
+    const std::vector<std::string> expected = {"ClipCursor release",   "Release sound",
+                                               "Release display",      "ReleaseMutex",
+                                               "PostMessage WM_CLOSE", "DestroyWindow"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(closeState, 2);
     EXPECT_EQ(elDraw::directDraw, nullptr);
@@ -45,8 +45,8 @@ TEST_F(ShutdownTest, CloseCommandShutsDownWithoutPostingAnotherClose) {
     os::PostMessage(os::WM_CLOSE, 0, 0);
     calls.clear();
     EXPECT_EQ(RunLoopUntilQuit(), 0);
-    const std::vector<std::string> expected = {"ClipCursor release", "Release display",
-                                               "ReleaseMutex", "DestroyWindow"};
+    const std::vector<std::string> expected = {"ClipCursor release", "Release sound",
+                                               "Release display", "ReleaseMutex", "DestroyWindow"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(closeState, 2);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/sound/el_sound.h"
 #include "platform/common/encoding.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
@@ -28,9 +29,19 @@ void ResetTransitionsAndPacks() {
     SetPackFile("");
 }
 
+// No sound device, buffer, MIDI piece or bound resource outlives a test.
+void ReleaseSound() {
+    elSound::Release();
+    elSound::CloseMidi();
+    elSound::InitMidi();
+    elSound::packFile[0] = 0;
+    os::testing::ClearResources();
+}
+
 }  // namespace
 
 void EngineTest::SetUp() {
+    ReleaseSound();
     headless::Reset();
     idlePasses_ = 0;
     headless::SetIdleHook([this] {
@@ -61,6 +72,7 @@ void EngineTest::TearDown() {
     os::testing::SetFaultHook(nullptr);
     os::testing::SetDesktopBitsPerPixel(0);
     os::testing::SetCallObserver(nullptr);
+    ReleaseSound();
     elDraw::Release();
     elDraw::FreeFontDescription();
     if (os::WindowExists()) os::DestroyWindow();

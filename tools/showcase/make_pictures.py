@@ -370,6 +370,39 @@ def ember(size=24):
     return size, size, pixels
 
 
+def meter(width=760, height=16):
+    """A level bar, green to yellow to red from left to right; drawn cut to the level shown."""
+    pixels = []
+    for y in range(height):
+        shade = 1.0 - abs(y - height / 2 + 0.5) / height
+        for x in range(width):
+            f = x / (width - 1)
+            red = int(255 * min(1.0, 2 * f) * shade)
+            green = int(255 * min(1.0, 2 * (1 - f)) * shade)
+            pixels.append((max(red, 8) << 16) | (max(green, 8) << 8) | 24)
+    return width, height, pixels
+
+
+def groove(width=760, height=16):
+    """The dark slot a meter or a cursor runs in, with a lighter rim."""
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            rim = y in (0, height - 1) or x in (0, width - 1)
+            pixels.append(0x606870 if rim else 0x181C20)
+    return width, height, pixels
+
+
+def knob(width=12, height=24):
+    """A white pointer for pans and cursors, on the black key colour."""
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            inside = abs(x - width / 2 + 0.5) <= (width / 2) * (1 - y / (height * 1.6))
+            pixels.append(0xF0F0E0 if inside else 0x000000)
+    return width, height, pixels
+
+
 PICTURES = {
     "ball.bmp": ball,
     "floor.bmp": floor,
@@ -385,6 +418,9 @@ PICTURES = {
     "tiles.bmp": quarter_tiles,
     "star.bmp": rainbow_star,
     "flame.bmp": ember,
+    "meter.bmp": meter,
+    "groove.bmp": groove,
+    "knob.bmp": knob,
 }
 
 PACK_PICTURES = {

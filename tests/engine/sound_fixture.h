@@ -1,0 +1,124 @@
+// Sound tests: the display set up as the game does (which opens the sound device), the headless
+// output kept in memory, a folder beside the program for the tests' own WAVE, pack and MIDI
+// files, and helpers that read levels out of the rendered samples.
+#pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/sound/el_sound.h"
+#include "platform/system.h"
+#include "platform/testing.h"
+#include "tests/support/engine_fixture.h"
+
+struct WaveSpec {
+    int rate = 22050;
+    int channels = 1;
+    int bits = 16;
+};
+
+// Little-endian bytes of a PCM WAVE file holding `frames` frames made by `sample(frame, ch)`
+// (full scale ±32767; 8-bit files keep the top byte).
+template <typename Sample>
+std::vector<uint8_t> WaveBytes(const WaveSpec& spec, int frames, Sample sample) {
+    std::vector<uint8_t> data;
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < spec.channels; ++ch) {
+            const int v = sample(i, ch);
+            if (spec.bits == 16) {
+                data.push_back(static_cast<uint8_t>(v));
+                data.push_back(static_cast<uint8_t>(v >> 8));
+            } else {
+                data.push_back(static_cast<uint8_t>((v >> 8) + 128));
+            }
+        }
+    const uint32_t align = static_cast<uint32_t>(spec.channels * spec.bits / 8);
+    std::vector<uint8_t> out;
+    auto put = [&out](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    auto u32 = [&put](uint32_t v) { put(&v, 4); };
+    auto u16 = [&put](uint16_t v) { put(&v, 2); };
+    put("RIFF", 4);
+    u32(static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
+    put("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<uint16_t>(spec.channels));
+    u32(static_cast<uint32_t>(spec.rate));
+    u32(static_cast<uint32_t>(spec.rate) * align);
+    u16(static_cast<uint16_t>(align));
+    u16(static_cast<uint16_t>(spec.bits));
+    put("data", 4);
+    u32(static_cast<uint32_t>(data.size()));
+    put(data.data(), data.size());
+    return out;
+}
+
+// A constant level: the easiest signal to read a gain from.
+inline std::vector<uint8_t> FlatWave(const WaveSpec& spec, int frames, int level) {
+    return WaveBytes(spec, frames, [level](int, int) { return level; });
+}
+
+class SoundTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        OpenDisplay();
+        std::string exe = os::GetModuleFileName();
+        for (char& c : exe)
+            if (c == '\\') c = '/';
+        dirName = "snd-" + std::to_string(::getpid());
+        folder = exe.substr(0, exe.rfind('/') + 1) + dirName;
+        ::mkdir(folder.c_str(), 0755);
+        headless::CaptureSound(true);
+    }
+    void TearDown() override {
+        for (const auto& f : written) std::remove(f.c_str());
+        ::rmdir(folder.c_str());
+        EngineTest::TearDown();
+    }
+
+    // Writes a file into the test folder; returns its engine name relative to the program.
+    std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = folder + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        written.push_back(path);
+        return dirName + "\\" + name;
+    }
+    std::string UnixPath(const std::string& name) const { return folder + "/" + name; }
+    void Forget(const std::string& name) { written.push_back(folder + "/" + name); }
+
+    static void AdvanceMs(double ms) { headless::Advance(static_cast<uint64_t>(ms * 1000.0)); }
+
+    // The output so far as 16-bit samples, interleaved by channel.
+    static std::vector<int16_t> Output() {
+        const auto& c = headless::CapturedSound();
+        std::vector<int16_t> s(c.bytes.size() / 2);
+        std::memcpy(s.data(), c.bytes.data(), s.size() * 2);
+        return s;
+    }
+    // The output frame index of a moment, counted from the start of the capture.
+    static size_t FrameAt(double ms) { return static_cast<size_t>(ms * 44.1); }
+    // The largest magnitude of one channel over [fromMs, toMs) of the output.
+    static int Peak(const std::vector<int16_t>& out, int channel, double fromMs, double toMs) {
+        int peak = 0;
+        for (size_t f = FrameAt(fromMs); f < FrameAt(toMs) && 2 * f + 1 < out.size(); ++f)
+            peak = std::max(peak, std::abs(static_cast<int>(out[2 * f + channel])));
+        return peak;
+    }
+    static void ClearOutput() { headless::CaptureSound(true); }
+
+    std::string dirName, folder;
+    std::vector<std::string> written;
+};
