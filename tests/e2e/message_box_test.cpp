@@ -1,7 +1,7 @@
 // The error box in the real window session: a game that misses one picture shows the engine's
 // error box as a window of its own, with its text and its OK button, and Enter or a click on OK
 // closes it, after which the game runs on. The terminal gets one line naming the file and one
-// with the box's text, nothing more.
+// with the box's text (besides the line that says the test's session has no sound), nothing more.
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -53,10 +53,19 @@ class MessageBoxTest : public ::testing::Test {
         fs::remove_all(folder);
     }
 
+    // The lines on the terminal, but for the one that says the session has no audio output
+    // (said once at most; a machine with a sound card says nothing).
     std::vector<std::string> ErrorLines() {
         std::ifstream in(errors);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        int noSound = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("sound: no audio output", 0) == 0)
+                ++noSound;
+            else
+                lines.push_back(line);
+        }
+        EXPECT_LE(noSound, 1);
         return lines;
     }
 
