@@ -1,5 +1,6 @@
 // The sprite draw calls on the headless backend's surfaces: a room-sized keyed picture and a
-// small sprite against memcpy of the same bytes, and the dragon's per-frame picture reload.
+// small sprite against memcpy of the same bytes, and the dragon's per-frame picture reload; the
+// widening of a 16-bit frame for the window against a memcpy of its output; a line of text.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "platform/common/blit.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 
@@ -102,6 +104,49 @@ void BM_SwapObjectDragonBody(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwapObjectDragonBody)->Unit(benchmark::kMicrosecond);
+
+// An 800 x 600 R5G6B5 frame into X8R8G8B8 rows, as the present does, and a plain copy of the
+// 32-bit rows it writes, which bounds it from below.
+constexpr int kFrameWidth = 800, kFrameHeight = 600;
+
+void BM_Widen565Frame(benchmark::State& state) {
+    std::vector<uint16_t> from(kFrameWidth * kFrameHeight);
+    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+    std::vector<uint32_t> to(kFrameWidth * kFrameHeight);
+    for (auto _ : state) {
+        os::blit::Widen565(reinterpret_cast<uint8_t*>(to.data()), kFrameWidth * 4,
+                           reinterpret_cast<const uint8_t*>(from.data()), kFrameWidth * 2,
+                           kFrameWidth, kFrameHeight);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
+}
+BENCHMARK(BM_Widen565Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyFrameOutput(benchmark::State& state) {
+    std::vector<uint32_t> from(kFrameWidth * kFrameHeight, 0x123456), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
+}
+BENCHMARK(BM_MemcpyFrameOutput)->Unit(benchmark::kMicrosecond);
+
+// The line every brawler prints twice a frame.
+void BM_PrintLine(benchmark::State& state) {
+    OpenDisplay();
+    int n = 0;
+    for (auto _ : state) elDraw::Print(0, 20, "act=%d", (n++) & 3);
+}
+BENCHMARK(BM_PrintLine)->Unit(benchmark::kNanosecond);
+
+void BM_PrintJapaneseLine(benchmark::State& state) {
+    OpenDisplay();
+    int n = 0;
+    for (auto _ : state) elDraw::Print(400, 300, "PCのHP=%d", (n++) & 7);
+}
+BENCHMARK(BM_PrintJapaneseLine)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
