@@ -4,13 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
-#include "platform/common/blit.h"
+#include "platform/common/pixel_convert.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 
@@ -106,17 +107,25 @@ void BM_SwapObjectDragonBody(benchmark::State& state) {
 BENCHMARK(BM_SwapObjectDragonBody)->Unit(benchmark::kMicrosecond);
 
 // An 800 x 600 R5G6B5 frame into X8R8G8B8 rows, as the present does, and a plain copy of the
-// 32-bit rows it writes, which bounds it from below.
+// 32-bit rows it writes, which bounds it from below. The rows start on cache lines, as those of
+// surfaces and of a window's shared memory do.
 constexpr int kFrameWidth = 800, kFrameHeight = 600;
 
+struct AlignedFrame {
+    explicit AlignedFrame(size_t bytes)
+        : pixels(static_cast<uint8_t*>(std::aligned_alloc(4096, bytes))) {}
+    ~AlignedFrame() { std::free(pixels); }
+    uint8_t* pixels;
+};
+
 void BM_Widen565Frame(benchmark::State& state) {
-    std::vector<uint16_t> from(kFrameWidth * kFrameHeight);
-    for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
-    std::vector<uint32_t> to(kFrameWidth * kFrameHeight);
+    AlignedFrame from(kFrameWidth * kFrameHeight * 2), to(kFrameWidth * kFrameHeight * 4);
+    auto* source = reinterpret_cast<uint16_t*>(from.pixels);
+    for (int i = 0; i < kFrameWidth * kFrameHeight; ++i)
+        source[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
     for (auto _ : state) {
-        os::blit::Widen565(reinterpret_cast<uint8_t*>(to.data()), kFrameWidth * 4,
-                           reinterpret_cast<const uint8_t*>(from.data()), kFrameWidth * 2,
-                           kFrameWidth, kFrameHeight);
+        os::convert::Widen565(to.pixels, kFrameWidth * 4, from.pixels, kFrameWidth * 2,
+                              kFrameWidth, kFrameHeight);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
@@ -124,12 +133,14 @@ void BM_Widen565Frame(benchmark::State& state) {
 BENCHMARK(BM_Widen565Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyFrameOutput(benchmark::State& state) {
-    std::vector<uint32_t> from(kFrameWidth * kFrameHeight, 0x123456), to(from.size());
+    const size_t bytes = kFrameWidth * kFrameHeight * 4;
+    AlignedFrame from(bytes), to(bytes);
+    std::memset(from.pixels, 0x5A, bytes);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
+        std::memcpy(to.pixels, from.pixels, bytes);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
+    state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_MemcpyFrameOutput)->Unit(benchmark::kMicrosecond);
 

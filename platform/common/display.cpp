@@ -9,6 +9,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/blit.h"
+#include "platform/common/opaque_spans.h"
 #include "platform/common/surface.h"
 #include "platform/testing.h"
 
@@ -287,6 +288,7 @@ HRESULT Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect
     const Rect to = dstRect ? *dstRect : WholeOf(dst);
     if (!ValidRect(to, dst)) return DDERR_INVALIDRECT;
     const int w = to.right - to.left, h = to.bottom - to.top;
+    PixelsChanged(dst);
     if (flags & DDBLT_COLORFILL) {
         blit::Fill(At(dst, to.left, to.top), dst->pitch, w, h, dst->bytesPerPixel, fillColor);
         return DD_OK;
@@ -321,6 +323,7 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
     const int w = from.right - from.left, h = from.bottom - from.top;
     if (!Inside(x, y, int64_t{x} + w, int64_t{y} + h, dst)) return DDERR_INVALIDRECT;
     if (w == 0 || h == 0) return DD_OK;
+    PixelsChanged(dst);
     uint8_t* d = At(dst, x, y);
     const uint8_t* s = At(src, from.left, from.top);
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && src->hasKey;
@@ -328,14 +331,15 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
         blit::Copy(d, dst->pitch, s, src->pitch, w * dst->bytesPerPixel, h);
         return DD_OK;
     }
-    std::vector<uint8_t> staged;  // a keyed copy within one surface reads its source first
-    int srcPitch = src->pitch;
-    if (src == dst) {
-        srcPitch = w * src->bytesPerPixel;
-        staged.resize(static_cast<size_t>(srcPitch) * h);
-        blit::Copy(staged.data(), srcPitch, s, src->pitch, srcPitch, h);
-        s = staged.data();
+    if (src != dst) {
+        spans::CopyKeyed(*src, from.left, from.top, w, h, d, dst->pitch);
+        return DD_OK;
     }
+    // A keyed copy within one surface reads its source first.
+    const int srcPitch = w * src->bytesPerPixel;
+    std::vector<uint8_t> staged(static_cast<size_t>(srcPitch) * h);
+    blit::Copy(staged.data(), srcPitch, s, src->pitch, srcPitch, h);
+    s = staged.data();
     if (dst->bytesPerPixel == 2)
         blit::CopyKeyed16(d, dst->pitch, s, srcPitch, w, h, static_cast<uint16_t>(src->key));
     else
@@ -345,6 +349,7 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
 
 HRESULT SetColorKey(Surface* surface, uint32_t flags, uint32_t low, uint32_t) {
     if (!surface || !(flags & DDCKEY_SRCBLT)) return DDERR_INVALIDPARAMS;
+    PixelsChanged(surface);
     surface->hasKey = true;
     surface->key = low;
     return DD_OK;
@@ -363,6 +368,7 @@ HRESULT Lock(Surface* surface, void** bits, int* pitch) {
     if (surface->lost) return DDERR_SURFACELOST;
     if (Faulted("LockBusy")) return DDERR_WASSTILLDRAWING;
     if (surface->locked || surface->dcHeld || Faulted("Lock")) return DDERR_GENERIC;
+    PixelsChanged(surface);
     surface->locked = true;
     *bits = surface->pixels;
     *pitch = surface->pitch;
@@ -396,6 +402,7 @@ HRESULT Restore(Surface* surface) {
     if (!surface) return DDERR_INVALIDPARAMS;
     if (surface->lost) {
         surface->lost = false;
+        PixelsChanged(surface);
         if (surface->pixels)
             std::memset(surface->pixels, kRestoredGarbage,
                         static_cast<size_t>(surface->pitch) * surface->height);

@@ -137,6 +137,7 @@ HRESULT GetDC(Surface* surface, DeviceContext** dc) {
     if (surface->lost) return DDERR_SURFACELOST;
     if (surface->locked || surface->dcHeld) return DDERR_GENERIC;
     if (Faulted("GetDC")) return DDERR_GENERIC;
+    PixelsChanged(surface);  // whatever the context draws lands in the surface
     surface->dcHeld = true;
     surface->dc = DeviceContext{};
     surface->dc.surface = surface;
