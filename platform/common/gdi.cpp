@@ -251,14 +251,13 @@ GdiFont* CreateFontIndirect(const LogFont& f) {
     desc.faceName[sizeof desc.faceName - 1] = 0;
     os::text::Font* font = os::text::CreateFont(desc);
     if (!font) return nullptr;
-    return new GdiFont{font};
+    // Fonts alike are one shared font that lives for the whole run, and so is its handle: the
+    // engine makes and deletes a font for every line it prints.
+    static std::unordered_map<os::text::Font*, GdiFont> handles;
+    return &handles.try_emplace(font, GdiFont{font}).first->second;
 }
 
-void DeleteObject(GdiFont* font) {
-    if (!font) return;
-    os::text::DeleteFont(font->font);
-    delete font;
-}
+void DeleteObject(GdiFont*) {}
 
 GdiFont* SelectObject(DeviceContext* dc, GdiFont* font) {
     if (!dc) return nullptr;
