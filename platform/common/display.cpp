@@ -1,5 +1,7 @@
 // The display device and surfaces, in software: one pixel format for all surfaces, copies and
 // fills done by the blit loops, presenting handed to the backend.
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +73,32 @@ Rect WholeOf(const Surface* s) {
 
 uint8_t* At(const Surface* s, int x, int y) {
     return s->Row(y) + static_cast<ptrdiff_t>(x) * s->bytesPerPixel;
+}
+
+// Large pixel memory comes straight from the kernel: zero already, page-aligned, and given real
+// pages only where something is drawn (a surface made and never drawn on costs no memory).
+constexpr size_t kMappedPixelBytes = size_t{256} * 1024;
+
+uint8_t* AllocatePixels(size_t bytes) {
+    if (bytes < kMappedPixelBytes) {
+        auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+        if (p) std::memset(p, 0, bytes);
+        return p;
+    }
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+void FreePixels(uint8_t* p, size_t bytes) {
+    if (!p) return;
+    if (bytes < kMappedPixelBytes)
+        std::free(p);
+    else
+        ::munmap(p, bytes);
+}
+
+size_t PixelBytes(const Surface* s) {
+    return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->height);
 }
 
 }  // namespace
@@ -225,13 +253,11 @@ HRESULT CreateSurface(DisplayDevice* device, const SurfaceDesc& desc, Surface** 
         s->width = desc.width;
         s->height = desc.height;
         s->pitch = (desc.width * s->bytesPerPixel + 63) & ~63;
-        const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(desc.height);
-        s->pixels = static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+        s->pixels = AllocatePixels(PixelBytes(s));
         if (!s->pixels) {
             delete s;
             return DDERR_OUTOFMEMORY;
         }
-        std::memset(s->pixels, 0, bytes);
     }
     Link(s);
     *out = s;
@@ -241,7 +267,7 @@ HRESULT CreateSurface(DisplayDevice* device, const SurfaceDesc& desc, Surface** 
 void Release(Surface* s) {
     if (!s) return;
     Unlink(s);
-    std::free(s->pixels);
+    if (!s->primary) FreePixels(s->pixels, PixelBytes(s));
     delete s;
 }
 

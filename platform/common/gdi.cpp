@@ -37,15 +37,17 @@ struct Picture {
         if (convertedBytesPerPixel != bytesPerPixel) {
             const size_t n = decoded.pixels.size();
             converted.resize(n * bytesPerPixel);
-            for (size_t i = 0; i < n; ++i) {
-                const uint32_t rgb = decoded.pixels[i];
-                const uint32_t colorref =
-                    ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-                const uint32_t p = ColorToPixel(colorref, bytesPerPixel);
-                if (bytesPerPixel == 2)
-                    reinterpret_cast<uint16_t*>(converted.data())[i] = static_cast<uint16_t>(p);
-                else
-                    reinterpret_cast<uint32_t*>(converted.data())[i] = p;
+            const uint32_t* rgb = decoded.pixels.data();
+            // 0x00RRGGBB to the surface's pixel, as ColorToPixel converts: the top five, six and
+            // five bits of red, green and blue, or the three bytes as they are.
+            if (bytesPerPixel == 2) {
+                auto* to = reinterpret_cast<uint16_t*>(converted.data());
+                for (size_t i = 0; i < n; ++i)
+                    to[i] = static_cast<uint16_t>(((rgb[i] >> 8) & 0xF800) |
+                                                  ((rgb[i] >> 5) & 0x07E0) | ((rgb[i] >> 3) & 0x1F));
+            } else {
+                auto* to = reinterpret_cast<uint32_t*>(converted.data());
+                for (size_t i = 0; i < n; ++i) to[i] = rgb[i] & 0xFFFFFF;
             }
             convertedBytesPerPixel = bytesPerPixel;
         }
@@ -85,7 +87,8 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path) {
         gCache.erase(it);
         break;
     }
-    std::vector<uint8_t> bytes;
+    // One buffer for every file read: its pages are there from the first picture on.
+    static std::vector<uint8_t> bytes;
     int error = 0;
     switch (ReadRegularFile(path, kPictureFileLimit, &bytes, &error)) {
         case FileReadStatus::Read:
