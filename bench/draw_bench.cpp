@@ -84,6 +84,19 @@ void BM_DrawObjectSprite48(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawObjectSprite48)->Unit(benchmark::kNanosecond);
 
+// The room picture is drawn once per room from 8 x 8 tiles: 6912 of these per room.
+void BM_DrawObjectTile8(benchmark::State& state) {
+    OpenDisplay();
+    const int sheet = KeyedPicture(640, 144);
+    int t = 0;
+    for (auto _ : state) {
+        const int left = (t % 80) * 8, top = (t / 80 % 18) * 8;
+        elDraw::DrawObject(8 * (t % 96), 8 * (t / 96 % 72), sheet, left, top, left + 8, top + 8);
+        ++t;
+    }
+}
+BENCHMARK(BM_DrawObjectTile8)->Unit(benchmark::kNanosecond);
+
 void BM_SwapObjectDragonBody(benchmark::State& state) {
     OpenDisplay();
     std::string exe = os::GetModuleFileName();

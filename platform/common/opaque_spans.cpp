@@ -1,5 +1,7 @@
 #include "platform/common/opaque_spans.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,8 +44,41 @@ bool FindRuns(Surface& s) {
     return true;
 }
 
+// Tiles and small sprites: 16-byte steps inline cost less than a call per row into the wide
+// vector loop.
+constexpr int kWidestSmallCopy = 16;
+
+template <typename T>
+void SmallKeyedRows(uint8_t* d, int dstPitch, const uint8_t* s, int srcPitch, int n, int rows,
+                    T key) {
+    constexpr int kStep = 16 / sizeof(T);
+    const __m128i keys = sizeof(T) == 2 ? _mm_set1_epi16(static_cast<short>(key))
+                                        : _mm_set1_epi32(static_cast<int>(key));
+    for (int y = 0; y < rows; ++y) {
+        T* to = reinterpret_cast<T*>(d + static_cast<intptr_t>(y) * dstPitch);
+        const T* from = reinterpret_cast<const T*>(s + static_cast<intptr_t>(y) * srcPitch);
+        int x = 0;
+        for (; x + kStep <= n; x += kStep) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            const __m128i keep =
+                sizeof(T) == 2 ? _mm_cmpeq_epi16(v, keys) : _mm_cmpeq_epi32(v, keys);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, v)));
+        }
+        for (; x < n; ++x) to[x] = from[x] != key ? from[x] : to[x];
+    }
+}
+
 void KeyedRows(uint8_t* d, int dstPitch, const uint8_t* s, int srcPitch, int n, int rows,
                int bytesPerPixel, uint32_t key) {
+    if (n <= kWidestSmallCopy) {
+        if (bytesPerPixel == 2)
+            SmallKeyedRows<uint16_t>(d, dstPitch, s, srcPitch, n, rows, static_cast<uint16_t>(key));
+        else
+            SmallKeyedRows<uint32_t>(d, dstPitch, s, srcPitch, n, rows, key);
+        return;
+    }
     if (bytesPerPixel == 2)
         blit::CopyKeyed16(d, dstPitch, s, srcPitch, n, rows, static_cast<uint16_t>(key));
     else

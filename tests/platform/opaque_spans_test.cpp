@@ -110,6 +110,8 @@ TEST_P(OpaqueSpansTest, CopiesTheSamePixelsAsTestingEachOne) {
         {0, 10, kWidth, 11},              // the row with nothing
         {150, 5, 150 + 128, 25},          // the narrowest copy that goes by runs
         {10, 5, 40, 25},                  // narrower: pixel by pixel
+        {3, 0, 18, kHeight},              // a small sprite's width, with a part step
+        {56, 1, 64, 9},                   // a tile's
     };
     for (int pass = 0; pass < 3; ++pass)
         for (const os::Rect& from : cases) {
