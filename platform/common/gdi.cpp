@@ -27,31 +27,54 @@ struct GdiFont {
 
 namespace {
 
-// A decoded picture and, made on first use, its pixels in the display's format.
+// A decoded picture whose pixels are turned into the display's format, in place, when a surface
+// first asks for them: 0x00RRGGBB becomes R5G6B5 (the top five, six and five bits, as
+// ColorToPixel converts) or stays as it is for X8R8G8B8. Should the other format be asked for
+// later (a display mode of the other depth), the file is decoded again.
 struct Picture {
+    enum Form { Decoded, Pixels16, Pixels32 };
+    std::string path;
     os::DecodedBmp decoded;
-    int convertedBytesPerPixel = 0;
-    std::vector<uint8_t> converted;  // rows of width * bytesPerPixel bytes
+    Form form = Decoded;
 
     const uint8_t* PixelsIn(int bytesPerPixel) {
-        if (convertedBytesPerPixel != bytesPerPixel) {
+        const Form wanted = bytesPerPixel == 2 ? Pixels16 : Pixels32;
+        if (form == Pixels16 && wanted == Pixels32 && !DecodeAgain()) return nullptr;
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(decoded.pixels.data());
+        if (form != wanted) {
             const size_t n = decoded.pixels.size();
-            converted.resize(n * bytesPerPixel);
-            const uint32_t* rgb = decoded.pixels.data();
-            // 0x00RRGGBB to the surface's pixel, as ColorToPixel converts: the top five, six and
-            // five bits of red, green and blue, or the three bytes as they are.
-            if (bytesPerPixel == 2) {
-                auto* to = reinterpret_cast<uint16_t*>(converted.data());
-                for (size_t i = 0; i < n; ++i)
-                    to[i] = static_cast<uint16_t>(((rgb[i] >> 8) & 0xF800) |
-                                                  ((rgb[i] >> 5) & 0x07E0) | ((rgb[i] >> 3) & 0x1F));
-            } else {
-                auto* to = reinterpret_cast<uint32_t*>(converted.data());
-                for (size_t i = 0; i < n; ++i) to[i] = rgb[i] & 0xFFFFFF;
+            // In steps through a small buffer: each step writes only where pixels have been read.
+            constexpr size_t kStep = 1024;
+            uint32_t rgb[kStep];
+            uint16_t narrow[kStep];
+            for (size_t at = 0; at < n; at += kStep) {
+                const size_t m = std::min(kStep, n - at);
+                std::memcpy(rgb, bytes + at * 4, m * 4);
+                if (wanted == Pixels16) {
+                    for (size_t i = 0; i < m; ++i)
+                        narrow[i] = static_cast<uint16_t>(((rgb[i] >> 8) & 0xF800) |
+                                                          ((rgb[i] >> 5) & 0x07E0) |
+                                                          ((rgb[i] >> 3) & 0x1F));
+                    std::memcpy(bytes + at * 2, narrow, m * 2);
+                } else {
+                    for (size_t i = 0; i < m; ++i) rgb[i] &= 0xFFFFFF;
+                    std::memcpy(bytes + at * 4, rgb, m * 4);
+                }
             }
-            convertedBytesPerPixel = bytesPerPixel;
+            form = wanted;
         }
-        return converted.data();
+        return bytes;
+    }
+
+    bool DecodeAgain() {
+        std::vector<uint8_t> file;
+        os::DecodedBmp again;
+        if (!ReadFile(path, &file) || !os::DecodeBmp(file.data(), file.size(), again) ||
+            again.width != decoded.width || again.height != decoded.height)
+            return false;
+        decoded = std::move(again);
+        form = Decoded;
+        return true;
     }
 };
 
@@ -104,6 +127,7 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path) {
             return Refuse(path, std::string("cannot be read: ") + std::strerror(error));
     }
     auto picture = std::make_shared<Picture>();
+    picture->path = path;
     const char* why = nullptr;
     if (!os::DecodeBmp(bytes.data(), bytes.size(), picture->decoded, &why))
         return Refuse(path, bytes.empty() ? "an empty file" : why);
@@ -209,6 +233,7 @@ bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, const Bi
     Picture& pic = *bitmap->picture;
     const int bpp = s->bytesPerPixel;
     const uint8_t* pixels = pic.PixelsIn(bpp);
+    if (!pixels) return false;
     const int64_t picPitch = int64_t{pic.decoded.width} * bpp;
     // Destination pixel (x + i, y + j) takes picture pixel (srcX + i*sw/w, srcY + j*sh/h);
     // pixels outside either side are skipped. Positions are summed in 64 bits, so no argument
