@@ -75,9 +75,11 @@ uint8_t* At(const Surface* s, int x, int y) {
     return s->Row(y) + static_cast<ptrdiff_t>(x) * s->bytesPerPixel;
 }
 
-// Large pixel memory comes straight from the kernel: zero already, page-aligned, and given real
-// pages only where something is drawn (a surface made and never drawn on costs no memory).
-constexpr size_t kMappedPixelBytes = size_t{256} * 1024;
+// Screen-sized pixel memory comes straight from the kernel: zero already, page-aligned, and given
+// real pages only where something is drawn (a surface made and never drawn on costs no memory).
+// Smaller surfaces come from the heap, which hands the memory of one released surface to the
+// next (as for a picture reloaded every frame).
+constexpr size_t kMappedPixelBytes = size_t{512} * 1024;
 
 uint8_t* AllocatePixels(size_t bytes) {
     if (bytes < kMappedPixelBytes) {

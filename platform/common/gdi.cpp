@@ -27,6 +27,10 @@ struct GdiFont {
 
 namespace {
 
+// The pixel buffer of the last picture that went away, for the next one to decode into: pictures
+// loaded once each (most of them) then reuse the same memory.
+std::vector<uint32_t> gSpareBuffer;
+
 // A decoded picture whose pixels are turned into the display's format, in place, when a surface
 // first asks for them: 0x00RRGGBB becomes R5G6B5 (the top five, six and five bits, as
 // ColorToPixel converts) or stays as it is for X8R8G8B8. Should the other format be asked for
@@ -66,6 +70,11 @@ struct Picture {
         return bytes;
     }
 
+    Picture() { decoded.pixels.swap(gSpareBuffer); }
+    ~Picture() {
+        if (decoded.pixels.capacity() > gSpareBuffer.capacity()) decoded.pixels.swap(gSpareBuffer);
+    }
+
     bool DecodeAgain() {
         std::vector<uint8_t> file;
         os::DecodedBmp again;
@@ -78,10 +87,12 @@ struct Picture {
     }
 };
 
+// A file loaded before; its picture is kept from its second load on (a picture loaded again,
+// like the dragon's reloaded every frame, is likely to be loaded once more).
 struct CacheEntry {
     std::string path;
     FileStamp stamp;
-    std::shared_ptr<Picture> picture;
+    std::shared_ptr<Picture> picture;  // none while the file has been loaded only once
 };
 
 constexpr size_t kCacheEntries = 64;
@@ -97,19 +108,7 @@ std::shared_ptr<Picture> Refuse(const std::string& path, const std::string& why)
     return nullptr;
 }
 
-std::shared_ptr<Picture> LoadPicture(const std::string& path) {
-    FileStamp stamp;
-    const bool stamped = StatFile(path, &stamp);
-    for (auto it = gCache.begin(); stamped && it != gCache.end(); ++it) {
-        if (it->path != path) continue;
-        if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
-            it->stamp.inode == stamp.inode) {
-            gCache.splice(gCache.begin(), gCache, it);
-            return it->picture;
-        }
-        gCache.erase(it);
-        break;
-    }
+std::shared_ptr<Picture> Decode(const std::string& path) {
     // One buffer for every file read: its pages are there from the first picture on.
     static std::vector<uint8_t> bytes;
     int error = 0;
@@ -131,8 +130,27 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path) {
     const char* why = nullptr;
     if (!os::DecodeBmp(bytes.data(), bytes.size(), picture->decoded, &why))
         return Refuse(path, bytes.empty() ? "an empty file" : why);
+    return picture;
+}
+
+std::shared_ptr<Picture> LoadPicture(const std::string& path) {
+    FileStamp stamp;
+    const bool stamped = StatFile(path, &stamp);
+    for (auto it = gCache.begin(); stamped && it != gCache.end(); ++it) {
+        if (it->path != path) continue;
+        if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
+            it->stamp.inode == stamp.inode) {
+            gCache.splice(gCache.begin(), gCache, it);
+            if (!it->picture) it->picture = Decode(path);
+            return it->picture;
+        }
+        gCache.erase(it);
+        break;
+    }
+    std::shared_ptr<Picture> picture = Decode(path);
+    if (!picture) return nullptr;
     if (stamped) {
-        gCache.push_front(CacheEntry{path, stamp, picture});
+        gCache.push_front(CacheEntry{path, stamp, nullptr});
         if (gCache.size() > kCacheEntries) gCache.pop_back();
     }
     return picture;
