@@ -37,6 +37,10 @@ bool EnsureVideo() {
     // The window surface is always SDL's plain one in shared memory: asked for it, SDL would
     // otherwise open a GL context of its own to find out whether a texture would do better.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL opens an X input method, for which Xlib reads the locale's whole table of compose
+    // sequences (thousands of lines, most of the video start-up). The window takes keys only,
+    // never composed text, so it goes without the table unless the user names one.
+    ::setenv("XCOMPOSEFILE", "/dev/null", 0);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
