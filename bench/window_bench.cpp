@@ -1,9 +1,9 @@
 // The real backend in one process with SDL's own routines: colour-keyed copies of the game's
 // pictures (the frame overlay, a room, a princess cell) and of a synthetic picture with 30 % key,
 // each by elDraw::DrawObject and by SDL's keyed blit (plain and run-length encoded); one present
-// of the 800 x 600 frame on each present path; and the game's frame with its real present, split
-// into the present and the rest. The window is real when $DISPLAY names an X server (run under
-// tests/e2e/with_xvfb.sh), else SDL's dummy driver stands in.
+// of the 800 x 600 frame on each present path; and the game's frame with its real present. The
+// window is real when $DISPLAY names an X server (run under tests/e2e/with_xvfb.sh), else SDL's
+// dummy driver stands in.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -171,39 +171,54 @@ KEYED_PICTURE(room)
 KEYED_PICTURE(princess)
 KEYED_PICTURE(synthetic)
 
-// Wall time and the CPU of the whole process (a rasteriser's threads included) per present.
-void BM_Present(benchmark::State& state, const char* path) {
+// Wall time and the CPU of the whole process (a rasteriser's threads included) per present: of
+// a frame in which every pixel changed (the back buffer filled anew, outside the timing), and of
+// the same frame again.
+void BM_Present(benchmark::State& state, const char* path, bool changed) {
     if (!OpenGame(path)) return state.SkipWithError(SDL_GetError());
-    const double cpu0 = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) elDraw::Refresh();
-    state.counters["cpu_us"] =
-        (CpuUs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / static_cast<double>(state.iterations());
+    double cpu = 0;
+    uint32_t colour = 0;
+    for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            colour = (colour + 0x010203) & 0xFFFFFF;
+            os::Blt(elDraw::backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, colour);
+            state.ResumeTiming();
+        }
+        const double cpu0 = CpuUs(CLOCK_PROCESS_CPUTIME_ID);
+        elDraw::Refresh();
+        cpu += CpuUs(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    }
+    state.counters["cpu_us"] = cpu / static_cast<double>(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_Present, chosen, nullptr)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Present, surface, "surface")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Present, texture, "texture")->Unit(benchmark::kMicrosecond)->UseRealTime();
+#define PRESENT_PATH(name, path)                              \
+    BENCHMARK_CAPTURE(BM_Present, name##_changed, path, true) \
+        ->Unit(benchmark::kMicrosecond)                       \
+        ->UseRealTime();                                      \
+    BENCHMARK_CAPTURE(BM_Present, name##_same, path, false)   \
+        ->Unit(benchmark::kMicrosecond)                       \
+        ->UseRealTime();
+PRESENT_PATH(chosen, nullptr)
+PRESENT_PATH(surface, "surface")
+PRESENT_PATH(texture, "texture")
 
-// The game's frame with its present, and the present of the same frame once more on its own.
+// The game's frame with its real present (the same frame on the headless backend, whose present
+// is a copy into memory, is game_frame_bench's BM_GameFrame).
 void BM_GameFrame(benchmark::State& state, const char* path) {
     if (!OpenGame(path)) return state.SkipWithError(SDL_GetError());
     constexpr int kFrames = 600;
-    std::vector<double> frame, present;
+    std::vector<double> frame;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
             Pump();
             const double t0 = CpuUs(CLOCK_MONOTONIC);
             GameFrame();
-            const double t1 = CpuUs(CLOCK_MONOTONIC);
-            elDraw::Refresh();
-            frame.push_back(t1 - t0);
-            present.push_back(CpuUs(CLOCK_MONOTONIC) - t1);
+            frame.push_back(CpuUs(CLOCK_MONOTONIC) - t0);
         }
     }
     std::sort(frame.begin(), frame.end());
-    std::sort(present.begin(), present.end());
-    state.counters["frame_us"] = frame[frame.size() / 2];
-    state.counters["present_us"] = present[present.size() / 2];
-    state.counters["without_present_us"] = frame[frame.size() / 2] - present[present.size() / 2];
+    state.counters["median_us"] = frame[frame.size() / 2];
+    state.counters["p99_us"] = frame[frame.size() * 99 / 100];
 }
 BENCHMARK_CAPTURE(BM_GameFrame, chosen, nullptr)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GameFrame, surface, "surface")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Presenting the back buffer in the window, on the path chosen when the window was made
 // (sdl_present_path.cpp): either converted straight into the window's own surface, which SDL
-// shows through the X server's shared memory, or through one streaming texture of a hardware
-// renderer. No vertical sync on either: the engine paces its own frames.
+// shows through the X server's shared memory (only the rows and columns that changed since the
+// last frame are converted and sent), or through one streaming texture of a hardware renderer.
+// No vertical sync on either: the engine paces its own frames.
 #include <SDL.h>
 #include <time.h>
 
@@ -63,12 +64,16 @@ SDL_Rect FrameArea(const Rect& dstRect, int width, int height, int outWidth, int
                     height};
 }
 
+// Rows are grouped in bands of this many for the rectangles sent to the X server: a few
+// rectangles, each not much larger than what changed in its rows.
+constexpr int kBandRows = 16;
+
 void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
     SDL_Surface* out = SDL_GetWindowSurface(gState.window);
     if (!out) return;
     const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
     const SDL_Rect area = FrameArea(dstRect, w, h, out->w, out->h);
-    // A new surface (the window was made, resized or exposed) has no borders drawn yet.
+    // A new surface (the window was made or resized) has no borders drawn yet.
     const bool whole = out != gState.shownSurface || out->w != gState.shownWidth ||
                        out->h != gState.shownHeight || gState.surfaceStale;
     if (whole) {
@@ -78,22 +83,50 @@ void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& ds
         gState.shownHeight = out->h;
         gState.surfaceStale = false;
     }
+    const bool moved = area.x != gState.shownArea.x || area.y != gState.shownArea.y ||
+                       area.w != gState.shownArea.w || area.h != gState.shownArea.h ||
+                       srcRect.left != gState.shownSource.left ||
+                       srcRect.top != gState.shownSource.top;
+    if (whole || moved) gState.shownFrame.Forget();
+    gState.shownArea = area;
+    gState.shownSource = srcRect;
     // Only what lies inside the window is written; the rest of the frame is cut off.
     const int left = std::max(area.x, 0), top = std::max(area.y, 0);
     const int right = std::min(area.x + area.w, out->w), bottom = std::min(area.y + area.h, out->h);
-    if (right > left && bottom > top) {
-        const uint8_t* from = source.Row(srcRect.top + (top - area.y)) +
-                              (srcRect.left + (left - area.x)) * source.bytesPerPixel;
-        uint8_t* to = static_cast<uint8_t*>(out->pixels) + static_cast<intptr_t>(top) * out->pitch +
-                      left * out->format->BytesPerPixel;
-        ConvertRows(to, out->pitch, out->format->format, source, from, right - left, bottom - top);
+    if (right <= left || bottom <= top) {
+        if (whole) SDL_UpdateWindowSurface(gState.window);
+        return;
     }
-    if (whole) {
+    const int rows = bottom - top, bpp = source.bytesPerPixel;
+    const uint8_t* from =
+        source.Row(srcRect.top + (top - area.y)) + (srcRect.left + (left - area.x)) * bpp;
+    uint8_t* to = static_cast<uint8_t*>(out->pixels) + static_cast<intptr_t>(top) * out->pitch +
+                  left * out->format->BytesPerPixel;
+    auto& changes = gState.rowChanges;
+    if (changes.size() < static_cast<size_t>(rows)) changes.resize(static_cast<size_t>(rows));
+    gState.shownFrame.Update(from, source.pitch, right - left, rows, bpp, changes.data());
+    auto& rects = gState.changedRects;
+    rects.clear();
+    for (int band = 0; band < rows; band += kBandRows) {
+        int first = -1, last = -1, l = right - left, r = 0;
+        for (int y = band; y < std::min(band + kBandRows, rows); ++y) {
+            const RowChange c = changes[y];
+            if (c.left == c.right) continue;
+            ConvertRows(
+                to + static_cast<intptr_t>(y) * out->pitch + c.left * out->format->BytesPerPixel,
+                out->pitch, out->format->format, source,
+                from + static_cast<intptr_t>(y) * source.pitch + c.left * bpp, c.right - c.left, 1);
+            if (first < 0) first = y;
+            last = y;
+            l = std::min(l, c.left);
+            r = std::max(r, c.right);
+        }
+        if (first >= 0) rects.push_back(SDL_Rect{left + l, top + first, r - l, last - first + 1});
+    }
+    if (whole)
         SDL_UpdateWindowSurface(gState.window);
-    } else if (right > left && bottom > top) {
-        const SDL_Rect shown{left, top, right - left, bottom - top};
-        SDL_UpdateWindowSurfaceRects(gState.window, &shown, 1);
-    }
+    else if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(gState.window, rects.data(), static_cast<int>(rects.size()));
 }
 
 void PresentToTexture(const Surface& source, const Rect& srcRect, const Rect& dstRect) {

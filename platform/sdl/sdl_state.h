@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/common/shown_frame.h"
 #include "platform/window.h"
 
 namespace os::sdl {
@@ -21,6 +23,11 @@ struct State {
     SDL_Surface* shownSurface = nullptr;  // the window surface the last frame went into
     int shownWidth = 0, shownHeight = 0;
     bool surfaceStale = false;  // the window changed size: draw its borders again
+    ShownFrame shownFrame;      // what the window surface holds, to send only what changes
+    SDL_Rect shownArea{};       // where in the window, and from where in the back buffer:
+    Rect shownSource;           // when either moves, the whole frame goes again
+    std::vector<RowChange> rowChanges;
+    std::vector<SDL_Rect> changedRects;
     uint32_t style = 0;
     Rect client;  // screen coordinates
     int cursorCounter = 0;

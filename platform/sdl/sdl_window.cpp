@@ -206,6 +206,7 @@ void DestroyWindow() {
     gState.window = nullptr;
     gState.shownSurface = nullptr;
     gState.surfaceStale = false;
+    gState.shownFrame.Forget();
 }
 
 void ShowWindow(int command) {

@@ -84,16 +84,20 @@ class PresentTest : public ::testing::TestWithParam<Case> {
   protected:
     const Depth& depth() const { return std::get<0>(GetParam()); }
     const Path& path() const { return std::get<1>(GetParam()); }
+    void ExpectWindowShowsTheBackBuffer(bool moving);
 };
 
-TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
+// What the window shows after the probe's frames: the same frame again and again, or (moving)
+// frames that each change part of the last and then come to rest.
+void PresentTest::ExpectWindowShowsTheBackBuffer(bool moving) {
     XSession x;
     ASSERT_TRUE(x.connected());
     const std::string dump = ::testing::TempDir() + "present_" + depth().name + path().name +
-                             std::to_string(::getpid()) + ".ppm";
+                             (moving ? "moving" : "") + std::to_string(::getpid()) + ".ppm";
     std::remove(dump.c_str());
     ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"),
                        {{"PRESENT_PROBE_DUMP", dump},
+                        {"PRESENT_PROBE_MOTION", moving ? "1" : ""},
                         {"MILTERRA_DEPTH", depth().variable},
                         {"MILTERRA_PRESENT", path().variable}});
     Picture expected;
@@ -122,6 +126,14 @@ TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
 
     x.PressKey(window, XK_Escape);
     EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
+}
+
+TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
+    ExpectWindowShowsTheBackBuffer(false);
+}
+
+TEST_P(PresentTest, WindowShowsTheLastOfChangingFramesPixelForPixel) {
+    ExpectWindowShowsTheBackBuffer(true);
 }
 
 // Each depth on each way of presenting: the one the program picks, and each forced.
