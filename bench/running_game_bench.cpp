@@ -2,9 +2,10 @@
 // through tests/e2e/with_xvfb.sh, which gives it a server and a runtime folder of its own).
 // Reports the time from exec to the first presented frame, then over a window of
 // MILTERRA_BENCH_SECONDS (default 20) the CPU the game takes as a share of one core and per
-// frame, the part of it its own main thread and any rasteriser threads take, its threads, its
-// resident memory and its frame rate. Frames are counted from the X server's damage reports on
-// the game's window. One benchmark per present path (MILTERRA_PRESENT).
+// frame (the game is paced to a frame every 13 ms), the part of it its own main thread and any
+// rasteriser threads take, its threads, its resident memory, and how many frames a second
+// reached the window (counted from the X server's damage reports: a present that changes
+// nothing on the screen may send nothing). One benchmark per present path (MILTERRA_PRESENT).
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
@@ -174,6 +175,8 @@ void StopGame(pid_t pid) {
     ::waitpid(pid, nullptr, 0);
 }
 
+constexpr double kFrameMs = 13.0;  // the budget of the game's 75 frames a second
+
 void BM_RunningGame(benchmark::State& state, const char* path) {
     const char* seconds = std::getenv("MILTERRA_BENCH_SECONDS");
     const double windowMs = (seconds ? std::atof(seconds) : 20.0) * 1000.0;
@@ -214,8 +217,8 @@ void BM_RunningGame(benchmark::State& state, const char* path) {
         state.counters["cpu_pct"] = 100.0 * cpu / elapsed;
         state.counters["main_thread_pct"] = 100.0 * mainMs / elapsed;
         state.counters["rasteriser_pct"] = 100.0 * rasterMs / elapsed;
-        state.counters["cpu_us_per_frame"] = frames > 0 ? cpu * 1000.0 / frames : 0;
-        state.counters["fps"] = frames * 1000.0 / elapsed;
+        state.counters["cpu_us_per_frame"] = cpu * 1000.0 / (elapsed / kFrameMs);
+        state.counters["shown_fps"] = frames * 1000.0 / elapsed;
         state.counters["threads"] = static_cast<double>(threads1.ms.size());
         state.counters["rss_mb"] = StatusKb(pid, "VmRSS:") / 1024.0;
         StopGame(pid);
