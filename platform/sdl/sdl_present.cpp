@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/common/backend.h"
@@ -60,8 +61,11 @@ void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& sourc
 SDL_Rect FrameArea(const Rect& dstRect, int width, int height, int outWidth, int outHeight) {
     if (gState.fullscreen)
         return SDL_Rect{(outWidth - width) / 2, (outHeight - height) / 2, width, height};
-    return SDL_Rect{dstRect.left - gState.client.left, dstRect.top - gState.client.top, width,
-                    height};
+    const auto relative = [](int64_t at) {
+        return static_cast<int>(std::clamp<int64_t>(at, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    return SDL_Rect{relative(int64_t{dstRect.left} - gState.client.left),
+                    relative(int64_t{dstRect.top} - gState.client.top), width, height};
 }
 
 // Rows are grouped in bands of this many for the rectangles sent to the X server: a few
@@ -90,9 +94,12 @@ void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& ds
     if (whole || moved) gState.shownFrame.Forget();
     gState.shownArea = area;
     gState.shownSource = srcRect;
-    // Only what lies inside the window is written; the rest of the frame is cut off.
-    const int left = std::max(area.x, 0), top = std::max(area.y, 0);
-    const int right = std::min(area.x + area.w, out->w), bottom = std::min(area.y + area.h, out->h);
+    // Only what lies inside the window is written; the rest of the frame is cut off (in 64 bits,
+    // so that no position wraps around into the window).
+    const int left = static_cast<int>(std::clamp<int64_t>(area.x, 0, out->w));
+    const int top = static_cast<int>(std::clamp<int64_t>(area.y, 0, out->h));
+    const int right = static_cast<int>(std::clamp<int64_t>(int64_t{area.x} + area.w, 0, out->w));
+    const int bottom = static_cast<int>(std::clamp<int64_t>(int64_t{area.y} + area.h, 0, out->h));
     if (right <= left || bottom <= top) {
         if (whole) SDL_UpdateWindowSurface(gState.window);
         return;
