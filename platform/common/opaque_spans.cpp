@@ -16,6 +16,9 @@ namespace {
 // to a sixteenth of a 16-bit surface's pixels), and a row is copied run by run when its copied
 // part holds at most one run per this many pixels.
 constexpr int kPixelsPerRun = 64;
+// A picture whose runs show more than all but 1 / kMostlyShown of it goes pixel by pixel:
+// skipping so little saves nothing.
+constexpr int kMostlyShown = 4;
 // Narrower copies cost less per row than finding their runs would.
 constexpr int kNarrowestRunCopy = 128;
 
@@ -41,7 +44,11 @@ bool FindRuns(Surface& s) {
         }
     }
     o.rowFirst[s.height] = static_cast<uint32_t>(o.spans.size());
-    return true;
+    // A picture that mostly shows is copied pixel by pixel throughout.
+    uint64_t shown = 0;
+    for (const OpaqueSpan& run : o.spans) shown += run.end - run.begin;
+    const uint64_t pixels = static_cast<uint64_t>(s.width) * static_cast<uint64_t>(s.height);
+    return shown <= pixels - pixels / kMostlyShown;
 }
 
 // Tiles and small sprites: 16-byte steps inline cost less than a call per row into the wide
