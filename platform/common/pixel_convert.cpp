@@ -17,12 +17,23 @@ uint32_t WidenPixel(uint32_t p) {
     return r << 16 | g << 8 | b;
 }
 
+// Streamed rows start with single pixels up to the first whole vector of the destination.
+template <bool kStreamed, int kVectorBytes>
+int Head(uint32_t* d, const uint16_t* s, int n) {
+    int i = 0;
+    if (kStreamed)
+        for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & (kVectorBytes - 1)) != 0; ++i)
+            d[i] = WidenPixel(s[i]);
+    return i;
+}
+
+template <bool kStreamed>
 __attribute__((target("avx2"))) void WidenRowAvx2(uint32_t* d, const uint16_t* s, int n) {
     const __m256i redMask = _mm256_set1_epi16(static_cast<short>(0xF800));
     const __m256i greenMask = _mm256_set1_epi16(0x07E0);
     const __m256i widen5 = _mm256_set1_epi16(kWiden5);
     const __m256i widen6 = _mm256_set1_epi16(kWiden6);
-    int i = 0;
+    int i = Head<kStreamed, 32>(d, s, n);
     for (; i + 16 <= n; i += 16) {
         // Quadwords 0 2 1 3, so that the lane-wise unpacking below writes pixels 0-7, 8-15.
         const __m256i p = _mm256_permute4x64_epi64(
@@ -31,26 +42,39 @@ __attribute__((target("avx2"))) void WidenRowAvx2(uint32_t* d, const uint16_t* s
         const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), widen6);
         const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), widen5);
         const __m256i gb = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_unpacklo_epi16(gb, r));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), _mm256_unpackhi_epi16(gb, r));
+        auto* to = reinterpret_cast<__m256i*>(d + i);
+        if (kStreamed) {
+            _mm256_stream_si256(to, _mm256_unpacklo_epi16(gb, r));
+            _mm256_stream_si256(to + 1, _mm256_unpackhi_epi16(gb, r));
+        } else {
+            _mm256_storeu_si256(to, _mm256_unpacklo_epi16(gb, r));
+            _mm256_storeu_si256(to + 1, _mm256_unpackhi_epi16(gb, r));
+        }
     }
     for (; i < n; ++i) d[i] = WidenPixel(s[i]);
 }
 
+template <bool kStreamed>
 void WidenRowSse2(uint32_t* d, const uint16_t* s, int n) {
     const __m128i redMask = _mm_set1_epi16(static_cast<short>(0xF800));
     const __m128i greenMask = _mm_set1_epi16(0x07E0);
     const __m128i widen5 = _mm_set1_epi16(kWiden5);
     const __m128i widen6 = _mm_set1_epi16(kWiden6);
-    int i = 0;
+    int i = Head<kStreamed, 16>(d, s, n);
     for (; i + 8 <= n; i += 8) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, redMask), widen5);
         const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, greenMask), widen6);
         const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), widen5);
         const __m128i gb = _mm_or_si128(b, _mm_slli_epi16(g, 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi16(gb, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_unpackhi_epi16(gb, r));
+        auto* to = reinterpret_cast<__m128i*>(d + i);
+        if (kStreamed) {
+            _mm_stream_si128(to, _mm_unpacklo_epi16(gb, r));
+            _mm_stream_si128(to + 1, _mm_unpackhi_epi16(gb, r));
+        } else {
+            _mm_storeu_si128(to, _mm_unpacklo_epi16(gb, r));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(gb, r));
+        }
     }
     for (; i < n; ++i) d[i] = WidenPixel(s[i]);
 }
@@ -67,15 +91,22 @@ void WidenRows(WidenRowFunction widenRow, uint8_t* dst, int dstPitch, const uint
 
 }  // namespace
 
-void Widen565(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows) {
-    static const WidenRowFunction widenRow =
-        __builtin_cpu_supports("avx2") ? WidenRowAvx2 : WidenRowSse2;
-    WidenRows(widenRow, dst, dstPitch, src, srcPitch, width, rows);
+void Widen565(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows,
+              Stores stores) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool streamed = stores == Stores::Streamed;
+    WidenRows(avx2 ? (streamed ? WidenRowAvx2<true> : WidenRowAvx2<false>)
+                   : (streamed ? WidenRowSse2<true> : WidenRowSse2<false>),
+              dst, dstPitch, src, srcPitch, width, rows);
+    if (streamed) _mm_sfence();  // the streamed lines are seen before anything written later
 }
 
-void Widen565Sse2(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width,
-                  int rows) {
-    WidenRows(WidenRowSse2, dst, dstPitch, src, srcPitch, width, rows);
+void Widen565Sse2(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows,
+                  Stores stores) {
+    const bool streamed = stores == Stores::Streamed;
+    WidenRows(streamed ? WidenRowSse2<true> : WidenRowSse2<false>, dst, dstPitch, src, srcPitch,
+              width, rows);
+    if (streamed) _mm_sfence();
 }
 
 }  // namespace os::convert

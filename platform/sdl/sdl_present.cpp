@@ -39,10 +39,11 @@ bool EnsureTexture(int width, int height, int bytesPerPixel) {
 
 // Rows of 16 or 32-bit surface pixels into rows of the given SDL format.
 void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& source,
-                 const uint8_t* from, int width, int rows) {
+                 const uint8_t* from, int width, int rows,
+                 convert::Stores stores = convert::Stores::Cached) {
     const bool wide = source.bytesPerPixel == 4;
     if (toFormat == SDL_PIXELFORMAT_RGB888 && !wide) {
-        convert::Widen565(to, toPitch, from, source.pitch, width, rows);
+        convert::Widen565(to, toPitch, from, source.pitch, width, rows, stores);
     } else if ((toFormat == SDL_PIXELFORMAT_RGB888 && wide) ||
                (toFormat == SDL_PIXELFORMAT_RGB565 && !wide)) {
         for (int y = 0; y < rows; ++y)
@@ -71,6 +72,9 @@ SDL_Rect FrameArea(const Rect& dstRect, int width, int height, int outWidth, int
 // Rows are grouped in bands of this many for the rectangles sent to the X server: a few
 // rectangles, each not much larger than what changed in its rows.
 constexpr int kBandRows = 16;
+// Changed spans at least this wide are streamed into the window's memory, which the X server
+// reads next: measured cheaper for whole frames than writing through the caches.
+constexpr int kStreamedWidth = 256;
 
 void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
     SDL_Surface* out = SDL_GetWindowSurface(gState.window);
@@ -122,7 +126,9 @@ void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& ds
             ConvertRows(
                 to + static_cast<intptr_t>(y) * out->pitch + c.left * out->format->BytesPerPixel,
                 out->pitch, out->format->format, source,
-                from + static_cast<intptr_t>(y) * source.pitch + c.left * bpp, c.right - c.left, 1);
+                from + static_cast<intptr_t>(y) * source.pitch + c.left * bpp, c.right - c.left, 1,
+                c.right - c.left >= kStreamedWidth ? convert::Stores::Streamed
+                                                   : convert::Stores::Cached);
             if (first < 0) first = y;
             last = y;
             l = std::min(l, c.left);
