@@ -1,5 +1,6 @@
-// GameFrame on the headless backend with the bundled world: an ordinary frame, the start-up, and
-// a frame of the boss fight (the dragon's body picture reloaded every frame).
+// GameFrame on the headless backend with the bundled world: an ordinary frame, the start-up, a
+// frame of the boss fight (the dragon's body picture reloaded every frame), and a frame with all
+// four enemy tables full in the start room.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "game/enemies/dragon.h"
+#include "game/enemies/stationary.h"
+#include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
 #include "game/world/game_screen.h"
@@ -111,6 +114,25 @@ void BM_BossFrame(benchmark::State& state) {
     state.counters["dragon_phase"] = dragon.phase;
 }
 BENCHMARK(BM_BossFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 400 enemies: every brawler prints its two diagnostic lines, so text weighs on this frame.
+void BM_CrowdFrame(benchmark::State& state) {
+    EnterProgramFolder();
+    StartGame();
+    GameFrame();
+    const float x0 = 768.0f * roomCol + 60, y0 = 576.0f * roomRow + 60;
+    for (int i = 0; i < kEnemyCount; ++i) {
+        const float x = x0 + 64.0f * static_cast<float>(i % 10), y = y0 + 48.0f * (i / 10);
+        spawnBrawler(i, x, y);
+        spawnProwler(i, x + 24, y + 12);
+        spawnArcher(i, x + 8, y + 24);
+        spawnSentry(i, x + 32, y + 36);
+    }
+    std::vector<double> us;
+    for (auto _ : state) us = TimeFrames(300);
+    ReportFrames(state, us);
+}
+BENCHMARK(BM_CrowdFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,10 @@ namespace os {
 
 uint32_t TimeGetTime();   // milliseconds, wraps after 49.7 days
 void Sleep(uint32_t ms);  // 0 gives up the rest of the time slice
+// Watches the clock until `span` ms have passed since `since` (unsigned difference, so the wrap
+// does not matter) and returns the first reading at which they have: what reading TimeGetTime in
+// a loop would return, without keeping the processor busy meanwhile.
+uint32_t WaitForClock(uint32_t since, uint32_t span);
 void TimeBeginPeriod(uint32_t ms);
 // Seconds of the calendar clock (the headless backend's is fixed, so runs repeat exactly).
 uint32_t CalendarTime();

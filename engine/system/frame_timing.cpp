@@ -1,5 +1,5 @@
-// Frame pacing (sleep to 3 ms before the budget, then spin on the clock), the frame-time
-// measurement and the timer slots.
+// Frame pacing (sleep to 3 ms before the budget, then watch the clock to the millisecond the
+// budget ends), the frame-time measurement and the timer slots.
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "platform/system.h"
@@ -46,13 +46,12 @@ void UseTimerWait(bool on) {
 bool WaitFrame() {
     if (!timerWait) return true;
     uint32_t now = os::TimeGetTime();
-    uint32_t elapsed = now - waitStart;
+    const uint32_t elapsed = now - waitStart;
     const auto remaining = static_cast<int32_t>(frameBudget - elapsed - 3);
     os::Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
-    while (elapsed < frameBudget) {
-        now = os::TimeGetTime();
-        elapsed = now - waitStart;
-    }
+    // The reading taken before the sleep is tested first: a frame already over its budget ends
+    // at that reading. Otherwise the frame ends at the first reading past the budget.
+    if (elapsed < frameBudget) now = os::WaitForClock(waitStart, frameBudget);
     waitStart = now;
     return true;
 }

@@ -25,16 +25,6 @@ __attribute__((target_clones("avx2", "default"))) void KeyedRow32(uint32_t* __re
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void WidenRow(uint32_t* __restrict d,
-                                                                const uint16_t* __restrict s,
-                                                                int n) {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t p = s[i];
-        const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-        d[i] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-    }
-}
-
 template <typename T>
 void FillRow(T* d, int n, T value) {
     for (int i = 0; i < n; ++i) d[i] = value;
@@ -70,13 +60,6 @@ void CopyKeyed32(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, i
         KeyedRow32(reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * dstPitch),
                    reinterpret_cast<const uint32_t*>(src + static_cast<intptr_t>(y) * srcPitch),
                    width, key);
-}
-
-void Widen565(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows) {
-    for (int y = 0; y < rows; ++y)
-        WidenRow(reinterpret_cast<uint32_t*>(dst + static_cast<intptr_t>(y) * dstPitch),
-                 reinterpret_cast<const uint16_t*>(src + static_cast<intptr_t>(y) * srcPitch),
-                 width);
 }
 
 void Fill(uint8_t* dst, int pitch, int width, int rows, int bytesPerPixel, uint32_t value) {

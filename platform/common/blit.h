@@ -19,8 +19,4 @@ void Fill(uint8_t* dst, int pitch, int width, int rows, int bytesPerPixel, uint3
 void Scale(uint8_t* dst, int dstPitch, int dw, int dh, const uint8_t* src, int srcPitch, int sw,
            int sh, int bytesPerPixel);
 
-// R5G6B5 rows to X8R8G8B8, each channel widened by repeating its top bits (as a display shows
-// the 16-bit picture).
-void Widen565(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows);
-
 }  // namespace os::blit

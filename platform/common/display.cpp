@@ -1,5 +1,7 @@
 // The display device and surfaces, in software: one pixel format for all surfaces, copies and
 // fills done by the blit loops, presenting handed to the backend.
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/blit.h"
+#include "platform/common/opaque_spans.h"
 #include "platform/common/surface.h"
 #include "platform/testing.h"
 
@@ -70,6 +73,34 @@ Rect WholeOf(const Surface* s) {
 
 uint8_t* At(const Surface* s, int x, int y) {
     return s->Row(y) + static_cast<ptrdiff_t>(x) * s->bytesPerPixel;
+}
+
+// Screen-sized pixel memory comes straight from the kernel: zero already, page-aligned, and given
+// real pages only where something is drawn (a surface made and never drawn on costs no memory).
+// Smaller surfaces come from the heap, which hands the memory of one released surface to the
+// next (as for a picture reloaded every frame).
+constexpr size_t kMappedPixelBytes = size_t{512} * 1024;
+
+uint8_t* AllocatePixels(size_t bytes) {
+    if (bytes < kMappedPixelBytes) {
+        auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+        if (p) std::memset(p, 0, bytes);
+        return p;
+    }
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+void FreePixels(uint8_t* p, size_t bytes) {
+    if (!p) return;
+    if (bytes < kMappedPixelBytes)
+        std::free(p);
+    else
+        ::munmap(p, bytes);
+}
+
+size_t PixelBytes(const Surface* s) {
+    return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->height);
 }
 
 }  // namespace
@@ -224,13 +255,11 @@ HRESULT CreateSurface(DisplayDevice* device, const SurfaceDesc& desc, Surface** 
         s->width = desc.width;
         s->height = desc.height;
         s->pitch = (desc.width * s->bytesPerPixel + 63) & ~63;
-        const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(desc.height);
-        s->pixels = static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+        s->pixels = AllocatePixels(PixelBytes(s));
         if (!s->pixels) {
             delete s;
             return DDERR_OUTOFMEMORY;
         }
-        std::memset(s->pixels, 0, bytes);
     }
     Link(s);
     *out = s;
@@ -240,7 +269,7 @@ HRESULT CreateSurface(DisplayDevice* device, const SurfaceDesc& desc, Surface** 
 void Release(Surface* s) {
     if (!s) return;
     Unlink(s);
-    std::free(s->pixels);
+    if (!s->primary) FreePixels(s->pixels, PixelBytes(s));
     delete s;
 }
 
@@ -287,6 +316,7 @@ HRESULT Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect
     const Rect to = dstRect ? *dstRect : WholeOf(dst);
     if (!ValidRect(to, dst)) return DDERR_INVALIDRECT;
     const int w = to.right - to.left, h = to.bottom - to.top;
+    PixelsChanged(dst);
     if (flags & DDBLT_COLORFILL) {
         blit::Fill(At(dst, to.left, to.top), dst->pitch, w, h, dst->bytesPerPixel, fillColor);
         return DD_OK;
@@ -321,6 +351,7 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
     const int w = from.right - from.left, h = from.bottom - from.top;
     if (!Inside(x, y, int64_t{x} + w, int64_t{y} + h, dst)) return DDERR_INVALIDRECT;
     if (w == 0 || h == 0) return DD_OK;
+    PixelsChanged(dst);
     uint8_t* d = At(dst, x, y);
     const uint8_t* s = At(src, from.left, from.top);
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && src->hasKey;
@@ -328,14 +359,15 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
         blit::Copy(d, dst->pitch, s, src->pitch, w * dst->bytesPerPixel, h);
         return DD_OK;
     }
-    std::vector<uint8_t> staged;  // a keyed copy within one surface reads its source first
-    int srcPitch = src->pitch;
-    if (src == dst) {
-        srcPitch = w * src->bytesPerPixel;
-        staged.resize(static_cast<size_t>(srcPitch) * h);
-        blit::Copy(staged.data(), srcPitch, s, src->pitch, srcPitch, h);
-        s = staged.data();
+    if (src != dst) {
+        spans::CopyKeyed(*src, from.left, from.top, w, h, d, dst->pitch);
+        return DD_OK;
     }
+    // A keyed copy within one surface reads its source first.
+    const int srcPitch = w * src->bytesPerPixel;
+    std::vector<uint8_t> staged(static_cast<size_t>(srcPitch) * h);
+    blit::Copy(staged.data(), srcPitch, s, src->pitch, srcPitch, h);
+    s = staged.data();
     if (dst->bytesPerPixel == 2)
         blit::CopyKeyed16(d, dst->pitch, s, srcPitch, w, h, static_cast<uint16_t>(src->key));
     else
@@ -345,6 +377,7 @@ HRESULT BltFast(Surface* dst, int x, int y, Surface* src, const Rect* srcRect, u
 
 HRESULT SetColorKey(Surface* surface, uint32_t flags, uint32_t low, uint32_t) {
     if (!surface || !(flags & DDCKEY_SRCBLT)) return DDERR_INVALIDPARAMS;
+    PixelsChanged(surface);
     surface->hasKey = true;
     surface->key = low;
     return DD_OK;
@@ -363,6 +396,7 @@ HRESULT Lock(Surface* surface, void** bits, int* pitch) {
     if (surface->lost) return DDERR_SURFACELOST;
     if (Faulted("LockBusy")) return DDERR_WASSTILLDRAWING;
     if (surface->locked || surface->dcHeld || Faulted("Lock")) return DDERR_GENERIC;
+    PixelsChanged(surface);
     surface->locked = true;
     *bits = surface->pixels;
     *pitch = surface->pitch;
@@ -396,6 +430,7 @@ HRESULT Restore(Surface* surface) {
     if (!surface) return DDERR_INVALIDPARAMS;
     if (surface->lost) {
         surface->lost = false;
+        PixelsChanged(surface);
         if (surface->pixels)
             std::memset(surface->pixels, kRestoredGarbage,
                         static_cast<size_t>(surface->pitch) * surface->height);

@@ -28,10 +28,6 @@ iconv_t Utf32ToSjis() {
     return cd;
 }
 
-bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Converts exactly one character; false when iconv rejects it or leaves input unused.
 bool ConvertOne(iconv_t cd, const char* in, size_t inLen, char* out, size_t outCap,
                 size_t* outLen) {
@@ -145,7 +141,7 @@ std::u32string SjisToCodepoints(std::string_view sjis) {
             ++i;
             continue;
         }
-        const size_t len = IsLeadByte(b) ? 2 : 1;
+        const size_t len = IsSjisLeadByte(b) ? 2 : 1;
         char32_t cp = 0;
         if (i + len <= sjis.size() && DecodeSjisChar(sjis.substr(i, len), &cp)) {
             out += cp;

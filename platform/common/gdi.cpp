@@ -27,36 +27,72 @@ struct GdiFont {
 
 namespace {
 
-// A decoded picture and, made on first use, its pixels in the display's format.
+// The pixel buffer of the last picture that went away, for the next one to decode into: pictures
+// loaded once each (most of them) then reuse the same memory.
+std::vector<uint32_t> gSpareBuffer;
+
+// A decoded picture whose pixels are turned into the display's format, in place, when a surface
+// first asks for them: 0x00RRGGBB becomes R5G6B5 (the top five, six and five bits, as
+// ColorToPixel converts) or stays as it is for X8R8G8B8. Should the other format be asked for
+// later (a display mode of the other depth), the file is decoded again.
 struct Picture {
+    enum Form { Decoded, Pixels16, Pixels32 };
+    std::string path;
     os::DecodedBmp decoded;
-    int convertedBytesPerPixel = 0;
-    std::vector<uint8_t> converted;  // rows of width * bytesPerPixel bytes
+    Form form = Decoded;
 
     const uint8_t* PixelsIn(int bytesPerPixel) {
-        if (convertedBytesPerPixel != bytesPerPixel) {
+        const Form wanted = bytesPerPixel == 2 ? Pixels16 : Pixels32;
+        if (form == Pixels16 && wanted == Pixels32 && !DecodeAgain()) return nullptr;
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(decoded.pixels.data());
+        if (form != wanted) {
             const size_t n = decoded.pixels.size();
-            converted.resize(n * bytesPerPixel);
-            for (size_t i = 0; i < n; ++i) {
-                const uint32_t rgb = decoded.pixels[i];
-                const uint32_t colorref =
-                    ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-                const uint32_t p = ColorToPixel(colorref, bytesPerPixel);
-                if (bytesPerPixel == 2)
-                    reinterpret_cast<uint16_t*>(converted.data())[i] = static_cast<uint16_t>(p);
-                else
-                    reinterpret_cast<uint32_t*>(converted.data())[i] = p;
+            // In steps through a small buffer: each step writes only where pixels have been read.
+            constexpr size_t kStep = 1024;
+            uint32_t rgb[kStep];
+            uint16_t narrow[kStep];
+            for (size_t at = 0; at < n; at += kStep) {
+                const size_t m = std::min(kStep, n - at);
+                std::memcpy(rgb, bytes + at * 4, m * 4);
+                if (wanted == Pixels16) {
+                    for (size_t i = 0; i < m; ++i)
+                        narrow[i] = static_cast<uint16_t>(((rgb[i] >> 8) & 0xF800) |
+                                                          ((rgb[i] >> 5) & 0x07E0) |
+                                                          ((rgb[i] >> 3) & 0x1F));
+                    std::memcpy(bytes + at * 2, narrow, m * 2);
+                } else {
+                    for (size_t i = 0; i < m; ++i) rgb[i] &= 0xFFFFFF;
+                    std::memcpy(bytes + at * 4, rgb, m * 4);
+                }
             }
-            convertedBytesPerPixel = bytesPerPixel;
+            form = wanted;
         }
-        return converted.data();
+        return bytes;
+    }
+
+    Picture() { decoded.pixels.swap(gSpareBuffer); }
+    ~Picture() {
+        if (decoded.pixels.capacity() > gSpareBuffer.capacity()) decoded.pixels.swap(gSpareBuffer);
+    }
+
+    bool DecodeAgain() {
+        std::vector<uint8_t> file;
+        os::DecodedBmp again;
+        if (!ReadFile(path, &file) || !os::DecodeBmp(file.data(), file.size(), again) ||
+            again.width != decoded.width || again.height != decoded.height)
+            return false;
+        decoded = std::move(again);
+        form = Decoded;
+        return true;
     }
 };
 
+// A file loaded before; its picture is kept from its second load on (a picture loaded again,
+// like the dragon's reloaded every frame, is likely to be loaded once more).
 struct CacheEntry {
     std::string path;
     FileStamp stamp;
-    std::shared_ptr<Picture> picture;
+    std::shared_ptr<Picture> picture;  // none while the file has been loaded only once
 };
 
 constexpr size_t kCacheEntries = 64;
@@ -72,20 +108,9 @@ std::shared_ptr<Picture> Refuse(const std::string& path, const std::string& why)
     return nullptr;
 }
 
-std::shared_ptr<Picture> LoadPicture(const std::string& path) {
-    FileStamp stamp;
-    const bool stamped = StatFile(path, &stamp);
-    for (auto it = gCache.begin(); stamped && it != gCache.end(); ++it) {
-        if (it->path != path) continue;
-        if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
-            it->stamp.inode == stamp.inode) {
-            gCache.splice(gCache.begin(), gCache, it);
-            return it->picture;
-        }
-        gCache.erase(it);
-        break;
-    }
-    std::vector<uint8_t> bytes;
+std::shared_ptr<Picture> Decode(const std::string& path) {
+    // One buffer for every file read: its pages are there from the first picture on.
+    static std::vector<uint8_t> bytes;
     int error = 0;
     switch (ReadRegularFile(path, kPictureFileLimit, &bytes, &error)) {
         case FileReadStatus::Read:
@@ -101,11 +126,31 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path) {
             return Refuse(path, std::string("cannot be read: ") + std::strerror(error));
     }
     auto picture = std::make_shared<Picture>();
+    picture->path = path;
     const char* why = nullptr;
     if (!os::DecodeBmp(bytes.data(), bytes.size(), picture->decoded, &why))
         return Refuse(path, bytes.empty() ? "an empty file" : why);
+    return picture;
+}
+
+std::shared_ptr<Picture> LoadPicture(const std::string& path) {
+    FileStamp stamp;
+    const bool stamped = StatFile(path, &stamp);
+    for (auto it = gCache.begin(); stamped && it != gCache.end(); ++it) {
+        if (it->path != path) continue;
+        if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
+            it->stamp.inode == stamp.inode) {
+            gCache.splice(gCache.begin(), gCache, it);
+            if (!it->picture) it->picture = Decode(path);
+            return it->picture;
+        }
+        gCache.erase(it);
+        break;
+    }
+    std::shared_ptr<Picture> picture = Decode(path);
+    if (!picture) return nullptr;
     if (stamped) {
-        gCache.push_front(CacheEntry{path, stamp, picture});
+        gCache.push_front(CacheEntry{path, stamp, nullptr});
         if (gCache.size() > kCacheEntries) gCache.pop_back();
     }
     return picture;
@@ -137,6 +182,7 @@ HRESULT GetDC(Surface* surface, DeviceContext** dc) {
     if (surface->lost) return DDERR_SURFACELOST;
     if (surface->locked || surface->dcHeld) return DDERR_GENERIC;
     if (Faulted("GetDC")) return DDERR_GENERIC;
+    PixelsChanged(surface);  // whatever the context draws lands in the surface
     surface->dcHeld = true;
     surface->dc = DeviceContext{};
     surface->dc.surface = surface;
@@ -205,6 +251,7 @@ bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, const Bi
     Picture& pic = *bitmap->picture;
     const int bpp = s->bytesPerPixel;
     const uint8_t* pixels = pic.PixelsIn(bpp);
+    if (!pixels) return false;
     const int64_t picPitch = int64_t{pic.decoded.width} * bpp;
     // Destination pixel (x + i, y + j) takes picture pixel (srcX + i*sw/w, srcY + j*sh/h);
     // pixels outside either side are skipped. Positions are summed in 64 bits, so no argument
@@ -250,14 +297,13 @@ GdiFont* CreateFontIndirect(const LogFont& f) {
     desc.faceName[sizeof desc.faceName - 1] = 0;
     os::text::Font* font = os::text::CreateFont(desc);
     if (!font) return nullptr;
-    return new GdiFont{font};
+    // Fonts alike are one shared font that lives for the whole run, and so is its handle: the
+    // engine makes and deletes a font for every line it prints.
+    static std::unordered_map<os::text::Font*, GdiFont> handles;
+    return &handles.try_emplace(font, GdiFont{font}).first->second;
 }
 
-void DeleteObject(GdiFont* font) {
-    if (!font) return;
-    os::text::DeleteFont(font->font);
-    delete font;
-}
+void DeleteObject(GdiFont*) {}
 
 GdiFont* SelectObject(DeviceContext* dc, GdiFont* font) {
     if (!dc) return nullptr;

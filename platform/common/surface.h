@@ -2,6 +2,7 @@
 // blit code of both backends.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -31,6 +32,21 @@ struct DeviceContext {
     int backMode = 2;  // opaque
 };
 
+// A run [begin, end) of a row's pixels that differ from the surface's colour key.
+struct OpaqueSpan {
+    uint16_t begin, end;
+};
+
+// The opaque runs of every row of a keyed surface (see opaque_spans.h), kept while neither its
+// pixels nor its key change.
+struct OpaqueSpans {
+    enum State : uint8_t { Unknown, Known, NotWorthIt };
+    State state = Unknown;
+    uint8_t keyedCopies = 0;         // keyed copies from the surface since it last changed
+    std::vector<uint32_t> rowFirst;  // height + 1 entries: row y's runs are [rowFirst[y], [y + 1])
+    std::vector<OpaqueSpan> spans;
+};
+
 struct Surface {
     int width = 0;
     int height = 0;
@@ -47,9 +63,17 @@ struct Surface {
     DeviceContext dc;
     Surface* prev = nullptr;  // list of live surfaces, for losing them all at once
     Surface* next = nullptr;
+    OpaqueSpans opaque;
 
     uint8_t* Row(int y) const { return pixels + static_cast<intptr_t>(y) * pitch; }
 };
+
+// Every write into a surface's pixels, and every change of its key, goes through here first: its
+// opaque runs no longer hold.
+inline void PixelsChanged(Surface* s) {
+    s->opaque.state = OpaqueSpans::Unknown;
+    s->opaque.keyedCopies = 0;
+}
 
 // The pixel format every new surface takes: the desktop's, or the full-screen mode's.
 const PixelFormat& CurrentPixelFormat();

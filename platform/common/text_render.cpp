@@ -14,13 +14,28 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/common/blit.h"
 #include "platform/common/encoding.h"
+#include "platform/common/sjis_glyph_cache.h"
 
 namespace os::text {
+namespace {
+struct FontInstance;
+}
+
+// What CreateFont hands out: one of the four decorations of a shared instance. Fonts live as
+// long as their instance, the whole run, so making and deleting one costs nothing.
+struct Font {
+    FontInstance* instance = nullptr;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
 namespace {
 
 constexpr int kDefaultCellHeight = 12;
@@ -48,7 +63,7 @@ struct Glyph {
 };
 
 struct FontKey {
-    FaceFile file;
+    const FaceFile* file;  // one object per distinct face file
     int32_t height, width;
     bool bold, italic;
     int escapement;
@@ -65,7 +80,9 @@ struct FontInstance {
     double cosA = 1, sinA = 0;
     FontInstance* fallback = nullptr;  // Japanese face for code points this face lacks
     bool fallbackResolved = false;
-    std::unordered_map<char32_t, Glyph> glyphs;
+    std::unordered_map<char32_t, Glyph> glyphs;  // nodes stay put: the cache points into it
+    SjisGlyphCache<Glyph> sjis;
+    Font decorations[4];  // plain, underlined, struck out, both
 };
 
 FT_Library Library() {
@@ -115,13 +132,26 @@ std::optional<FaceFile> MatchFace(const std::string& family) {
     return found;
 }
 
-const std::optional<FaceFile>& ResolveFace(const std::string& faceSjis) {
-    static std::map<std::string, std::optional<FaceFile>> cache;
-    auto it = cache.find(faceSjis);
-    if (it == cache.end()) {
-        it = cache.emplace(faceSjis, MatchFace(FamilyFor(SjisToUtf8(faceSjis)))).first;
+// The face file for a face name, or nullptr when none matches. The same file is always the same
+// object, so fonts can be keyed by its address; the last name asked for is answered without a
+// lookup.
+const FaceFile* ResolveFace(std::string_view faceSjis) {
+    static std::set<FaceFile> files;
+    static std::map<std::string, const FaceFile*, std::less<>> byName;
+    static std::string lastName;
+    static const FaceFile* last = nullptr;
+    static bool asked = false;
+    if (asked && faceSjis == lastName) return last;
+    auto it = byName.find(faceSjis);
+    if (it == byName.end()) {
+        const std::optional<FaceFile> match = MatchFace(FamilyFor(SjisToUtf8(faceSjis)));
+        const FaceFile* file = match ? &*files.insert(*match).first : nullptr;
+        it = byName.emplace(std::string(faceSjis), file).first;
     }
-    return it->second;
+    lastName.assign(faceSjis);  // within its capacity after the first long name
+    last = it->second;
+    asked = true;
+    return last;
 }
 
 LoadedFace* OpenFace(const FaceFile& file) {
@@ -184,7 +214,7 @@ void PlaceRule(const FontInstance& font, double depth, double thickness, int* to
 }
 
 std::unique_ptr<FontInstance> MakeInstance(const FontKey& key) {
-    LoadedFace* face = OpenFace(key.file);
+    LoadedFace* face = OpenFace(*key.file);
     if (face == nullptr) return nullptr;
     const int64_t designCell = face->ascent + face->descent;
     int64_t cell = key.height == 0 ? kDefaultCellHeight : key.height;
@@ -226,9 +256,14 @@ std::unique_ptr<FontInstance> MakeInstance(const FontKey& key) {
 
 FontInstance* InstanceFor(const FontKey& key) {
     static std::map<FontKey, std::unique_ptr<FontInstance>> cache;
+    static const FontKey* lastKey = nullptr;  // the font made last is most often made again
+    static FontInstance* last = nullptr;
+    if (lastKey != nullptr && *lastKey == key) return last;
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, MakeInstance(key)).first;
-    return it->second.get();
+    lastKey = &it->first;
+    last = it->second.get();
+    return last;
 }
 
 // Loads unrotated with mono hinting, then emboldens, slants and turns the outline itself, so
@@ -270,10 +305,10 @@ Glyph RenderGlyph(const FontInstance& font, FT_UInt index) {
 FontInstance* Fallback(FontInstance& font) {
     if (!font.fallbackResolved) {
         font.fallbackResolved = true;
-        const std::optional<FaceFile>& japanese = ResolveFace("");
-        if (japanese && *japanese != font.key.file) {
+        const FaceFile* japanese = ResolveFace("");
+        if (japanese != nullptr && japanese != font.key.file) {
             FontKey key = font.key;
-            key.file = *japanese;
+            key.file = japanese;
             font.fallback = InstanceFor(key);
         }
     }
@@ -307,6 +342,32 @@ class Canvas {
             std::memcpy(p, &v, sizeof v);
         } else {
             std::memcpy(p, &pixel, sizeof pixel);
+        }
+    }
+    // Fills [x0, x1) x [y0, y1), cut to the target.
+    void Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) const {
+        x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
+        x1 = std::min<int64_t>(x1, t_.width), y1 = std::min<int64_t>(y1, t_.height);
+        if (x1 <= x0 || y1 <= y0) return;
+        blit::Fill(t_.pixels + static_cast<ptrdiff_t>(y0) * t_.pitch + x0 * t_.bytesPerPixel,
+                   t_.pitch, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0),
+                   t_.bytesPerPixel, pixel);
+    }
+    // The glyph's text pixels with its bitmap's top-left at (x, y), cut to the target.
+    void PutGlyph(int64_t x, int64_t y, const Glyph& g, uint32_t pixel) const {
+        const int64_t c0 = std::max<int64_t>(0, -x), c1 = std::min<int64_t>(g.width, t_.width - x);
+        const int64_t r0 = std::max<int64_t>(0, -y),
+                      r1 = std::min<int64_t>(g.height, t_.height - y);
+        for (int64_t r = r0; r < r1; ++r) {
+            const uint8_t* bits = g.bits.data() + r * g.width;
+            uint8_t* row = t_.pixels + static_cast<ptrdiff_t>(y + r) * t_.pitch;
+            for (int64_t c = c0; c < c1; ++c) {
+                if (!bits[c]) continue;
+                if (t_.bytesPerPixel == 2)
+                    reinterpret_cast<uint16_t*>(row)[x + c] = static_cast<uint16_t>(pixel);
+                else
+                    reinterpret_cast<uint32_t*>(row)[x + c] = pixel;
+            }
         }
     }
     int width() const { return t_.width; }
@@ -384,34 +445,82 @@ uint8_t CharSetOf(FcPattern* font) {
     return 0;
 }
 
+// An upright line: boxes and glyphs go straight to their pixels.
+void DrawUpright(const Canvas& canvas, Font& font, int64_t x, int64_t y, std::string_view sjis,
+                 int64_t advance, const TextStyle& style) {
+    FontInstance& fi = *font.instance;
+    if (style.opaque) canvas.Fill(x, y, x + advance, y + fi.cellHeight, style.backPixel);
+    int64_t pen = x;
+    fi.sjis.Walk(
+        sjis, [&fi](char32_t cp) { return &GlyphFor(fi, cp); },
+        [&](const Glyph& g) {
+            canvas.PutGlyph(pen + g.left, y + fi.ascent + g.top, g, style.textPixel);
+            pen += g.advance;
+        });
+    if (font.underline)
+        canvas.Fill(x, y + fi.underlineTop, x + advance, y + fi.underlineTop + fi.underlineRows,
+                    style.textPixel);
+    if (font.strikeOut)
+        canvas.Fill(x, y + fi.strikeTop, x + advance, y + fi.strikeTop + fi.strikeRows,
+                    style.textPixel);
+}
+
+// A turned line: the box and rules are turned about the start point pixel by pixel.
+void DrawTurned(const Canvas& canvas, Font& font, int x, int y, std::string_view sjis,
+                int64_t advance, const TextStyle& style) {
+    FontInstance& fi = *font.instance;
+    const TextFrame frame{static_cast<double>(x), static_cast<double>(y), fi.cosA, fi.sinA};
+    if (style.opaque) FillTextRect(canvas, frame, 0, 0, advance, fi.cellHeight, style.backPixel);
+    int64_t pen = 0;
+    fi.sjis.Walk(
+        sjis, [&fi](char32_t cp) { return &GlyphFor(fi, cp); },
+        [&](const Glyph& g) {
+            const int64_t ox = std::llround(frame.X(pen, fi.ascent)) + g.left;
+            const int64_t oy = std::llround(frame.Y(pen, fi.ascent)) + g.top;
+            canvas.PutGlyph(ox, oy, g, style.textPixel);
+            pen += g.advance;
+        });
+    if (font.underline) {
+        FillTextRect(canvas, frame, 0, fi.underlineTop, advance, fi.underlineTop + fi.underlineRows,
+                     style.textPixel);
+    }
+    if (font.strikeOut) {
+        FillTextRect(canvas, frame, 0, fi.strikeTop, advance, fi.strikeTop + fi.strikeRows,
+                     style.textPixel);
+    }
+}
+
+int64_t Advance(FontInstance& fi, std::string_view sjis) {
+    int64_t advance = 0;
+    fi.sjis.Walk(
+        sjis, [&fi](char32_t cp) { return &GlyphFor(fi, cp); },
+        [&advance](const Glyph& g) { advance += g.advance; });
+    return advance;
+}
+
 }  // namespace
 
-struct Font {
-    FontInstance* instance;
-    bool underline;
-    bool strikeOut;
-};
-
 Font* CreateFont(const FontDesc& desc) {
-    const std::string face(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName));
-    const std::optional<FaceFile>& file = ResolveFace(face);
-    if (!file) return nullptr;
+    const FaceFile* file =
+        ResolveFace(std::string_view(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName)));
+    if (file == nullptr) return nullptr;
     const int escapement = ((desc.escapement % 3600) + 3600) % 3600;
     FontInstance* instance = InstanceFor(
-        FontKey{*file, desc.height, desc.width, desc.weight >= 600, desc.italic != 0, escapement});
+        FontKey{file, desc.height, desc.width, desc.weight >= 600, desc.italic != 0, escapement});
     if (instance == nullptr) return nullptr;
-    return new Font{instance, desc.underline != 0, desc.strikeOut != 0};
+    Font& font =
+        instance->decorations[(desc.underline != 0 ? 1 : 0) + (desc.strikeOut != 0 ? 2 : 0)];
+    font = Font{instance, desc.underline != 0, desc.strikeOut != 0};
+    return &font;
 }
 
-void DeleteFont(Font* font) {
-    delete font;
-}
+void DeleteFont(Font*) {}  // fonts stay with their instance
 
 void MeasureText(Font* font, std::string_view sjis, int* width, int* height) {
     int64_t w = 0;
     int h = 0;
     if (font != nullptr) {
-        for (char32_t cp : SjisToCodepoints(sjis)) w += GlyphFor(*font->instance, cp).advance;
+        w = Advance(*font->instance, sjis);
         h = font->instance->cellHeight;
     }
     if (width != nullptr) *width = static_cast<int>(std::min<int64_t>(w, INT32_MAX));
@@ -424,37 +533,12 @@ void DrawText(const TextTarget& target, Font* font, int x, int y, std::string_vi
         target.height <= 0 || (target.bytesPerPixel != 2 && target.bytesPerPixel != 4)) {
         return;
     }
-    FontInstance& fi = *font->instance;
-    std::vector<const Glyph*> glyphs;
-    int64_t advance = 0;
-    for (char32_t cp : SjisToCodepoints(sjis)) {
-        glyphs.push_back(&GlyphFor(fi, cp));
-        advance += glyphs.back()->advance;
-    }
     const Canvas canvas(target);
-    const TextFrame frame{static_cast<double>(x), static_cast<double>(y), fi.cosA, fi.sinA};
-    if (style.opaque) FillTextRect(canvas, frame, 0, 0, advance, fi.cellHeight, style.backPixel);
-    int64_t pen = 0;
-    for (const Glyph* g : glyphs) {
-        const int64_t ox = std::llround(frame.X(pen, fi.ascent)) + g->left;
-        const int64_t oy = std::llround(frame.Y(pen, fi.ascent)) + g->top;
-        for (int row = 0; row < g->height; ++row) {
-            for (int col = 0; col < g->width; ++col) {
-                if (g->bits[static_cast<size_t>(row) * g->width + col]) {
-                    canvas.Put(ox + col, oy + row, style.textPixel);
-                }
-            }
-        }
-        pen += g->advance;
-    }
-    if (font->underline) {
-        FillTextRect(canvas, frame, 0, fi.underlineTop, advance, fi.underlineTop + fi.underlineRows,
-                     style.textPixel);
-    }
-    if (font->strikeOut) {
-        FillTextRect(canvas, frame, 0, fi.strikeTop, advance, fi.strikeTop + fi.strikeRows,
-                     style.textPixel);
-    }
+    const int64_t advance = Advance(*font->instance, sjis);
+    if (font->instance->cosA == 1.0 && font->instance->sinA == 0.0)
+        DrawUpright(canvas, *font, x, y, sjis, advance, style);
+    else
+        DrawTurned(canvas, *font, x, y, sjis, advance, style);
 }
 
 void EnumerateFonts(const std::function<bool(const char* faceSjis, uint8_t charSet)>& each) {

@@ -182,6 +182,17 @@ void Sleep(uint32_t ms) {
     gClockUs += ms == 0 ? 1 : uint64_t{ms} * 1000;
 }
 
+// Jumps to where a loop of clock readings would stop: each reading advances the clock by 1 us,
+// so after the first one the loop ends on the first microsecond of the millisecond at which
+// `span` has passed.
+uint32_t WaitForClock(uint32_t since, uint32_t span) {
+    const uint32_t now = TimeGetTime();
+    const uint32_t elapsed = now - since;
+    if (elapsed >= span) return now;
+    gClockUs = (gClockUs / 1000 + (span - elapsed)) * 1000;
+    return static_cast<uint32_t>(gClockUs / 1000);
+}
+
 uint32_t CalendarTime() {
     return gCalendarTime;
 }

@@ -1,10 +1,17 @@
-// Presenting the back buffer: one streaming texture in the surfaces' pixel format, copied 1:1
-// into the window's client area. No vertical sync: the engine paces its own frames.
+// Presenting the back buffer in the window, on the path chosen when the window was made
+// (sdl_present_path.cpp): either converted straight into the window's own surface, which SDL
+// shows through the X server's shared memory (only the rows and columns that changed since the
+// last frame are converted and sent), or through one streaming texture of a hardware renderer.
+// No vertical sync on either: the engine paces its own frames.
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/common/backend.h"
-#include "platform/common/blit.h"
+#include "platform/common/pixel_convert.h"
 #include "platform/common/surface.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/system.h"
@@ -16,24 +23,138 @@ using sdl::gState;
 namespace {
 
 bool EnsureTexture(int width, int height, int bytesPerPixel) {
-    if (!gState.renderer) {
-        gState.renderer = SDL_CreateRenderer(gState.window, -1, SDL_RENDERER_ACCELERATED);
-        if (!gState.renderer)
-            gState.renderer = SDL_CreateRenderer(gState.window, -1, SDL_RENDERER_SOFTWARE);
-        if (!gState.renderer) return false;
-    }
+    if (!gState.renderer) return false;
     if (gState.texture && gState.textureWidth == width && gState.textureHeight == height &&
         gState.textureBytesPerPixel == bytesPerPixel)
         return true;
     if (gState.texture) SDL_DestroyTexture(gState.texture);
-    // 16-bit frames are widened here, in one vectorised pass, rather than by the renderer.
-    const Uint32 format = SDL_PIXELFORMAT_RGB888;
-    gState.texture =
-        SDL_CreateTexture(gState.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // 16-bit frames are widened on the way into the texture, rather than by the renderer.
+    gState.texture = SDL_CreateTexture(gState.renderer, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
     gState.textureWidth = width;
     gState.textureHeight = height;
     gState.textureBytesPerPixel = bytesPerPixel;
     return gState.texture != nullptr;
+}
+
+// Rows of 16 or 32-bit surface pixels into rows of the given SDL format.
+void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& source,
+                 const uint8_t* from, int width, int rows,
+                 convert::Stores stores = convert::Stores::Cached) {
+    const bool wide = source.bytesPerPixel == 4;
+    if (toFormat == SDL_PIXELFORMAT_RGB888 && !wide) {
+        convert::Widen565(to, toPitch, from, source.pitch, width, rows, stores);
+    } else if ((toFormat == SDL_PIXELFORMAT_RGB888 && wide) ||
+               (toFormat == SDL_PIXELFORMAT_RGB565 && !wide)) {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(to + static_cast<intptr_t>(y) * toPitch,
+                        from + static_cast<intptr_t>(y) * source.pitch,
+                        static_cast<size_t>(width) * source.bytesPerPixel);
+    } else {
+        SDL_ConvertPixels(width, rows, wide ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565, from,
+                          source.pitch, toFormat, to, toPitch);
+    }
+}
+
+// The part of the window the frame covers, in window pixels. Frames are shown at their own
+// size: windowed where the engine asks (its destination is in screen coordinates), in full
+// screen centred between black borders.
+SDL_Rect FrameArea(const Rect& dstRect, int width, int height, int outWidth, int outHeight) {
+    if (gState.fullscreen)
+        return SDL_Rect{(outWidth - width) / 2, (outHeight - height) / 2, width, height};
+    const auto relative = [](int64_t at) {
+        return static_cast<int>(std::clamp<int64_t>(at, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    return SDL_Rect{relative(int64_t{dstRect.left} - gState.client.left),
+                    relative(int64_t{dstRect.top} - gState.client.top), width, height};
+}
+
+// Rows are grouped in bands of this many for the rectangles sent to the X server: a few
+// rectangles, each not much larger than what changed in its rows.
+constexpr int kBandRows = 16;
+// Changed spans at least this wide are streamed into the window's memory, which the X server
+// reads next: measured cheaper for whole frames than writing through the caches.
+constexpr int kStreamedWidth = 256;
+
+void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
+    SDL_Surface* out = SDL_GetWindowSurface(gState.window);
+    if (!out) return;
+    const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
+    const SDL_Rect area = FrameArea(dstRect, w, h, out->w, out->h);
+    // A new surface (the window was made or resized) has no borders drawn yet.
+    const bool whole = out != gState.shownSurface || out->w != gState.shownWidth ||
+                       out->h != gState.shownHeight || gState.surfaceStale;
+    if (whole) {
+        SDL_FillRect(out, nullptr, 0);
+        gState.shownSurface = out;
+        gState.shownWidth = out->w;
+        gState.shownHeight = out->h;
+        gState.surfaceStale = false;
+    }
+    const bool moved = area.x != gState.shownArea.x || area.y != gState.shownArea.y ||
+                       area.w != gState.shownArea.w || area.h != gState.shownArea.h ||
+                       srcRect.left != gState.shownSource.left ||
+                       srcRect.top != gState.shownSource.top;
+    if (whole || moved) gState.shownFrame.Forget();
+    gState.shownArea = area;
+    gState.shownSource = srcRect;
+    // Only what lies inside the window is written; the rest of the frame is cut off (in 64 bits,
+    // so that no position wraps around into the window).
+    const int left = static_cast<int>(std::clamp<int64_t>(area.x, 0, out->w));
+    const int top = static_cast<int>(std::clamp<int64_t>(area.y, 0, out->h));
+    const int right = static_cast<int>(std::clamp<int64_t>(int64_t{area.x} + area.w, 0, out->w));
+    const int bottom = static_cast<int>(std::clamp<int64_t>(int64_t{area.y} + area.h, 0, out->h));
+    if (right <= left || bottom <= top) {
+        if (whole) SDL_UpdateWindowSurface(gState.window);
+        return;
+    }
+    const int rows = bottom - top, bpp = source.bytesPerPixel;
+    const uint8_t* from =
+        source.Row(srcRect.top + (top - area.y)) + (srcRect.left + (left - area.x)) * bpp;
+    uint8_t* to = static_cast<uint8_t*>(out->pixels) + static_cast<intptr_t>(top) * out->pitch +
+                  left * out->format->BytesPerPixel;
+    auto& changes = gState.rowChanges;
+    if (changes.size() < static_cast<size_t>(rows)) changes.resize(static_cast<size_t>(rows));
+    gState.shownFrame.Update(from, source.pitch, right - left, rows, bpp, changes.data());
+    auto& rects = gState.changedRects;
+    rects.clear();
+    for (int band = 0; band < rows; band += kBandRows) {
+        int first = -1, last = -1, l = right - left, r = 0;
+        for (int y = band; y < std::min(band + kBandRows, rows); ++y) {
+            const RowChange c = changes[y];
+            if (c.left == c.right) continue;
+            ConvertRows(
+                to + static_cast<intptr_t>(y) * out->pitch + c.left * out->format->BytesPerPixel,
+                out->pitch, out->format->format, source,
+                from + static_cast<intptr_t>(y) * source.pitch + c.left * bpp, c.right - c.left, 1,
+                c.right - c.left >= kStreamedWidth ? convert::Stores::Streamed
+                                                   : convert::Stores::Cached);
+            if (first < 0) first = y;
+            last = y;
+            l = std::min(l, c.left);
+            r = std::max(r, c.right);
+        }
+        if (first >= 0) rects.push_back(SDL_Rect{left + l, top + first, r - l, last - first + 1});
+    }
+    if (whole)
+        SDL_UpdateWindowSurface(gState.window);
+    else if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(gState.window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void PresentToTexture(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
+    const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
+    if (!EnsureTexture(w, h, source.bytesPerPixel)) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(gState.texture, nullptr, &pixels, &pitch) != 0) return;
+    ConvertRows(static_cast<uint8_t*>(pixels), pitch, SDL_PIXELFORMAT_RGB888, source,
+                source.Row(srcRect.top) + srcRect.left * source.bytesPerPixel, w, h);
+    SDL_UnlockTexture(gState.texture);
+    SDL_RenderClear(gState.renderer);
+    const SDL_Rect to{dstRect.left - gState.client.left, dstRect.top - gState.client.top, w, h};
+    SDL_RenderCopy(gState.renderer, gState.texture, nullptr, &to);
+    SDL_RenderPresent(gState.renderer);
 }
 
 }  // namespace
@@ -41,22 +162,11 @@ bool EnsureTexture(int width, int height, int bytesPerPixel) {
 void Present(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
     if (!gState.window) return;
     const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
-    if (w <= 0 || h <= 0 || !EnsureTexture(w, h, source.bytesPerPixel)) return;
-    const uint8_t* first = source.Row(srcRect.top) + srcRect.left * source.bytesPerPixel;
-    if (source.bytesPerPixel == 2) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(gState.texture, nullptr, &pixels, &pitch) != 0) return;
-        blit::Widen565(static_cast<uint8_t*>(pixels), pitch, first, source.pitch, w, h);
-        SDL_UnlockTexture(gState.texture);
-    } else {
-        SDL_UpdateTexture(gState.texture, nullptr, first, source.pitch);
-    }
-    // The destination is in screen coordinates; the window draws relative to its client area.
-    const SDL_Rect to{dstRect.left - gState.client.left, dstRect.top - gState.client.top,
-                      dstRect.right - dstRect.left, dstRect.bottom - dstRect.top};
-    SDL_RenderCopy(gState.renderer, gState.texture, nullptr, &to);
-    SDL_RenderPresent(gState.renderer);
+    if (w <= 0 || h <= 0) return;
+    if (gState.presentPath == sdl::PresentPath::Texture)
+        PresentToTexture(source, srcRect, dstRect);
+    else
+        PresentToSurface(source, srcRect, dstRect);
 }
 
 void WaitVerticalBlank() {
@@ -88,10 +198,13 @@ bool EnterFullscreenMode(int width, int height, int bitsPerPixel) {
             return true;
         }
     }
-    // No such mode: fill the screen and let the renderer scale the picture.
+    // No such mode: fill the screen. The renderer scales the picture to it; the window surface
+    // shows it centred.
     if (SDL_SetWindowFullscreen(gState.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-    if (!EnsureTexture(width, height, bitsPerPixel / 8)) return false;
-    SDL_RenderSetLogicalSize(gState.renderer, width, height);
+    if (gState.presentPath == sdl::PresentPath::Texture) {
+        if (!EnsureTexture(width, height, bitsPerPixel / 8)) return false;
+        SDL_RenderSetLogicalSize(gState.renderer, width, height);
+    }
     gState.fullscreen = true;
     return true;
 }

@@ -2,9 +2,11 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +22,38 @@ namespace os {
 namespace {
 
 SDL_AudioDeviceID gBeepDevice = 0;
+// The timer slack of the main thread before TimeBeginPeriod narrowed it.
+long gUsualTimerSlack = -1;
+constexpr unsigned long kFineTimerSlackNs = 1000;
+
+uint64_t MonotonicNs() {
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+void SleepUntil(uint64_t ns) {
+    const timespec due{static_cast<time_t>(ns / 1000000000u), static_cast<long>(ns % 1000000000u)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+    }
+}
 
 }  // namespace
 
+// Millisecond n of this clock begins at n * 1 000 000 ns of the monotonic clock.
 uint32_t TimeGetTime() {
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<uint32_t>(static_cast<uint64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+    return static_cast<uint32_t>(MonotonicNs() / 1000000u);
+}
+
+uint32_t WaitForClock(uint32_t since, uint32_t span) {
+    for (;;) {
+        const uint64_t ns = MonotonicNs();
+        const uint64_t ms = ns / 1000000u;
+        const uint32_t elapsed = static_cast<uint32_t>(ms) - since;
+        if (elapsed >= span) return static_cast<uint32_t>(ms);
+        const uint64_t due = (ms + (span - elapsed)) * 1000000u;
+        SleepUntil(due);
+    }
 }
 
 void Sleep(uint32_t ms) {
@@ -43,9 +70,17 @@ uint32_t CalendarTime() {
     return static_cast<uint32_t>(::time(nullptr));
 }
 
-// The clock is read directly with nanosecond resolution, so there is no period to raise.
-void TimeBeginPeriod(uint32_t) {}
-void TimeEndPeriod(uint32_t) {}
+// The clock is read with nanosecond resolution; what a finer timer period buys is sleeps that end
+// on time, which here is the thread's timer slack (by default 50 us that the kernel may add to
+// every sleep to group wake-ups).
+void TimeBeginPeriod(uint32_t) {
+    if (gUsualTimerSlack < 0) gUsualTimerSlack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ::prctl(PR_SET_TIMERSLACK, kFineTimerSlackNs, 0, 0, 0);
+}
+
+void TimeEndPeriod(uint32_t) {
+    if (gUsualTimerSlack > 0) ::prctl(PR_SET_TIMERSLACK, gUsualTimerSlack, 0, 0, 0);
+}
 
 void MessageBeep(uint32_t) {
     // The audio is started once, on the first beep, and only where some audio output exists:

@@ -34,6 +34,13 @@ bool EnsureVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The window surface is always SDL's plain one in shared memory: asked for it, SDL would
+    // otherwise open a GL context of its own to find out whether a texture would do better.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL opens an X input method, for which Xlib reads the locale's whole table of compose
+    // sequences (thousands of lines, most of the video start-up). The window takes keys only,
+    // never composed text, so it goes without the table unless the user names one.
+    ::setenv("XCOMPOSEFILE", "/dev/null", 0);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -114,6 +121,15 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_CLOSE:
             PostMessage(WM_CLOSE, 0, 0);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            gState.surfaceStale = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The window surface still holds the last frame: show it again at once.
+            if (gState.presentPath == PresentPath::Surface && gState.shownSurface &&
+                !gState.surfaceStale)
+                SDL_UpdateWindowSurface(gState.window);
+            break;
         default:
             break;
     }
@@ -164,11 +180,7 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     const std::string title = os::SjisToUtf8(titleSjis ? titleSjis : "");
     gState.window = SDL_CreateWindow(title.c_str(), x + inset.left, y + inset.top, cw, ch, flags);
     if (!gState.window) return false;
-    // Made now, while the window is hidden: a renderer made later may replace the window the
-    // user already sees.
-    gState.renderer = SDL_CreateRenderer(gState.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!gState.renderer)
-        gState.renderer = SDL_CreateRenderer(gState.window, -1, SDL_RENDERER_SOFTWARE);
+    sdl::ChoosePresentPath();
     gState.style = style;
     int wx = x + inset.left, wy = y + inset.top;
     SDL_GetWindowPosition(gState.window, &wx, &wy);
@@ -192,6 +204,9 @@ void DestroyWindow() {
     gState.texture = nullptr;
     gState.renderer = nullptr;
     gState.window = nullptr;
+    gState.shownSurface = nullptr;
+    gState.surfaceStale = false;
+    gState.shownFrame.Forget();
 }
 
 void ShowWindow(int command) {

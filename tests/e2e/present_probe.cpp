@@ -1,7 +1,9 @@
 // A scene of its own in place of the game: every frame draws the same picture (a pattern sprite
 // at clipped positions, with its colour key, and a text line) and presents it. After the first
 // present it writes the back buffer as a binary PPM to $PRESENT_PROBE_DUMP, so that a test can
-// compare it with what the window shows.
+// compare it with what the window shows. With $PRESENT_PROBE_MOTION set, the first frames move
+// sprites and text about (each frame changing some rows and columns of the last), and the back
+// buffer is written once they have come to rest.
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,8 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr int kSpriteWidth = 150, kSpriteHeight = 100;
 int sprite = 0;
 bool dumped = false;
+int frame = 0;
+constexpr int kMovingFrames = 45;
 
 uint32_t Pack(uint32_t mask, uint32_t level8) {
     const int bits = std::popcount(mask);
@@ -92,8 +96,21 @@ void ProbeInit() {
     if (sprite) FillPattern(elDraw::objects[sprite].surface);
 }
 
+// Frame n of the moving start: a sprite crossing the screen, one bobbing at the left edge, a
+// counter, and on some frames nothing moved at all.
+void DrawMotion(int n) {
+    const int w = kSpriteWidth, h = kSpriteHeight;
+    const int step = n % 4 == 3 ? n - 1 : n;  // every fourth frame repeats the one before
+    elDraw::DrawObject(-60 + step * 19, 40 + step * 11, sprite, 0, 0, w, h);
+    elDraw::DrawObject(-100, 250 + (step % 7) * 9, sprite, 0, 0, w, h);
+    elDraw::DrawObject(700, 500, sprite, step % 5, 0, w, h);
+    elDraw::Print(600, 20, "frame %d", step);
+}
+
 void ProbeFrame() {
     elDraw::Clear();
+    const bool moving = std::getenv("PRESENT_PROBE_MOTION") != nullptr;
+    if (moving && frame < kMovingFrames) DrawMotion(frame);
     const int w = kSpriteWidth, h = kSpriteHeight;
     elDraw::DrawObject(100, 120, sprite, 0, 0, w, h);
     elDraw::DrawObject(-40, 300, sprite, 0, 0, w, h);             // cut on the left
@@ -103,7 +120,8 @@ void ProbeFrame() {
     elDraw::DrawObjectOpaque(230, 200, sprite, 0, 0, w, h);       // its band blacks out others
     elDraw::Print(120, 440, "ミルテラ probe 0123 ABC ｱｲｳ");
     elDraw::Refresh();
-    if (!dumped) {
+    ++frame;
+    if (!dumped && (!moving || frame > kMovingFrames)) {
         dumped = true;
         if (const char* path = std::getenv("PRESENT_PROBE_DUMP")) DumpBackBuffer(path);
     }

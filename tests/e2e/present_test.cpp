@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/e2e/game_window.h"
 
@@ -68,20 +69,37 @@ struct Depth {
     bool sixteenBit;
 };
 
-void PrintTo(const Depth& d, std::ostream* out) {
-    *out << d.name;
+struct Path {
+    const char* name;
+    const char* variable;  // MILTERRA_PRESENT; empty: not set, the path the program chooses
+};
+
+using Case = std::tuple<Depth, Path>;
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << std::get<0>(c).name << " " << std::get<1>(c).name;
 }
 
-class PresentTest : public ::testing::TestWithParam<Depth> {};
+class PresentTest : public ::testing::TestWithParam<Case> {
+  protected:
+    const Depth& depth() const { return std::get<0>(GetParam()); }
+    const Path& path() const { return std::get<1>(GetParam()); }
+    void ExpectWindowShowsTheBackBuffer(bool moving);
+};
 
-TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
+// What the window shows after the probe's frames: the same frame again and again, or (moving)
+// frames that each change part of the last and then come to rest.
+void PresentTest::ExpectWindowShowsTheBackBuffer(bool moving) {
     XSession x;
     ASSERT_TRUE(x.connected());
-    const std::string dump =
-        ::testing::TempDir() + "present_" + GetParam().name + std::to_string(::getpid()) + ".ppm";
+    const std::string dump = ::testing::TempDir() + "present_" + depth().name + path().name +
+                             (moving ? "moving" : "") + std::to_string(::getpid()) + ".ppm";
     std::remove(dump.c_str());
     ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"),
-                       {{"PRESENT_PROBE_DUMP", dump}, {"MILTERRA_DEPTH", GetParam().variable}});
+                       {{"PRESENT_PROBE_DUMP", dump},
+                        {"PRESENT_PROBE_MOTION", moving ? "1" : ""},
+                        {"MILTERRA_DEPTH", depth().variable},
+                        {"MILTERRA_PRESENT", path().variable}});
     Picture expected;
     ASSERT_TRUE(Eventually([&] { return !(expected = ReadPpm(dump)).pixels.empty(); }, kStartLimit))
         << "no back buffer dump at " << dump << (probe.Running() ? "" : Ended(probe));
@@ -94,7 +112,7 @@ TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
     // A blank or failed drawing would make the comparison say nothing.
     const std::set<uint32_t> colours(expected.pixels.begin(), expected.pixels.end());
     ASSERT_GT(colours.size(), 500u) << "the probe drew too little to compare";
-    EXPECT_EQ(AllFrom16Bit(expected), GetParam().sixteenBit) << "the surfaces have the wrong depth";
+    EXPECT_EQ(AllFrom16Bit(expected), depth().sixteenBit) << "the surfaces have the wrong depth";
 
     // Every frame presents the same picture; the first ones may still be on their way.
     std::string difference;
@@ -110,10 +128,25 @@ TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
     EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PresentTest,
-                         ::testing::Values(Depth{"Default16Bit", "", true},
-                                           Depth{"Asked32Bit", "32", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_P(PresentTest, WindowShowsTheBackBufferPixelForPixel) {
+    ExpectWindowShowsTheBackBuffer(false);
+}
+
+TEST_P(PresentTest, WindowShowsTheLastOfChangingFramesPixelForPixel) {
+    ExpectWindowShowsTheBackBuffer(true);
+}
+
+// Each depth on each way of presenting: the one the program picks, and each forced.
+INSTANTIATE_TEST_SUITE_P(DepthsAndPaths, PresentTest,
+                         ::testing::Combine(::testing::Values(Depth{"Default16Bit", "", true},
+                                                              Depth{"Asked32Bit", "32", false}),
+                                            ::testing::Values(Path{"ChosenPath", ""},
+                                                              Path{"WindowSurface", "surface"},
+                                                              Path{"Texture", "texture"})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -50,6 +50,86 @@ TEST_F(FrameTimingTest, RatesOfAThousandAndAbove) {
     EXPECT_LT(headless::NowMicroseconds() - before, 100u);  // no spinning at all
 }
 
+// The wait as it reads: sleep to 3 ms before the budget, then read the clock until the budget
+// has passed, the reading before the sleep tested first.
+void SpinningWaitFrame() {
+    uint32_t now = os::TimeGetTime();
+    uint32_t elapsed = now - waitStart;
+    const auto remaining = static_cast<int32_t>(frameBudget - elapsed - 3);
+    os::Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
+    while (elapsed < frameBudget) {
+        now = os::TimeGetTime();
+        elapsed = now - waitStart;
+    }
+    waitStart = now;
+}
+
+struct PacedRun {
+    std::vector<uint64_t> clockUs;  // the virtual clock after each frame
+    std::vector<uint32_t> waitStarts;
+    std::vector<uint32_t> sleeps;
+};
+
+PacedRun RunFrames(void (*wait)(), uint32_t startMs, uint32_t rate,
+                   const std::vector<uint64_t>& workUs) {
+    headless::Reset();
+    headless::SetClockMilliseconds(startMs);
+    headless::Advance(437);  // not on a millisecond boundary
+    SetFrameRate(rate);
+    PacedRun run;
+    for (uint64_t work : workUs) {
+        headless::Advance(work);
+        wait();
+        run.clockUs.push_back(headless::NowMicroseconds());
+        run.waitStarts.push_back(waitStart);
+    }
+    run.sleeps = headless::Sleeps();
+    return run;
+}
+
+TEST_F(FrameTimingTest, FramesEndOnTheSameMicrosecondAsSpinningOnTheClockWould) {
+    // Work that fits, work of exactly the budget and a few microseconds under and over it,
+    // work longer than the budget; across the wrap of the millisecond clock too.
+    const std::vector<uint64_t> work = {0,     1,     999,   1000,  5000,  9999, 10000, 12001,
+                                        12999, 13000, 13001, 13999, 20000, 3,    26000, 7777};
+    struct Case {
+        uint32_t startMs, rate;
+    };
+    for (const Case c : {Case{1000, 75}, Case{1000, 60}, Case{1000, 1000}, Case{1000, 1001},
+                         Case{0xFFFFFFC0u, 75}, Case{0xFFFFFFF0u, 60}}) {
+        SCOPED_TRACE("start " + std::to_string(c.startMs) + " ms, rate " + std::to_string(c.rate));
+        const PacedRun spun = RunFrames(SpinningWaitFrame, c.startMs, c.rate, work);
+        const PacedRun waited = RunFrames([] { WaitFrame(); }, c.startMs, c.rate, work);
+        EXPECT_EQ(waited.clockUs, spun.clockUs);
+        EXPECT_EQ(waited.waitStarts, spun.waitStarts);
+        EXPECT_EQ(waited.sleeps, spun.sleeps);
+    }
+}
+
+TEST_F(FrameTimingTest, TheClockWaitReturnsTheFirstReadingPastTheSpan) {
+    struct Case {
+        uint64_t nowUs;
+        uint32_t since, span;
+    };
+    const uint64_t wrap = uint64_t{1} << 32;  // milliseconds
+    for (const Case c :
+         {Case{5'000'000, 5000, 13}, Case{5'000'999, 4990, 13}, Case{5'000'998, 4990, 11},
+          Case{5'000'000, 4990, 10}, Case{5'000'000, 4000, 13}, Case{5'000'000, 5003, 13},
+          Case{(wrap - 2) * 1000 + 500, 0xFFFFFFF9u, 13}, Case{5'000'000, 5000, 0}}) {
+        SCOPED_TRACE(std::to_string(c.nowUs) + " us, since " + std::to_string(c.since) + ", span " +
+                     std::to_string(c.span));
+        headless::Reset();
+        headless::Advance(c.nowUs - headless::NowMicroseconds());
+        uint32_t spun = os::TimeGetTime();
+        while (spun - c.since < c.span) spun = os::TimeGetTime();
+        const uint64_t spunUs = headless::NowMicroseconds();
+        headless::Reset();
+        headless::Advance(c.nowUs - headless::NowMicroseconds());
+        EXPECT_EQ(os::WaitForClock(c.since, c.span), spun);
+        EXPECT_EQ(headless::NowMicroseconds(), spunUs);
+    }
+}
+
 TEST_F(FrameTimingTest, TimerPacingOffReturnsAtOnceAndTurnsOnTheVerticalBlankWait) {
     UseTimerWait(false);
     EXPECT_EQ(elDraw::vblankWait, 1);
