@@ -7,7 +7,9 @@
 // and distance or depth kinds outside their lists are refused, leaving the map as it was; a map
 // larger than the table keeps the rows that fit; where the distance or the depth formula's
 // divisor is 0, the row stored is 0. DrawPolarMap writes only inside the back buffer (it does not
-// take the clip rectangle, as before) and leaves pixels whose texel would lie outside the texture.
+// take the clip rectangle) and reads only inside the texture: a texture smaller than the sizes the
+// map was made for repeats its last column and row.
+#include "engine/draw/effect_fast.h"
 #include "engine/draw/effect_support.h"
 
 namespace elDraw {
@@ -29,6 +31,22 @@ int64_t TruncMod(double v, int64_t n) {
     return FloorMod(static_cast<int64_t>(v), n);
 }
 
+// The texel offsets of n entries: (u + su) and (v + sv), each brought below the texture size by
+// one subtraction (both parts lie below it), and held to the texture's surface, so that even a
+// table changed by hand reads inside the texture.
+EFFECT_KERNEL void TexelOffsets(const int16_t (*entry)[2], int n, int32_t su, int32_t sv,
+                                int32_t tw, int32_t th, uint32_t lastColumn, uint32_t lastRow,
+                                int32_t pitch, int32_t* out) {
+    for (int j = 0; j < n; ++j) {
+        int32_t u = entry[j][0] + su, v = entry[j][1] + sv;
+        u = u >= tw ? u - tw : u;
+        v = v >= th ? v - th : v;
+        const uint32_t cu = std::min(static_cast<uint32_t>(u), lastColumn);
+        const uint32_t cv = std::min(static_cast<uint32_t>(v), lastRow);
+        out[j] = static_cast<int32_t>(cv) * pitch + static_cast<int32_t>(cu);
+    }
+}
+
 template <class Pixel>
 void DrawThroughMap(const effects::LockedSurface& texture, const effects::LockedSurface& target,
                     int64_t x, int64_t y, int64_t du, int64_t dv) {
@@ -39,19 +57,19 @@ void DrawThroughMap(const effects::LockedSurface& texture, const effects::Locked
                   i1 = std::min<int64_t>(polarMapHeight, target.height - y);
     const int32_t su = static_cast<int32_t>(FloorMod(du, tw)),
                   sv = static_cast<int32_t>(FloorMod(dv, th));
-    const uint32_t texW = static_cast<uint32_t>(texture.width),
-                   texH = static_cast<uint32_t>(texture.height);
-    const int64_t pitch = texture.pitch / static_cast<int64_t>(sizeof(Pixel));
+    const int32_t pitch = texture.pitch / static_cast<int32_t>(sizeof(Pixel));
     const Pixel* texels = texture.Row<Pixel>(0);
+    constexpr int64_t kChunk = 512;
+    int32_t offsets[kChunk];
     for (int64_t i = i0; i < i1; ++i) {
         const int16_t(*entry)[2] = polarMap + i * W;
         Pixel* d = target.Row<Pixel>(static_cast<int>(y + i)) + x;
-        for (int64_t j = j0; j < j1; ++j) {
-            int32_t u = entry[j][0] + su, v = entry[j][1] + sv;
-            if (u >= tw) u -= static_cast<int32_t>(tw);
-            if (v >= th) v -= static_cast<int32_t>(th);
-            if (static_cast<uint32_t>(u) < texW && static_cast<uint32_t>(v) < texH)
-                d[j] = texels[v * pitch + u];
+        for (int64_t j = j0; j < j1; j += kChunk) {
+            const int n = static_cast<int>(std::min(kChunk, j1 - j));
+            TexelOffsets(entry + j, n, su, sv, static_cast<int32_t>(tw), static_cast<int32_t>(th),
+                         static_cast<uint32_t>(texture.width - 1),
+                         static_cast<uint32_t>(texture.height - 1), pitch, offsets);
+            for (int k = 0; k < n; ++k) d[j + k] = texels[offsets[k]];
         }
     }
 }

@@ -7,6 +7,7 @@
 // multiplication instead of a division, and the tint reads its products from small tables.
 #include <cstring>
 
+#include "engine/draw/effect_fast.h"
 #include "engine/draw/rotation_paths.h"
 
 namespace elDraw::effects {
@@ -109,42 +110,135 @@ void MakeTintTables(const float k[3], int bytesPerPixel, TintTables* t) {
     }
 }
 
+// The tiled kinds' source columns (or rows) of n destination pixels: |trunc(a / zoom)| mod size
+// with a = trunc((u + k step) / 360) - centre, k = 0 … n - 1, in 32 bits. The caller makes sure
+// that u stays within 32 bits and that the quotient stays below 2^29, so that the truncation is a
+// plain conversion; the remainder's quotient comes from a double product, corrected by one.
+EFFECT_KERNEL void ZoomedColumns(int32_t u, int32_t step, int32_t centre, float zoom, int32_t size,
+                                 double inverse, int n, int32_t* out) {
+    for (int k = 0; k < n; ++k) {
+        const int32_t a = (u + k * step) / 360 - centre;
+        int32_t t = static_cast<int32_t>(static_cast<float>(a) / zoom);
+        t = t < 0 ? -t : t;
+        const int32_t q = static_cast<int32_t>(static_cast<double>(t) * inverse);
+        int32_t m = t - q * size;
+        m = m >= size ? m - size : m;
+        m = m < 0 ? m + size : m;
+        out[k] = m;
+    }
+}
+
+EFFECT_KERNEL void TiledColumns(int32_t u, int32_t step, int32_t centre, int32_t size,
+                                double inverse, int n, int32_t* out) {
+    for (int k = 0; k < n; ++k) {
+        int32_t t = (u + k * step) / 360 - centre;
+        t = t < 0 ? -t : t;
+        const int32_t q = static_cast<int32_t>(static_cast<double>(t) * inverse);
+        int32_t m = t - q * size;
+        m = m >= size ? m - size : m;
+        m = m < 0 ? m + size : m;
+        out[k] = m;
+    }
+}
+
+// True when every u (or v) of the area, linear in i and j, lies well within 32 bits.
+bool Fits32(int64_t at00, int64_t di, int64_t dj, const Rotation& r) {
+    constexpr int64_t kLimit = (int64_t{1} << 31) - 1024;
+    for (int64_t i : {r.i0, r.i1 - 1})
+        for (int64_t j : {r.j0, r.j1 - 1}) {
+            const int64_t v = at00 + i * di + j * dj;
+            if (v <= -kLimit || v >= kLimit) return false;
+        }
+    return true;
+}
+
+// True when |a / zoom| stays below 2^29 for every a of the row (a is monotone: its ends bound it).
+bool QuotientsFit(int64_t aFirst, int64_t aLast, float zoom) {
+    if (!(zoom == zoom)) return false;
+    const double a =
+        static_cast<double>(std::max(aFirst < 0 ? -aFirst : aFirst, aLast < 0 ? -aLast : aLast));
+    return a < static_cast<double>(int64_t{1} << 29) * std::fabs(static_cast<double>(zoom));
+}
+
+// One row of the tiled kinds, pixel by pixel in 64 bits: the fallback of the chunked loop.
+template <class Pixel, class Tint>
+void TiledRow64(const Rotation& r, bool zoomed, const FastMod& modP, const FastMod& modQ,
+                const Pixel* origin, int64_t pitch, Pixel* d, int64_t rowU, int64_t rowV, float zx,
+                float zy, Tint&& tint) {
+    int64_t u = rowU + r.i0 * r.c, v = rowV + r.i0 * r.s;
+    for (int64_t i = r.i0; i < r.i1; ++i, u += r.c, v += r.s) {
+        int64_t a = u / 360 - r.cx, b = v / 360 - r.cy;
+        if (zoomed) {
+            a = TruncBounded(static_cast<float>(a) / zx);
+            b = TruncBounded(static_cast<float>(b) / zy);
+        }
+        const Pixel t = origin[modQ(b < 0 ? -b : b) * pitch + modP(a < 0 ? -a : a)];
+        if (t != 0) d[i] = tint(t);
+    }
+}
+
 template <class Pixel>
 void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
-    const bool zoomed = r.kind != RotationKind::Tile, tint = r.kind == RotationKind::Tint;
+    const bool zoomed = r.kind != RotationKind::Tile, tinted = r.kind == RotationKind::Tint;
     const FastMod modP(r.sw), modQ(r.sh);
+    const double inverseP = 1.0 / static_cast<double>(r.sw);
+    const double inverseQ = 1.0 / static_cast<double>(r.sh);
     const int64_t pitch = source.pitch / static_cast<int64_t>(sizeof(Pixel));
     const Pixel* origin = source.Row<Pixel>(static_cast<int>(r.st)) + r.sl;
     TintTables tables;
-    if (tint) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &tables);
+    if (tinted) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &tables);
+    const bool fast565 = sizeof(Pixel) == 2 && FastPaths(2);
     const PixelFormatDescription& f = pixelFormat;
+    auto tint = [&](Pixel t) -> Pixel {
+        if (!tinted) return t;
+        if constexpr (sizeof(Pixel) == 2) {
+            if (fast565)
+                return static_cast<Pixel>(tables.c[0][t >> 11] | tables.c[1][(t >> 6) & 31] |
+                                          tables.c[2][t & 31]);
+            const uint8_t* c = Components5(t);
+            return static_cast<Pixel>(tables.c[0][c[0]] | tables.c[1][c[1]] | tables.c[2][c[2]]);
+        } else {
+            return tables.c[0][(t >> f.shift[0]) & 255] | tables.c[1][(t >> f.shift[1]) & 255] |
+                   tables.c[2][(t >> f.shift[2]) & 255];
+        }
+    };
+    const bool narrow = Fits32(r.u0, r.c, -r.s, r) && Fits32(r.v0, r.s, r.c, r);
     float zx = r.zx, zy = r.zy;
-    if (tint) {
+    if (tinted) {
         zx = ZoomAtRow(r.zx, r.dzx, r.j0);
         zy = ZoomAtRow(r.zy, r.dzy, r.j0);
     }
+    constexpr int kChunk = 256;
+    int32_t columns[kChunk], rows[kChunk];
     int64_t rowU = r.u0 - r.j0 * r.s, rowV = r.v0 + r.j0 * r.c;
     for (int64_t j = r.j0; j < r.j1; ++j, rowU -= r.s, rowV += r.c, zx += r.dzx, zy += r.dzy) {
         if (zx == 0.0f || zy == 0.0f) continue;
         Pixel* d = target.Row<Pixel>(static_cast<int>(r.dt + j)) + r.dl;
-        int64_t u = rowU + r.i0 * r.c, v = rowV + r.i0 * r.s;
-        for (int64_t i = r.i0; i < r.i1; ++i, u += r.c, v += r.s) {
-            int64_t a = u / 360 - r.cx, b = v / 360 - r.cy;
+        const int64_t uFirst = rowU + r.i0 * r.c, vFirst = rowV + r.i0 * r.s;
+        const int64_t uLast = rowU + (r.i1 - 1) * r.c, vLast = rowV + (r.i1 - 1) * r.s;
+        if (!narrow || (zoomed && (!QuotientsFit(uFirst / 360 - r.cx, uLast / 360 - r.cx, zx) ||
+                                   !QuotientsFit(vFirst / 360 - r.cy, vLast / 360 - r.cy, zy)))) {
+            TiledRow64(r, zoomed, modP, modQ, origin, pitch, d, rowU, rowV, zx, zy, tint);
+            continue;
+        }
+        for (int64_t i = r.i0; i < r.i1; i += kChunk) {
+            const int n = static_cast<int>(std::min<int64_t>(kChunk, r.i1 - i));
+            const int32_t u = static_cast<int32_t>(rowU + i * r.c);
+            const int32_t v = static_cast<int32_t>(rowV + i * r.s);
+            const int32_t c = static_cast<int32_t>(r.c), s = static_cast<int32_t>(r.s);
+            const int32_t sw = static_cast<int32_t>(r.sw), sh = static_cast<int32_t>(r.sh);
+            const int32_t cx = static_cast<int32_t>(r.cx), cy = static_cast<int32_t>(r.cy);
             if (zoomed) {
-                a = TruncBounded(static_cast<float>(a) / zx);
-                b = TruncBounded(static_cast<float>(b) / zy);
-            }
-            const Pixel t = origin[modQ(b < 0 ? -b : b) * pitch + modP(a < 0 ? -a : a)];
-            if (t == 0) continue;
-            if (!tint) {
-                d[i] = t;
-            } else if constexpr (sizeof(Pixel) == 2) {
-                const uint8_t* c = Components5(t);
-                d[i] =
-                    static_cast<Pixel>(tables.c[0][c[0]] | tables.c[1][c[1]] | tables.c[2][c[2]]);
+                ZoomedColumns(u, c, cx, zx, sw, inverseP, n, columns);
+                ZoomedColumns(v, s, cy, zy, sh, inverseQ, n, rows);
             } else {
-                d[i] = tables.c[0][(t >> f.shift[0]) & 255] | tables.c[1][(t >> f.shift[1]) & 255] |
-                       tables.c[2][(t >> f.shift[2]) & 255];
+                TiledColumns(u, c, cx, sw, inverseP, n, columns);
+                TiledColumns(v, s, cy, sh, inverseQ, n, rows);
+            }
+            Pixel* out = d + i;
+            for (int k = 0; k < n; ++k) {
+                const Pixel t = origin[rows[k] * pitch + columns[k]];
+                if (t != 0) out[k] = tint(t);
             }
         }
     }
