@@ -21,6 +21,8 @@ class MotionTest : public EngineTest {
         elDraw::effectReference = 0;
         elDraw::wipeState = 0;
         EngineTest::TearDown();
+        elDraw::SetDepth(16, 0, 0);
+        elSystem::program = GameHooks{};
     }
     // The 32-bit display: a full-screen mode of 32 bits per pixel.
     void OpenDisplay32() {
