@@ -17,6 +17,9 @@ import sys
 from tools.assets import image_io
 from tools.cache import DEFAULT_FOLDER, Cache
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import motion_pictures  # noqa: E402
+
 KEY = 0x000000  # the engine's default key colour: these pixels are transparent
 
 
@@ -394,6 +397,7 @@ PACK_PICTURES = {
     "gem_blue.bmp": gem((80, 120, 240)),
     "shades.bmp": shades,
 }
+PICTURES.update(motion_pictures.PICTURES)
 
 
 def _all_pictures():
