@@ -187,9 +187,10 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
 
 int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t directions,
              int draw, int object, int left, int top, uint16_t right, uint16_t bottom) {
-    int cx = x, cy = y, cl = left, ct = top;
-    int w = effects::Saturate(int64_t{right} - left), h = effects::Saturate(int64_t{bottom} - top);
-    if (!effects::ClipToDrawArea(&cx, &cy, &cl, &ct, &w, &h) || w <= 0 || h <= 0) return 1;
+    effects::Placement place;
+    if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place) || place.width <= 0 ||
+        place.height <= 0)
+        return 1;
     const int shift[3] = {redShift, greenShift, blueShift};
     return effects::WithLockedPair(
         backBuffer, object,
@@ -197,14 +198,8 @@ int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t
             effects::BlitArea a;
             a.source = source;
             a.target = target;
-            a.x = cx;
-            a.y = cy;
-            a.left = cl;
-            a.top = ct;
-            a.width = w;
-            a.height = h;
             a.bytesPerPixel = source.bytesPerPixel;
-            if (!effects::CutToSurfaces(&a)) return;
+            if (!effects::CutToSurfaces(place, &a)) return;
             const Bounds bounds{std::max<int64_t>(clipRect.left, 0),
                                 std::max<int64_t>(clipRect.top, 0),
                                 std::min<int64_t>(clipRect.right, target.width),

@@ -43,15 +43,15 @@ void RipplePixels(const effects::LockedSurface& source, const effects::LockedSur
 
 int DrawRipple(int x, int y, int height, int frequency, int step, float scale, float slant,
                int object, int left, int top, int right, int bottom) {
-    int cx = x, cy = y, cl = left, ct = top;
-    int w = effects::Saturate(int64_t{right} - left), h = effects::Saturate(int64_t{bottom} - top);
-    if (!effects::ClipToDrawArea(&cx, &cy, &cl, &ct, &w, &h)) return 1;
+    effects::Placement place;
+    if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place)) return 1;
     return effects::WithLockedPair(
         backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             if (step < 1) return;
             // The rectangle cut to the object, its corner moving its place with it.
-            int64_t px = cx, py = cy, l = cl, t = ct, sw = w, sh = h;
+            int64_t px = place.x, py = place.y, l = place.left, t = place.top, sw = place.width,
+                    sh = place.height;
             if (l < 0) {
                 px -= l;
                 sw += l;

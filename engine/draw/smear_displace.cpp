@@ -76,16 +76,18 @@ int DrawSmear(int x, int y, int direction, uint16_t split, int object, int left,
     int64_t r = right, b = bottom;
     if (direction == 0) r = int64_t{screenWidth} - left;
     if (direction == 2) b = int64_t{screenHeight} - top;
-    int cx = x, cy = y, cl = left, ct = top;
-    int cw = effects::Saturate(r - left), ch = effects::Saturate(b - top);
-    if (!effects::ClipToDrawArea(&cx, &cy, &cl, &ct, &cw, &ch)) return 1;
+    effects::Placement p;
+    if (!effects::ClipToDrawArea(x, y, left, top, effects::Saturate(r), effects::Saturate(b), &p))
+        return 1;
     return effects::WithLockedPair(
         backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             if (target.bytesPerPixel == 2)
-                SmearPixels<uint16_t>(source, target, direction, split, cx, cy, cl, ct, cw, ch);
+                SmearPixels<uint16_t>(source, target, direction, split, p.x, p.y, p.left, p.top,
+                                      p.width, p.height);
             else
-                SmearPixels<uint32_t>(source, target, direction, split, cx, cy, cl, ct, cw, ch);
+                SmearPixels<uint32_t>(source, target, direction, split, p.x, p.y, p.left, p.top,
+                                      p.width, p.height);
         });
 }
 

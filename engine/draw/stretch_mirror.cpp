@@ -92,14 +92,14 @@ void DrawStretchOpaque(int x, int y, int object, int left, int top, int right, i
 int DrawMirror(int x, int y, int type, int object, int left, int top, int right, int bottom) {
     // Only the four types exist; any other draws nothing.
     if (type < 0 || type > 3) return 1;
-    int cx = x, cy = y, cl = left, ct = top;
-    int cw = effects::Saturate(int64_t{right} - left),
-        ch = effects::Saturate(int64_t{bottom} - top);
-    if (!effects::ClipToDrawArea(&cx, &cy, &cl, &ct, &cw, &ch)) return 1;
+    effects::Placement place;
+    if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place)) return 1;
     return effects::WithLockedPair(
         backBuffer, object, [&](const effects::LockedSurface& s, const effects::LockedSurface& d) {
             int ax = 0, ay = 0, aw = 0, ah = 0;
-            if (!effects::CutToSurface(d, cx, cy, cw, ch, &ax, &ay, &aw, &ah)) return;
+            if (!effects::CutToSurface(d, place.x, place.y, place.width, place.height, &ax, &ay,
+                                       &aw, &ah))
+                return;
             const int64_t w = int64_t{right} - left, h = int64_t{bottom} - top;
             if (d.bytesPerPixel == 2)
                 MirrorPixels<uint16_t>(s, d, type, x, y, left, top, w, h, ax, ay, aw, ah);

@@ -15,7 +15,6 @@ class GlowTest : public MotionTest {
   protected:
     void SetUp() override {
         MotionTest::SetUp();
-        OpenDisplay();
         for (int n = 0; n + 1 < 10000; ++n)
             if (randomTable[n] == 0 && randomTable[n + 1] == 0) {
                 zeroAt = n;

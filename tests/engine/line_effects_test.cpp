@@ -13,10 +13,6 @@ using effect_test::Pixels;
 
 class LineEffectTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
     // A sprite whose every pixel of row r holds 1 + r.
     int Rows(int w, int h) {
         return Sprite(w, h, [](int, int y) { return static_cast<uint32_t>(1 + y); });

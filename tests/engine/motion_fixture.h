@@ -1,6 +1,7 @@
-// The fixture of the line, rotation, wipe, map and glow tests: the 800 x 600 display (16-bit
-// unless a test opens the 32-bit one), every effect's kept state back at its start, and sprites
-// made from functions.
+// The fixture of the line, rotation, wipe, map and glow tests: the 800 x 600 display made as the
+// game makes it, every effect's kept state back at its start, and sprites made from functions.
+// A test is skipped on a display of the other pixel size than its fixture's (the depth is chosen
+// per process, see MILTERRA_DEPTH).
 #pragma once
 #include <functional>
 
@@ -8,8 +9,12 @@
 
 class MotionTest : public EngineTest {
   protected:
+    virtual int BytesPerPixel() const { return 2; }
     void SetUp() override {
         EngineTest::SetUp();
+        OpenDisplay();
+        if (effect_test::BytesPerPixel(elDraw::backBuffer) != BytesPerPixel())
+            GTEST_SKIP() << BytesPerPixel() * 8 << "-bit display only";
         elDraw::lineEffects = elDraw::LineEffectState{0, 1, 0, 0, 0, 0, 0, 0, 0};
         elDraw::wipeState = 0;
         elDraw::glowRandomPosition = 0;
@@ -21,16 +26,7 @@ class MotionTest : public EngineTest {
         elDraw::effectReference = 0;
         elDraw::wipeState = 0;
         EngineTest::TearDown();
-        elDraw::SetDepth(16, 0, 0);
         elSystem::program = GameHooks{};
-    }
-    // The 32-bit display: a full-screen mode of 32 bits per pixel.
-    void OpenDisplay32() {
-        OpenWindow();
-        elSystem::fullScreen = 1;
-        elDraw::SetDepth(32, 0, 0);
-        ASSERT_EQ(elDraw::Screen(800, 600, 1), 1);
-        ASSERT_EQ(effect_test::BytesPerPixel(elDraw::backBuffer), 4);
     }
     // A w x h object whose pixel (x, y) is colour(x, y).
     int Sprite(int w, int h, const std::function<uint32_t(int, int)>& colour) {

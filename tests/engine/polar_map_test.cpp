@@ -12,10 +12,6 @@ using effect_test::Pixels;
 
 class PolarMapTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
     int U(int row, int column) { return polarMap[row * polarMapWidth + column][0]; }
     int V(int row, int column) { return polarMap[row * polarMapWidth + column][1]; }
 };

@@ -10,10 +10,6 @@ using effect_test::Pixels;
 
 class RippleTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
 };
 
 TEST_F(RippleTest, AFlatFieldCopiesTheRectangleBlackIncludedAndTheSlantShearsIt) {

@@ -39,10 +39,6 @@ struct Call {
 
 class RotationTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
 };
 
 TEST_F(RotationTest, AngleZeroWithEqualSizesCopiesTheSpriteUnchanged) {

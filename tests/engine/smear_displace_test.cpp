@@ -13,10 +13,6 @@ using effect_test::Pixels;
 
 class SmearTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
 };
 
 TEST_F(SmearTest, DirectionZeroStreaksTheSplitColumnToTheClipRectanglesRightEdge) {

@@ -11,7 +11,6 @@ class StretchTest : public MotionTest, public testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
         MotionTest::SetUp();
-        OpenDisplay();
         stretchFlag = GetParam();
     }
     // 6 x 4 pixels, a black one among them.
@@ -84,10 +83,6 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, StretchTest, testing::Values(1, 0),
 
 class MirrorTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
 };
 
 TEST_F(MirrorTest, FourTypesCopyTheNonBlackPixelsTurned) {

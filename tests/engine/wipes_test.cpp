@@ -20,10 +20,6 @@ std::string Text(const os::Rect& r) {
 
 class WipeTest : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay();
-    }
     // Steps until StepWipe returns 0, at most `limit`; how many returned 1.
     int StepsToEnd(int limit = 10000) {
         int steps = 0;

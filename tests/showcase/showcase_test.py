@@ -12,7 +12,8 @@ from tests.replay import pictures
 REPLAY = os.environ["MILTERRA_REPLAY"]
 REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
 SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story", "effects",
-          "primitives", "filters", "capture"]
+          "primitives", "filters", "capture", "waves", "rows", "drum", "mirror", "rotation",
+          "ripple", "wipes", "smear", "haze", "tunnel", "stars"]
 
 
 def presses(*events):

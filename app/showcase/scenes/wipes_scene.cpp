@@ -24,6 +24,12 @@ void Enter(int variant) {
     if (!backdrop) backdrop = elDraw::LoadObject("showcase\\desert.bmp", 1);
     const ShowcaseScene* previous = Previous();
     if (previous && previous != &wipesScene && previous->enter) previous->enter(0);
+    // Each pattern starts from the whole picture: the wipe (or the closed picture) the previous
+    // pattern left ends here.
+    if (elDraw::wipeState != 0) {
+        elDraw::clipRect = elDraw::savedClipRect;
+        elDraw::wipeState = 0;
+    }
     direction = 1;
     pause = 0;
     elDraw::StartWipe(direction, variant + 1, 300.0f, 40);

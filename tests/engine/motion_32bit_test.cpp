@@ -1,7 +1,8 @@
-// The moving effects on the 32-bit display: the same placements as on 16 bits, and the
-// component arithmetic on 8-bit components.
+// The moving effects on the 32-bit display (run in a process of its own with MILTERRA_DEPTH=32):
+// the same placements as on 16 bits, and the component arithmetic on 8-bit components.
 #include <random>
 
+#include "engine/draw/effect_frame.h"
 #include "tests/engine/motion_fixture.h"
 
 namespace {
@@ -10,17 +11,14 @@ using namespace elDraw;
 using effect_test::P8;
 using effect_test::Pixels;
 
-class WideMotionTest : public MotionTest {
+class ThirtyTwoBitMotion : public MotionTest {
   protected:
-    void SetUp() override {
-        MotionTest::SetUp();
-        OpenDisplay32();
-    }
+    int BytesPerPixel() const override { return 4; }
     // A 32-bit pixel naming its place.
     static uint32_t Place(int x, int y) { return P8(x + 1, y + 1, 77); }
 };
 
-TEST_F(WideMotionTest, RotationsPlacePixelsAsOnSixteenBits) {
+TEST_F(ThirtyTwoBitMotion, RotationsPlacePixelsAsOnSixteenBits) {
     const int o = Sprite(64, 32, Place);
     Back(0x010101);
     EXPECT_EQ(Rotate(200, 100, 264, 164, 90, o, 0, 0, 64, 32), 1);
@@ -54,7 +52,7 @@ TEST_F(WideMotionTest, RotationsPlacePixelsAsOnSixteenBits) {
     }
 }
 
-TEST_F(WideMotionTest, MirrorSmearAndRippleCopyWholePixels) {
+TEST_F(ThirtyTwoBitMotion, MirrorSmearAndRippleCopyWholePixels) {
     const int o = Sprite(4, 3, [](int x, int y) { return x == 0 && y == 0 ? 0u : Place(x, y); });
     Back(0x010101);
     EXPECT_EQ(DrawMirror(10, 20, 3, o, 0, 0, 4, 3), 1);
@@ -71,7 +69,7 @@ TEST_F(WideMotionTest, MirrorSmearAndRippleCopyWholePixels) {
     EXPECT_EQ(At(303, 52), Place(3, 2));
 }
 
-TEST_F(WideMotionTest, TheDisplacementTakesTheTopFiveBitsOfTheRed) {
+TEST_F(ThirtyTwoBitMotion, TheDisplacementTakesTheTopFiveBitsOfTheRed) {
     effect_test::Fill(backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
     const struct {
         uint32_t pixel;
@@ -86,8 +84,9 @@ TEST_F(WideMotionTest, TheDisplacementTakesTheTopFiveBitsOfTheRed) {
     }
 }
 
-TEST_F(WideMotionTest, GlowRaysFadeByAFiveBitStepShownInEightBits) {
+TEST_F(ThirtyTwoBitMotion, GlowRaysFadeByAFiveBitStepShownInEightBits) {
     const int o = Sprite(1, 1, [](int, int) { return P8(255, 255, 255); });
+    effects::EnsureRandomTable();  // a 32-bit desktop's set-up does not make it
     int zero = -1, one = -1;
     for (int n = 0; n < 10000 && (zero < 0 || one < 0); ++n) {
         if (randomTable[n] == 0 && zero < 0) zero = n;
@@ -114,7 +113,7 @@ TEST_F(WideMotionTest, GlowRaysFadeByAFiveBitStepShownInEightBits) {
     EXPECT_EQ(At(400, 299), P8(255, 255, 255));
 }
 
-TEST_F(WideMotionTest, LineEffectsAndStretchingDrawAsDrawObjectDoes) {
+TEST_F(ThirtyTwoBitMotion, LineEffectsAndStretchingDrawAsDrawObjectDoes) {
     const int o = Sprite(30, 20, [](int x, int y) { return (x * y) % 7 == 3 ? 0u : Place(x, y); });
     Back(0x010101);
     DrawObject(40, 50, o, 0, 0, 30, 20);
@@ -133,7 +132,7 @@ TEST_F(WideMotionTest, LineEffectsAndStretchingDrawAsDrawObjectDoes) {
     }
 }
 
-TEST_F(WideMotionTest, ThePolarMapDrawsWholePixels) {
+TEST_F(ThirtyTwoBitMotion, ThePolarMapDrawsWholePixels) {
     const int texture = Sprite(64, 32, Place);
     MakePolarMap(64, 32, 50, 40, -1, -1, -1, 0, 0, 0);
     Back(0);
