@@ -108,10 +108,16 @@ void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift
 constexpr int64_t kGlowPlaces = int64_t{1} << 20;
 uint64_t gLight[kGlowPlaces];
 
-uint64_t Pack(const int c[3]) {
-    return static_cast<uint64_t>(c[0]) | static_cast<uint64_t>(c[1]) << 16 |
-           static_cast<uint64_t>(c[2]) << 32;
-}
+// A 5-bit component c at step k of its ray: c - k - 1, or 0 once it has faded.
+struct FadedTable {
+    uint64_t v[32][kSteps];
+    constexpr FadedTable() : v() {
+        for (int c = 0; c < 32; ++c)
+            for (int k = 0; k < kSteps; ++k) v[c][k] = c - k - 1 > 0 ? c - k - 1 : 0;
+    }
+};
+constexpr FadedTable kFadedTable;
+constexpr const uint64_t (&kFaded)[32][kSteps] = kFadedTable.v;
 
 // The steps 0 … n - 1 of direction d from (px, py) that stay within the bounds: they are the
 // first ones, as a ray that leaves the rectangle does not come back.
@@ -138,7 +144,6 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
     if (rw <= 0 || rh <= 0 || rw * rh > kGlowPlaces) return false;
     std::fill(gLight, gLight + rw * rh, 0);
     auto place = [&](int64_t X, int64_t Y) { return (Y - region.top) * rw + (X - region.left); };
-    Ray ray;
     uint64_t light[kSteps];
     for (int j = 0; j < a.height; ++j) {
         const uint16_t* s = a.SourceRow<uint16_t>(j);
@@ -154,12 +159,15 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
             const int c[3] = {std::max(Shifted(p >> 11, shift[0]) - t, 0),
                               std::max(Shifted((p >> 6) & 31, shift[1]) - t, 0),
                               std::max(Shifted(p & 31, shift[2]) - t, 0)};
-            MakeRay(c, 1, &ray);
-            if (ray.length == 0) continue;
-            for (int k = 0; k < ray.length; ++k) light[k] = Pack(ray.light[k]);
+            // Each component fades by one a step; the ray lights as long as the brightest does.
+            const int brightest = std::max({c[0], c[1], c[2]});
+            const int length = std::min(brightest - 1, kSteps);
+            if (length <= 0) continue;
+            const uint64_t *fr = kFaded[c[0]], *fg = kFaded[c[1]], *fb = kFaded[c[2]];
+            for (int k = 0; k < length; ++k) light[k] = fr[k] | fg[k] << 16 | fb[k] << 32;
             for (const Direction& d : kDirections) {
                 if (!(directions & d.bit)) continue;
-                const int64_t n = StepsInside(d, px, py, bounds, ray.length);
+                const int64_t n = StepsInside(d, px, py, bounds, length);
                 if (n <= 0) continue;
                 uint64_t* at = gLight + place(px, py + d.offsetY);
                 const int64_t stride = d.dy * rw + d.dx;

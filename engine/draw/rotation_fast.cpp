@@ -110,6 +110,16 @@ void MakeTintTables(const float k[3], int bytesPerPixel, TintTables* t) {
     }
 }
 
+// |t| mod size, the quotient from a double product (exact but for being one too small at an
+// exact multiple), then corrected; without a branch, so that it runs in vector lanes.
+inline int32_t AbsoluteRemainder(int32_t t, int32_t size, double inverse) {
+    t = t < 0 ? -t : t;
+    const int32_t q = static_cast<int32_t>(static_cast<double>(t) * inverse);
+    int32_t m = t - q * size;
+    m = m >= size ? m - size : m;
+    return m < 0 ? m + size : m;
+}
+
 // The tiled kinds' source columns (or rows) of n destination pixels: |trunc(a / zoom)| mod size
 // with a = trunc((u + k step) / 360) - centre, k = 0 … n - 1, in 32 bits. The caller makes sure
 // that u stays within 32 bits and that the quotient stays below 2^29, so that the truncation is a
@@ -118,26 +128,15 @@ EFFECT_KERNEL void ZoomedColumns(int32_t u, int32_t step, int32_t centre, float 
                                  double inverse, int n, int32_t* out) {
     for (int k = 0; k < n; ++k) {
         const int32_t a = (u + k * step) / 360 - centre;
-        int32_t t = static_cast<int32_t>(static_cast<float>(a) / zoom);
-        t = t < 0 ? -t : t;
-        const int32_t q = static_cast<int32_t>(static_cast<double>(t) * inverse);
-        int32_t m = t - q * size;
-        m = m >= size ? m - size : m;
-        m = m < 0 ? m + size : m;
-        out[k] = m;
+        out[k] =
+            AbsoluteRemainder(static_cast<int32_t>(static_cast<float>(a) / zoom), size, inverse);
     }
 }
 
 EFFECT_KERNEL void TiledColumns(int32_t u, int32_t step, int32_t centre, int32_t size,
                                 double inverse, int n, int32_t* out) {
     for (int k = 0; k < n; ++k) {
-        int32_t t = (u + k * step) / 360 - centre;
-        t = t < 0 ? -t : t;
-        const int32_t q = static_cast<int32_t>(static_cast<double>(t) * inverse);
-        int32_t m = t - q * size;
-        m = m >= size ? m - size : m;
-        m = m < 0 ? m + size : m;
-        out[k] = m;
+        out[k] = AbsoluteRemainder((u + k * step) / 360 - centre, size, inverse);
     }
 }
 
@@ -246,7 +245,11 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
 
 template <class Pixel>
 void FastPixels(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
-    if (r.kind == RotationKind::Plain || r.kind == RotationKind::Zoom) {
+    // A zoom that is not a number puts every pixel at source position 0, which the runs would
+    // take for a position like any other; the plain loop handles it.
+    if (r.kind == RotationKind::Zoom && (r.zx != r.zx || r.zy != r.zy)) {
+        RotatePlain(r, source, target);
+    } else if (r.kind == RotationKind::Plain || r.kind == RotationKind::Zoom) {
         UntiledRows<Pixel>(r, source, target);
     } else if (r.pLo == 0 && r.pHi == r.sw && r.qLo == 0 && r.qHi == r.sh) {
         TiledRows<Pixel>(r, source, target);

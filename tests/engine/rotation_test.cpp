@@ -183,6 +183,21 @@ TEST_F(RotationTest, AZoomOfZeroDrawsNothing) {
     for (int j = 0; j < 4; ++j) EXPECT_EQ(At(40, j) == 0x0841u, j == 2) << j;
 }
 
+TEST_F(RotationTest, AZoomThatIsNotANumberSamplesTheFirstPixelEverywhere) {
+    // trunc(NaN) is held to 0, so every position is (0, 0); on both loops.
+    const int o = Sprite(8, 8, Named);
+    for (int reference : {1, 0}) {
+        effectReference = reference;
+        Back(0x0841);
+        EXPECT_EQ(RotateZoom(100, 100, 140, 120, 33, std::nanf(""), o, 0, 0, 8, 8), 1);
+        for (int y = 90; y < 130; ++y)
+            for (int x = 90; x < 150; ++x) {
+                const bool inside = x >= 100 && x < 140 && y >= 100 && y < 120;
+                ASSERT_EQ(At(x, y), inside ? Named(0, 0) : 0x0841u) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(RotationTest, ClippedCallsDrawTheUnclippedPictureWithinTheClipRectangle) {
     std::mt19937 rng(11);
     const int o = Sprite(50, 40, [&](int, int) { return effect_test::RandomPixel(rng, 2); });
@@ -262,7 +277,18 @@ TEST_F(RotationTest, LockFailuresReturnZeroAndNothingToDrawReturnsOne) {
 TEST_F(RotationTest, TheFasterLoopMatchesThePlainOne) {
     std::mt19937 rng(2024);
     auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
-    const float zooms[] = {1.0f, 0.5f, 2.0f, -1.0f, 0.013f, 40.0f, 1e-7f, 1e7f, -0.37f, 0.999f};
+    const float zooms[] = {1.0f,
+                           0.5f,
+                           2.0f,
+                           -1.0f,
+                           0.013f,
+                           40.0f,
+                           1e-7f,
+                           1e7f,
+                           -0.37f,
+                           0.999f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
     Pixels background;
     background.width = 800;
     background.height = 600;
@@ -282,8 +308,9 @@ TEST_F(RotationTest, TheFasterLoopMatchesThePlainOne) {
             c.db = c.dt + pick(-2, round % 7 == 0 ? 700 : 300);
             const int angles[] = {0, 90, 180, 270, pick(0, 359), pick(-1000, 1000)};
             c.angle = angles[rng() % 6];
-            c.z = rng() % 3 ? zooms[rng() % 10] : static_cast<float>(pick(1, 400)) / 100.0f;
-            c.zy = rng() % 2 ? c.z : zooms[rng() % 10];
+            c.z = rng() % 3 ? zooms[rng() % std::size(zooms)]
+                            : static_cast<float>(pick(1, 400)) / 100.0f;
+            c.zy = rng() % 2 ? c.z : zooms[rng() % std::size(zooms)];
             c.dz = rng() % 2 ? 0.0f : static_cast<float>(pick(-100, 100)) / 1000.0f;
             c.dzy = rng() % 2 ? 0.0f : static_cast<float>(pick(-100, 100)) / 1000.0f;
             for (float& k : c.k) k = static_cast<float>(pick(-20, 250)) / 100.0f;

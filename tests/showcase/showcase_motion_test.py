@@ -20,10 +20,12 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "replay"))
 import pictures  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from showcase_effects_test import SCENE_LIST, press, scene_place  # noqa: E402
+
 REPLAY = os.environ["MILTERRA_REPLAY"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFERENCES = os.path.join(HERE, "reference")
-SCENE_LIST = os.path.join(HERE, "..", "..", "app", "showcase", "scenes.cpp")
 CAPTION_ROWS = 56
 
 # name: (scene, variant, frames after the scene's last key)
@@ -37,18 +39,6 @@ MOMENTS = {
 VARIANTS = {"wavesScene": 4, "rowsScene": 4, "drumScene": 2, "mirrorStretchScene": 2,
             "floorScene": 4, "rippleScene": 2, "wipesScene": 9, "smearScene": 4, "hazeScene": 3,
             "tunnelScene": 4, "starsScene": 3}
-
-
-def scene_place(name):
-    with open(SCENE_LIST) as f:
-        text = f.read()
-    listed = re.search(r"showcaseScenes\[\]\s*=\s*\{(.*?)\};", text, re.S).group(1)
-    return re.findall(r"&(\w+)", listed).index(name)
-
-
-def press(lines, frame, key, every):
-    lines += ["%d %s down" % (frame, key), "%d %s up" % (frame + 1, key)]
-    return frame + every
 
 
 def reach(scene, variant):
