@@ -110,11 +110,11 @@ void MakeTintTables(const float k[3], int bytesPerPixel, TintTables* t) {
     }
 }
 
-// |t| mod size, the quotient from a double product (exact but for being one too small at an
-// exact multiple), then corrected; without a branch, so that it runs in vector lanes.
-inline int32_t AbsoluteRemainder(int32_t t, int32_t size, double inverse) {
+// |t| mod size for |t| < 2^21: the quotient from a float product is off by one at the most, and
+// corrected; without a branch, so that it runs in vector lanes.
+inline int32_t AbsoluteRemainder(int32_t t, int32_t size, float inverse) {
     t = t < 0 ? -t : t;
-    const int32_t q = static_cast<int32_t>(static_cast<double>(t) * inverse);
+    const int32_t q = static_cast<int32_t>(static_cast<float>(t) * inverse);
     int32_t m = t - q * size;
     m = m >= size ? m - size : m;
     return m < 0 ? m + size : m;
@@ -122,10 +122,10 @@ inline int32_t AbsoluteRemainder(int32_t t, int32_t size, double inverse) {
 
 // The tiled kinds' source columns (or rows) of n destination pixels: |trunc(a / zoom)| mod size
 // with a = trunc((u + k step) / 360) - centre, k = 0 … n - 1, in 32 bits. The caller makes sure
-// that u stays within 32 bits and that the quotient stays below 2^29, so that the truncation is a
-// plain conversion; the remainder's quotient comes from a double product, corrected by one.
+// that u stays within 32 bits and that the quotient stays below 2^21, so that the truncation is a
+// plain conversion and the remainder exact.
 EFFECT_KERNEL void ZoomedColumns(int32_t u, int32_t step, int32_t centre, float zoom, int32_t size,
-                                 double inverse, int n, int32_t* out) {
+                                 float inverse, int n, int32_t* out) {
     for (int k = 0; k < n; ++k) {
         const int32_t a = (u + k * step) / 360 - centre;
         out[k] =
@@ -134,7 +134,7 @@ EFFECT_KERNEL void ZoomedColumns(int32_t u, int32_t step, int32_t centre, float 
 }
 
 EFFECT_KERNEL void TiledColumns(int32_t u, int32_t step, int32_t centre, int32_t size,
-                                double inverse, int n, int32_t* out) {
+                                float inverse, int n, int32_t* out) {
     for (int k = 0; k < n; ++k) {
         out[k] = AbsoluteRemainder((u + k * step) / 360 - centre, size, inverse);
     }
@@ -151,12 +151,12 @@ bool Fits32(int64_t at00, int64_t di, int64_t dj, const Rotation& r) {
     return true;
 }
 
-// True when |a / zoom| stays below 2^29 for every a of the row (a is monotone: its ends bound it).
+// True when |a / zoom| stays below 2^21 for every a of the row (a is monotone: its ends bound it).
 bool QuotientsFit(int64_t aFirst, int64_t aLast, float zoom) {
     if (!(zoom == zoom)) return false;
     const double a =
         static_cast<double>(std::max(aFirst < 0 ? -aFirst : aFirst, aLast < 0 ? -aLast : aLast));
-    return a < static_cast<double>(int64_t{1} << 29) * std::fabs(static_cast<double>(zoom));
+    return a < static_cast<double>(int64_t{1} << 21) * std::fabs(static_cast<double>(zoom));
 }
 
 // One row of the tiled kinds, pixel by pixel in 64 bits: the fallback of the chunked loop.
@@ -180,8 +180,8 @@ template <class Pixel>
 void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
     const bool zoomed = r.kind != RotationKind::Tile, tinted = r.kind == RotationKind::Tint;
     const FastMod modP(r.sw), modQ(r.sh);
-    const double inverseP = 1.0 / static_cast<double>(r.sw);
-    const double inverseQ = 1.0 / static_cast<double>(r.sh);
+    const float inverseP = 1.0f / static_cast<float>(r.sw);
+    const float inverseQ = 1.0f / static_cast<float>(r.sh);
     const int64_t pitch = source.pitch / static_cast<int64_t>(sizeof(Pixel));
     const Pixel* origin = source.Row<Pixel>(static_cast<int>(r.st)) + r.sl;
     TintTables tables;
@@ -215,8 +215,8 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
         Pixel* d = target.Row<Pixel>(static_cast<int>(r.dt + j)) + r.dl;
         const int64_t uFirst = rowU + r.i0 * r.c, vFirst = rowV + r.i0 * r.s;
         const int64_t uLast = rowU + (r.i1 - 1) * r.c, vLast = rowV + (r.i1 - 1) * r.s;
-        if (!narrow || (zoomed && (!QuotientsFit(uFirst / 360 - r.cx, uLast / 360 - r.cx, zx) ||
-                                   !QuotientsFit(vFirst / 360 - r.cy, vLast / 360 - r.cy, zy)))) {
+        if (!narrow || !QuotientsFit(uFirst / 360 - r.cx, uLast / 360 - r.cx, zoomed ? zx : 1.0f) ||
+            !QuotientsFit(vFirst / 360 - r.cy, vLast / 360 - r.cy, zoomed ? zy : 1.0f)) {
             TiledRow64(r, zoomed, modP, modQ, origin, pitch, d, rowU, rowV, zx, zy, tint);
             continue;
         }
