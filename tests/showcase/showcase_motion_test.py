@@ -13,15 +13,11 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "replay"))
-import pictures  # noqa: E402
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from showcase_effects_test import SCENE_LIST, press, scene_place  # noqa: E402
+from tests.replay import pictures
+from tests.showcase.showcase_effects_test import SCENE_LIST, press, scene_place
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -84,13 +80,9 @@ class MotionScenesTest(unittest.TestCase):
                                  (scene_place(scene), variant))
                 width, height, rgb = shot
                 below = (width, height - CAPTION_ROWS, rgb[CAPTION_ROWS * width * 3:])
-                reference = os.path.join(REFERENCES, name + ".png")
-                if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
-                    pictures.write_png(reference, below)
-                self.assertEqual(below, pictures.read_png(reference),
-                                 "%s differs from tests/showcase/reference below the captions; if "
-                                 "the scene changed on purpose, rerun with "
-                                 "MILTERRA_UPDATE_REFERENCES=1" % name)
+                why = pictures.check_against_reference(below,
+                                                       os.path.join(REFERENCES, name + ".png"))
+                self.assertIsNone(why, why)
 
     def test_every_variant_of_every_scene_runs_without_an_error(self):
         for scene, count in VARIANTS.items():

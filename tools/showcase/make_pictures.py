@@ -16,9 +16,7 @@ import sys
 
 from tools.assets import image_io
 from tools.cache import DEFAULT_FOLDER, Cache
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import motion_pictures  # noqa: E402
+from tools.showcase import motion_pictures
 
 KEY = 0x000000  # the engine's default key colour: these pixels are transparent
 
