@@ -34,6 +34,7 @@ constexpr uint32_t DDSD_CAPS = 0x1;
 constexpr uint32_t DDSD_HEIGHT = 0x2;
 constexpr uint32_t DDSD_WIDTH = 0x4;
 constexpr uint32_t DDBLT_COLORFILL = 0x400;
+constexpr uint32_t DDBLT_KEYSRC = 0x8000;
 constexpr uint32_t DDBLT_WAIT = 0x1000000;
 constexpr uint32_t DDBLTFAST_SRCCOLORKEY = 0x1;
 constexpr uint32_t DDBLTFAST_WAIT = 0x10;
@@ -83,8 +84,9 @@ HRESULT SetClipperWindow(Clipper* clipper);  // binds it to the application wind
 HRESULT SetClipper(Surface* surface, Clipper* clipper);
 void Release(Clipper* clipper);
 
-// Blt: colour fill (DDBLT_COLORFILL, srcRect ignored) or scaled copy; to the primary surface it
-// presents, the destination being in screen coordinates. nullptr rectangles mean whole surfaces.
+// Blt: colour fill (DDBLT_COLORFILL, srcRect ignored) or scaled copy (DDBLT_KEYSRC skips source
+// pixels equal to the source's key); to the primary surface it presents, the destination being
+// in screen coordinates. nullptr rectangles mean whole surfaces.
 HRESULT Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect, uint32_t flags,
             uint32_t fillColor);
 // BltFast: unscaled copy of srcRect to (x, y); fails with DDERR_INVALIDRECT when either

@@ -32,6 +32,9 @@ void DeleteBitmap(Bitmap* bitmap);
 // surface's pixel format.
 bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, const Bitmap* bitmap,
                 int srcX, int srcY, int srcWidth, int srcHeight);
+// The same from another drawing context (SRCCOPY, nearest pixel); the two may share a surface.
+bool StretchBlt(DeviceContext* dc, int x, int y, int width, int height, DeviceContext* from,
+                int srcX, int srcY, int srcWidth, int srcHeight);
 
 struct LogFont {
     int32_t height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;

@@ -28,6 +28,10 @@ std::string ShowcaseTraceLine(unsigned long long frame, int errors) {
     j.Field("inputDiverted", elSystem::inputDiverted);
     j.Field("padStates", showcase.padStates);
     j.Field("readout", showcase.readout);
+    const os::Rect& c = elDraw::clipRect;
+    const int32_t clip[4] = {c.left, c.top, c.right, c.bottom};
+    j.Field("clip", clip);
+    j.Field("wipeState", elDraw::wipeState);
     j.Field("errors", errors);
     j.EndObject();
     return j.Text();

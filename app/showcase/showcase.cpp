@@ -38,8 +38,13 @@ void Blacken() {
     elDraw::transitionSteps = 10;
 }
 
-// The first frame of a scene: it starts at variant 0 and is uncovered.
+// The first frame of a scene: it starts at variant 0 and is uncovered. The main loop has ended a
+// running wipe on the change of scene but keeps a closed picture closed; a scene starts whole.
 void Arrive() {
+    if (elDraw::wipeState < 0) {
+        elDraw::clipRect = elDraw::savedClipRect;
+        elDraw::wipeState = 0;
+    }
     const int number = elSystem::scene - 1;
     showcase.scene = number >= 0 && number < showcaseSceneCount ? number : 0;
     EnterVariant(0);

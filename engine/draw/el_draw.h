@@ -265,4 +265,88 @@ void Bezier(const os::Point* points, int count, uint32_t color, int width);
 // BMP; 1, also when the file cannot be made, or 0 when the back buffer cannot be locked.
 int SaveScreen(const char* name, int w, int h);
 
+// Line effects: a rectangle of the object drawn one row at a time through DrawObject, the rows
+// moved by a wave, a random jitter, gaps or repetition; a tiled scrolling background; a drum
+// rolled through DrawObjectOpaque. Each keeps its phase here and advances it by frameTime on
+// every call, so that it animates when called once per frame.
+struct LineEffectState {
+    float wavePhase;       // degrees
+    int32_t waveSign;      // +1 or -1, flipped per row by DrawWave's alternate mode
+    float tiledX, tiledY;  // pixels
+    float waveScrollPhase, waveScrollOffset;
+    float waveBandPhase, waveBandOffset;
+    float rollPhase;
+};
+extern LineEffectState lineEffects;
+void DrawWave(int x, int y, int amplitude, int divisor, float speed, int object, int left, int top,
+              int right, int bottom, int alternate);
+void DrawTiled(float speedX, float speedY, int object, int left, int top, int right, int bottom);
+void DrawWaveScroll(int x, int y, int amplitude, int divisor, float speed, float scrollSpeed,
+                    int object, int left, int top, int right, int bottom);
+void DrawWaveBand(int y1, int y2, int amplitude, int divisor, float speed, float scrollSpeed,
+                  int object, int left, int top, int right, int bottom);
+void DrawRowRepeat(int x, int y, int step, int object, int left, int top, int right, int bottom);
+void DrawScanlines(int x, int y, int step, int object, int left, int top, int right, int bottom);
+void DrawJitter(int x, int y, int amplitude, int object, int left, int top, int right, int bottom);
+void DrawRoll(int x, int y, int forward, float speed, int object, int left, int top, int right,
+              int bottom);
+
+// The rectangle scaled to width x height at (x, y): by the blitter when the display stretches
+// (stretchFlag), else through GDI onto the Buffer sprite and from there with DrawObject.
+void DrawStretch(int x, int y, int object, int left, int top, int right, int bottom, int width,
+                 int height);
+void DrawStretchOpaque(int x, int y, int object, int left, int top, int right, int bottom,
+                       int width, int height);
+// A software blit of the rectangle's non-black pixels, clipped as DrawObject: type 0 as it is,
+// 1 mirrored left to right, 2 upside down, 3 both. 0 when a surface cannot be locked.
+int DrawMirror(int x, int y, int type, int object, int left, int top, int right, int bottom);
+
+// Rotation by whole degrees (0 … 359) about the centres of the destination rectangle (dl, dt,
+// dr, db) and the source rectangle (sl, st, sr, sb), on the sine table's fixed point; optionally
+// zoomed, tiled endlessly, and tinted with the zoom changing from row to row. Black source
+// pixels are not drawn. 1, or 0 when a surface cannot be locked.
+int Rotate(int dl, int dt, int dr, int db, int angle, int object, int sl, int st, int sr, int sb);
+int RotateTile(int dl, int dt, int dr, int db, int angle, int object, int sl, int st, int sr,
+               int sb);
+int RotateZoom(int dl, int dt, int dr, int db, int angle, float zoom, int object, int sl, int st,
+               int sr, int sb);
+int RotateZoomTile(int dl, int dt, int dr, int db, int angle, float zoom, int object, int sl,
+                   int st, int sr, int sb);
+int RotateZoomTint(int dl, int dt, int dr, int db, int angle, float zx, float dzx, float zy,
+                   float dzy, float kr, float kg, float kb, int object, int sl, int st, int sr,
+                   int sb);
+// The rectangle as a rippled height field seen at a slant. 1, or 0 when a lock fails.
+int DrawRipple(int x, int y, int height, int frequency, int step, float scale, float slant,
+               int object, int left, int top, int right, int bottom);
+
+// Clip-rectangle wipes: the clip rectangle opened from or closed to an edge, a centre line, the
+// centre point or a slit, one step per frame. wipeState and savedClipRect are above.
+extern int32_t wipeDirection, wipePattern, wipeSlitWidth;
+extern float wipeSpeed;
+int StartWipe(int direction, int pattern, float speed, int slitWidth);
+int StepWipe();
+void CloseClip();
+
+// A streak: the sprite with the part beyond its split column or row replaced by that column or
+// row, continued toward a screen edge.
+int DrawSmear(int x, int y, int direction, uint16_t split, int object, int left, int top, int right,
+              int bottom);
+// Back-buffer pixels moved up by as many rows as the sprite's red exceeds 31 - 31 level.
+int DrawDisplace(int x, int y, float level, int object, int left, int top, int right, int bottom);
+// The polar map: for each pixel of a W x H area, a texture column from its angle about a centre
+// and a texture row from its depth. DrawPolarMap draws a texture through it with scroll offsets.
+constexpr int kPolarMapEntries = 307200;
+extern int16_t polarMap[kPolarMapEntries][2];  // u, v
+extern int32_t polarTextureWidth, polarTextureHeight, polarMapWidth, polarMapHeight;
+void MakePolarMap(int textureWidth, int textureHeight, int width, int height, int cx, int cy,
+                  int divisor, int motion, int distanceKind, int depthKind);
+int DrawPolarMap(int x, int y, int du, int dv, int object);
+
+// Glow rays from every non-black pixel of the sprite in the directions set (0x40 up, 0x20
+// up-left, 0x80 up-right, 0x02 down, 0x01 down-left, 0x04 down-right, 0x08 left, 0x10 right),
+// fading by one 5-bit step per pixel; with draw non-zero the sprite is drawn as well.
+extern int32_t glowRandomPosition;
+int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t directions,
+             int draw, int object, int left, int top, uint16_t right, uint16_t bottom);
+
 }  // namespace elDraw

@@ -12,6 +12,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/blit.h"
 #include "platform/common/opaque_spans.h"
+#include "platform/common/scaled_blit.h"
 #include "platform/common/surface.h"
 #include "platform/testing.h"
 
@@ -327,6 +328,20 @@ HRESULT Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect
     if (!ValidRect(from, src)) return DDERR_INVALIDRECT;
     const int sw = from.right - from.left, sh = from.bottom - from.top;
     if (w == 0 || h == 0 || sw == 0 || sh == 0) return DD_OK;
+    if ((flags & DDBLT_KEYSRC) && src->hasKey) {
+        const uint8_t* keyedSource = At(src, from.left, from.top);
+        int fromPitch = src->pitch;
+        std::vector<uint8_t> staged;  // within one surface the source is read first
+        if (src == dst) {
+            fromPitch = sw * src->bytesPerPixel;
+            staged.resize(static_cast<size_t>(fromPitch) * sh);
+            blit::Copy(staged.data(), fromPitch, keyedSource, src->pitch, fromPitch, sh);
+            keyedSource = staged.data();
+        }
+        blit::ScaleKeyed(At(dst, to.left, to.top), dst->pitch, w, h, keyedSource, fromPitch, sw, sh,
+                         dst->bytesPerPixel, src->key);
+        return DD_OK;
+    }
     if (sw == w && sh == h) {
         blit::Copy(At(dst, to.left, to.top), dst->pitch, At(src, from.left, from.top), src->pitch,
                    w * dst->bytesPerPixel, h);

@@ -12,8 +12,9 @@ from tests.replay import pictures
 REPLAY = os.environ["MILTERRA_REPLAY"]
 REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
 SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story", "effects",
-          "primitives", "filters", "capture", "sound play", "sound pan", "sound steps", "sound echo",
-          "sound stream", "sound midi"]
+          "primitives", "filters", "capture", "waves", "rows", "drum", "mirror", "rotation",
+          "ripple", "wipes", "smear", "haze", "tunnel", "stars", "sound play", "sound pan",
+          "sound steps", "sound echo", "sound stream", "sound midi"]
 
 
 def presses(*events):

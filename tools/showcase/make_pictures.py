@@ -16,6 +16,7 @@ import sys
 
 from tools.assets import image_io
 from tools.cache import DEFAULT_FOLDER, Cache
+from tools.showcase import motion_pictures
 
 KEY = 0x000000  # the engine's default key colour: these pixels are transparent
 
@@ -430,6 +431,7 @@ PACK_PICTURES = {
     "gem_blue.bmp": gem((80, 120, 240)),
     "shades.bmp": shades,
 }
+PICTURES.update(motion_pictures.PICTURES)
 
 
 def _all_pictures():

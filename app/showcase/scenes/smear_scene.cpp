@@ -1,0 +1,51 @@
+// Smears: a ship trailing a streak of its own colours to the screen's edge, a streak ahead of
+// it, and a sprite streaked down to the bottom or up to the top.
+#include <cmath>
+#include <cstdio>
+
+#include "app/showcase/showcase.h"
+#include "engine/draw/el_draw.h"
+
+namespace {
+
+int ship = 0, knight = 0, sky = 0;
+float seconds = 0;
+
+void Enter(int) {
+    if (!ship) ship = elDraw::LoadObject("showcase\\ship.bmp", 1);
+    if (!knight) knight = elDraw::LoadObject("showcase\\mirror_knight.bmp", 1);
+    if (!sky) sky = elDraw::LoadObject("showcase\\sky_tile.bmp", 1);
+    seconds = 0;
+}
+
+void Frame(int variant) {
+    seconds += elSystem::frameTime;
+    elDraw::DrawTiled(-60.0f, 0.0f, sky, 0, 0, 256, 128);
+    const int sweep = static_cast<int>(seconds * 160.0f) % 700;
+    switch (variant) {
+        case 0:  // the columns left of column 12 repeat it, and the rows are streaked to x = 0;
+                 // rows 9 … 31 are the hull's at that column, so no row streaks black
+            elDraw::DrawSmear(50 + sweep, 289, 1, 12, ship, 0, 9, 96, 32);
+            break;
+        case 1:  // from column 70 on, the picture repeats column 70 to the right edge
+            elDraw::DrawSmear(650 - sweep, 289, 0, 70, ship, 0, 9, 96, 32);
+            break;
+        case 2:
+            elDraw::DrawSmear(368, 40 + sweep / 2, 2, 40, knight, 0, 0, 64, 64);
+            break;
+        default:
+            elDraw::DrawSmear(368, 500 - sweep / 2, 3, 20, knight, 0, 0, 64, 64);
+            break;
+    }
+}
+
+void Status(int variant, char* line) {
+    const char* what[] = {"direction 1: a streak to the left edge", "direction 0: to the right",
+                          "direction 2: down to the bottom", "direction 3: up to the top"};
+    std::snprintf(line, 120, "DrawSmear, %s", what[variant]);
+}
+
+}  // namespace
+
+extern const ShowcaseScene smearScene{
+    "流し描き", "Smears: streaks to the screen's edges", 4, Enter, Frame, nullptr, Status};

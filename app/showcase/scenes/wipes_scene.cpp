@@ -1,0 +1,66 @@
+// Clip-rectangle wipes: the scene before this one in the list, over a picture of the desert,
+// closed and opened again by one pattern after the other (Up and Down choose the pattern), with
+// a pause at each end.
+#include <cstdio>
+
+#include "app/showcase/showcase.h"
+#include "engine/draw/el_draw.h"
+
+extern const ShowcaseScene wipesScene;
+
+namespace {
+
+constexpr int kPauseFrames = 30;
+int direction = 1, pause = 0, backdrop = 0;
+
+const ShowcaseScene* Previous() {
+    for (int i = 0; i < showcaseSceneCount; ++i)
+        if (showcaseScenes[i] == &wipesScene)
+            return showcaseScenes[(i + showcaseSceneCount - 1) % showcaseSceneCount];
+    return nullptr;
+}
+
+void Enter(int variant) {
+    if (!backdrop) backdrop = elDraw::LoadObject("showcase\\desert.bmp", 1);
+    const ShowcaseScene* previous = Previous();
+    if (previous && previous != &wipesScene && previous->enter) previous->enter(0);
+    // Each pattern starts from the whole picture: the wipe (or the closed picture) the previous
+    // pattern left ends here.
+    if (elDraw::wipeState != 0) {
+        elDraw::clipRect = elDraw::savedClipRect;
+        elDraw::wipeState = 0;
+    }
+    direction = 1;
+    pause = 0;
+    elDraw::StartWipe(direction, variant + 1, 300.0f, 40);
+}
+
+void Frame(int variant) {
+    if (!elDraw::StepWipe() && ++pause >= kPauseFrames) {
+        pause = 0;
+        direction = !direction;
+        elDraw::StartWipe(direction, variant + 1, 300.0f, 40);
+    }
+    elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
+    const ShowcaseScene* previous = Previous();
+    if (previous && previous != &wipesScene) previous->frame(0);
+}
+
+void Status(int variant, char* line) {
+    const char* how[] = {"the top edge",   "the bottom edge",      "the left edge",
+                         "the right edge", "top and bottom edges", "left and right edges",
+                         "all four edges", "a vertical slit",      "a horizontal slit"};
+    std::snprintf(line, 120, "pattern %d (%s): %s", variant + 1, how[variant],
+                  direction ? "closing" : "opening");
+}
+
+}  // namespace
+
+extern const ShowcaseScene wipesScene{
+    "クリップ矩形のワイプ",
+    "Clip wipes: each pattern closing and opening the scene before",
+    9,
+    Enter,
+    Frame,
+    nullptr,
+    Status};

@@ -1,0 +1,271 @@
+// The rotation blits' faster loop, pixel for pixel the plain one's result.
+//
+// Untiled kinds: along a destination row the source position moves monotonically (u and v are
+// linear in the column, and truncation, division by a zoom and the tests keep the order), so the
+// columns that find a source pixel on the object form one run. Each row finds its run by
+// bisection and copies it without tests. Tiled kinds visit every column; their remainders use a
+// multiplication instead of a division, and the tint reads its products from small tables.
+#include <cstring>
+
+#include "engine/draw/effect_fast.h"
+#include "engine/draw/rotation_paths.h"
+
+namespace elDraw::effects {
+
+namespace {
+
+// a mod d for a < 2^32 and 0 < d < 2^32, by two multiplications.
+struct FastMod {
+    uint64_t m;
+    uint64_t d;
+    explicit FastMod(int64_t divisor)
+        : m(~uint64_t{0} / static_cast<uint64_t>(divisor) + 1), d(static_cast<uint64_t>(divisor)) {}
+    int64_t operator()(int64_t a) const {
+        if (a >= (int64_t{1} << 32)) return a % static_cast<int64_t>(d);
+        const uint64_t low = m * static_cast<uint64_t>(a);
+        return static_cast<int64_t>((static_cast<unsigned __int128>(low) * d) >> 64);
+    }
+};
+
+// The first index of lo … hi - 1 where a predicate that turns from false to true holds; hi when
+// it never does.
+template <class Pred>
+int64_t FirstTrue(int64_t lo, int64_t hi, Pred&& pred) {
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The run of lo … hi - 1 where low <= f(i) < high, f being monotone.
+template <class F>
+void MonotoneRun(int64_t lo, int64_t hi, int64_t low, int64_t high, F&& f, int64_t* first,
+                 int64_t* end) {
+    if (f(lo) <= f(hi - 1)) {
+        *first = FirstTrue(lo, hi, [&](int64_t i) { return f(i) >= low; });
+        *end = FirstTrue(*first, hi, [&](int64_t i) { return f(i) >= high; });
+    } else {
+        *first = FirstTrue(lo, hi, [&](int64_t i) { return f(i) < high; });
+        *end = FirstTrue(*first, hi, [&](int64_t i) { return f(i) < low; });
+    }
+}
+
+template <class Pixel>
+void UntiledRows(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
+    const bool zoomed = r.kind == RotationKind::Zoom;
+    const float zx = r.zx, zy = r.zy;
+    const int64_t pitch = source.pitch / static_cast<int64_t>(sizeof(Pixel));
+    const Pixel* origin = source.Row<Pixel>(static_cast<int>(r.st)) + r.sl;
+    int64_t rowU = r.u0 - r.j0 * r.s, rowV = r.v0 + r.j0 * r.c;
+    for (int64_t j = r.j0; j < r.j1; ++j, rowU -= r.s, rowV += r.c) {
+        auto pAt = [&](int64_t i) {
+            const int64_t a = (rowU + i * r.c) / 360 - r.cx;
+            return zoomed ? TruncBounded(static_cast<float>(a) / zx) : a;
+        };
+        auto qAt = [&](int64_t i) {
+            const int64_t b = (rowV + i * r.s) / 360 - r.cy;
+            return zoomed ? TruncBounded(static_cast<float>(b) / zy) : b;
+        };
+        int64_t pFirst, pEnd, qFirst, qEnd;
+        MonotoneRun(r.i0, r.i1, r.pLo, r.pHi, pAt, &pFirst, &pEnd);
+        if (pFirst >= pEnd) continue;
+        MonotoneRun(pFirst, pEnd, r.qLo, r.qHi, qAt, &qFirst, &qEnd);
+        if (qFirst >= qEnd) continue;
+        Pixel* d = target.Row<Pixel>(static_cast<int>(r.dt + j)) + r.dl;
+        int64_t u = rowU + qFirst * r.c, v = rowV + qFirst * r.s;
+        if (zoomed) {
+            for (int64_t i = qFirst; i < qEnd; ++i, u += r.c, v += r.s) {
+                const int64_t p = static_cast<int64_t>(static_cast<float>(u / 360 - r.cx) / zx);
+                const int64_t q = static_cast<int64_t>(static_cast<float>(v / 360 - r.cy) / zy);
+                const Pixel t = origin[q * pitch + p];
+                if (t != 0) d[i] = t;
+            }
+        } else {
+            for (int64_t i = qFirst; i < qEnd; ++i, u += r.c, v += r.s) {
+                const Pixel t = origin[(v / 360 - r.cy) * pitch + (u / 360 - r.cx)];
+                if (t != 0) d[i] = t;
+            }
+        }
+    }
+}
+
+// The tint's products, one table per component, placed where the component goes.
+struct TintTables {
+    uint32_t c[3][256];
+};
+
+void MakeTintTables(const float k[3], int bytesPerPixel, TintTables* t) {
+    const PixelFormatDescription& f = pixelFormat;
+    for (int i = 0; i < 3; ++i) {
+        const int levels = bytesPerPixel == 2 ? 32 : 256;
+        const int shift = bytesPerPixel == 2 ? f.shift5[i] : f.shift[i];
+        for (int v = 0; v < levels; ++v)
+            t->c[i][v] =
+                static_cast<uint32_t>(TruncComponent(static_cast<float>(v) * k[i], levels - 1))
+                << shift;
+    }
+}
+
+// |t| mod size for |t| < 2^21: the quotient from a float product is off by one at the most, and
+// corrected; without a branch, so that it runs in vector lanes.
+inline int32_t AbsoluteRemainder(int32_t t, int32_t size, float inverse) {
+    t = t < 0 ? -t : t;
+    const int32_t q = static_cast<int32_t>(static_cast<float>(t) * inverse);
+    int32_t m = t - q * size;
+    m = m >= size ? m - size : m;
+    return m < 0 ? m + size : m;
+}
+
+// The tiled kinds' source columns (or rows) of n destination pixels: |trunc(a / zoom)| mod size
+// with a = trunc((u + k step) / 360) - centre, k = 0 … n - 1, in 32 bits. The caller makes sure
+// that u stays within 32 bits and that the quotient stays below 2^21, so that the truncation is a
+// plain conversion and the remainder exact.
+EFFECT_KERNEL void ZoomedColumns(int32_t u, int32_t step, int32_t centre, float zoom, int32_t size,
+                                 float inverse, int n, int32_t* out) {
+    for (int k = 0; k < n; ++k) {
+        const int32_t a = (u + k * step) / 360 - centre;
+        out[k] =
+            AbsoluteRemainder(static_cast<int32_t>(static_cast<float>(a) / zoom), size, inverse);
+    }
+}
+
+EFFECT_KERNEL void TiledColumns(int32_t u, int32_t step, int32_t centre, int32_t size,
+                                float inverse, int n, int32_t* out) {
+    for (int k = 0; k < n; ++k) {
+        out[k] = AbsoluteRemainder((u + k * step) / 360 - centre, size, inverse);
+    }
+}
+
+// True when every u (or v) of the area, linear in i and j, lies well within 32 bits.
+bool Fits32(int64_t at00, int64_t di, int64_t dj, const Rotation& r) {
+    constexpr int64_t kLimit = (int64_t{1} << 31) - 1024;
+    for (int64_t i : {r.i0, r.i1 - 1})
+        for (int64_t j : {r.j0, r.j1 - 1}) {
+            const int64_t v = at00 + i * di + j * dj;
+            if (v <= -kLimit || v >= kLimit) return false;
+        }
+    return true;
+}
+
+// True when |a / zoom| stays below 2^21 for every a of the row (a is monotone: its ends bound it).
+bool QuotientsFit(int64_t aFirst, int64_t aLast, float zoom) {
+    if (!(zoom == zoom)) return false;
+    const double a =
+        static_cast<double>(std::max(aFirst < 0 ? -aFirst : aFirst, aLast < 0 ? -aLast : aLast));
+    return a < static_cast<double>(int64_t{1} << 21) * std::fabs(static_cast<double>(zoom));
+}
+
+// One row of the tiled kinds, pixel by pixel in 64 bits: the fallback of the chunked loop.
+template <class Pixel, class Tint>
+void TiledRow64(const Rotation& r, bool zoomed, const FastMod& modP, const FastMod& modQ,
+                const Pixel* origin, int64_t pitch, Pixel* d, int64_t rowU, int64_t rowV, float zx,
+                float zy, Tint&& tint) {
+    int64_t u = rowU + r.i0 * r.c, v = rowV + r.i0 * r.s;
+    for (int64_t i = r.i0; i < r.i1; ++i, u += r.c, v += r.s) {
+        int64_t a = u / 360 - r.cx, b = v / 360 - r.cy;
+        if (zoomed) {
+            a = TruncBounded(static_cast<float>(a) / zx);
+            b = TruncBounded(static_cast<float>(b) / zy);
+        }
+        const Pixel t = origin[modQ(b < 0 ? -b : b) * pitch + modP(a < 0 ? -a : a)];
+        if (t != 0) d[i] = tint(t);
+    }
+}
+
+template <class Pixel>
+void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
+    const bool zoomed = r.kind != RotationKind::Tile, tinted = r.kind == RotationKind::Tint;
+    const FastMod modP(r.sw), modQ(r.sh);
+    const float inverseP = 1.0f / static_cast<float>(r.sw);
+    const float inverseQ = 1.0f / static_cast<float>(r.sh);
+    const int64_t pitch = source.pitch / static_cast<int64_t>(sizeof(Pixel));
+    const Pixel* origin = source.Row<Pixel>(static_cast<int>(r.st)) + r.sl;
+    TintTables tables;
+    if (tinted) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &tables);
+    const bool fast565 = sizeof(Pixel) == 2 && FastPaths(2);
+    const PixelFormatDescription& f = pixelFormat;
+    auto tint = [&](Pixel t) -> Pixel {
+        if (!tinted) return t;
+        if constexpr (sizeof(Pixel) == 2) {
+            if (fast565)
+                return static_cast<Pixel>(tables.c[0][t >> 11] | tables.c[1][(t >> 6) & 31] |
+                                          tables.c[2][t & 31]);
+            const uint8_t* c = Components5(t);
+            return static_cast<Pixel>(tables.c[0][c[0]] | tables.c[1][c[1]] | tables.c[2][c[2]]);
+        } else {
+            return tables.c[0][(t >> f.shift[0]) & 255] | tables.c[1][(t >> f.shift[1]) & 255] |
+                   tables.c[2][(t >> f.shift[2]) & 255];
+        }
+    };
+    const bool narrow = Fits32(r.u0, r.c, -r.s, r) && Fits32(r.v0, r.s, r.c, r);
+    float zx = r.zx, zy = r.zy;
+    if (tinted) {
+        zx = ZoomAtRow(r.zx, r.dzx, r.j0);
+        zy = ZoomAtRow(r.zy, r.dzy, r.j0);
+    }
+    constexpr int kChunk = 256;
+    int32_t columns[kChunk], rows[kChunk];
+    int64_t rowU = r.u0 - r.j0 * r.s, rowV = r.v0 + r.j0 * r.c;
+    for (int64_t j = r.j0; j < r.j1; ++j, rowU -= r.s, rowV += r.c, zx += r.dzx, zy += r.dzy) {
+        if (zx == 0.0f || zy == 0.0f) continue;
+        Pixel* d = target.Row<Pixel>(static_cast<int>(r.dt + j)) + r.dl;
+        const int64_t uFirst = rowU + r.i0 * r.c, vFirst = rowV + r.i0 * r.s;
+        const int64_t uLast = rowU + (r.i1 - 1) * r.c, vLast = rowV + (r.i1 - 1) * r.s;
+        if (!narrow || !QuotientsFit(uFirst / 360 - r.cx, uLast / 360 - r.cx, zoomed ? zx : 1.0f) ||
+            !QuotientsFit(vFirst / 360 - r.cy, vLast / 360 - r.cy, zoomed ? zy : 1.0f)) {
+            TiledRow64(r, zoomed, modP, modQ, origin, pitch, d, rowU, rowV, zx, zy, tint);
+            continue;
+        }
+        for (int64_t i = r.i0; i < r.i1; i += kChunk) {
+            const int n = static_cast<int>(std::min<int64_t>(kChunk, r.i1 - i));
+            const int32_t u = static_cast<int32_t>(rowU + i * r.c);
+            const int32_t v = static_cast<int32_t>(rowV + i * r.s);
+            const int32_t c = static_cast<int32_t>(r.c), s = static_cast<int32_t>(r.s);
+            const int32_t sw = static_cast<int32_t>(r.sw), sh = static_cast<int32_t>(r.sh);
+            const int32_t cx = static_cast<int32_t>(r.cx), cy = static_cast<int32_t>(r.cy);
+            if (zoomed) {
+                ZoomedColumns(u, c, cx, zx, sw, inverseP, n, columns);
+                ZoomedColumns(v, s, cy, zy, sh, inverseQ, n, rows);
+            } else {
+                TiledColumns(u, c, cx, sw, inverseP, n, columns);
+                TiledColumns(v, s, cy, sh, inverseQ, n, rows);
+            }
+            Pixel* out = d + i;
+            for (int k = 0; k < n; ++k) {
+                const Pixel t = origin[rows[k] * pitch + columns[k]];
+                if (t != 0) out[k] = tint(t);
+            }
+        }
+    }
+}
+
+template <class Pixel>
+void FastPixels(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
+    // A zoom that is not a number puts every pixel at source position 0, which the runs would
+    // take for a position like any other; the plain loop handles it.
+    if (r.kind == RotationKind::Zoom && (r.zx != r.zx || r.zy != r.zy)) {
+        RotatePlain(r, source, target);
+    } else if (r.kind == RotationKind::Plain || r.kind == RotationKind::Zoom) {
+        UntiledRows<Pixel>(r, source, target);
+    } else if (r.pLo == 0 && r.pHi == r.sw && r.qLo == 0 && r.qHi == r.sh) {
+        TiledRows<Pixel>(r, source, target);
+    } else {
+        // A tile reaching past the object needs the plain loop's tests.
+        RotatePlain(r, source, target);
+    }
+}
+
+}  // namespace
+
+void RotateFast(const Rotation& r, const LockedSurface& source, const LockedSurface& target) {
+    if (target.bytesPerPixel == 2)
+        FastPixels<uint16_t>(r, source, target);
+    else
+        FastPixels<uint32_t>(r, source, target);
+}
+
+}  // namespace elDraw::effects

@@ -1,0 +1,139 @@
+"""The showcase's moving-effect scenes through the headless runner: frames compared exactly with
+reference pictures, every scene and variant played without an error box, and the wipe scene's
+clip rectangle followed through the trace, across a change of variant and of scene.
+
+The scenes are reached with Right, one press every 30 frames so that each scene change's wipe
+has ended (their place comes from the scene list in scenes.cpp), and Down (the variant). Every
+scene starts its animation when it is chosen, so a frame counted from there is the same picture
+wherever the scene stands in the list. The reference pictures leave out the captions above row
+56, which count the scenes.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tests.replay import pictures
+from tests.showcase.showcase_effects_test import SCENE_LIST, press, scene_place
+
+REPLAY = os.environ["MILTERRA_REPLAY"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+REFERENCES = os.path.join(HERE, "reference")
+CAPTION_ROWS = 56
+
+# name: (scene, variant, frames after the scene's last key)
+MOMENTS = {
+    "motion_floor": ("floorScene", 0, 40),
+    "motion_tunnel": ("tunnelScene", 0, 40),
+    "motion_stars": ("starsScene", 0, 20),
+    "motion_ripple": ("rippleScene", 0, 30),
+    "motion_haze": ("hazeScene", 0, 30),
+}
+VARIANTS = {"wavesScene": 4, "rowsScene": 4, "drumScene": 2, "mirrorStretchScene": 2,
+            "floorScene": 4, "rippleScene": 2, "wipesScene": 9, "smearScene": 4, "hazeScene": 3,
+            "tunnelScene": 4, "starsScene": 3}
+
+
+def reach(scene, variant):
+    """Input lines that reach the scene and variant; the frame after the last key."""
+    lines, frame = [], 20
+    for _ in range(scene_place(scene)):
+        frame = press(lines, frame, "RIGHT", 30)
+    for _ in range(variant):
+        frame = press(lines, frame, "DOWN", 4)
+    return lines, frame
+
+
+class MotionScenesTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="milterra-motion-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def play(self, lines, frames, shots=()):
+        """Runs the showcase; returns the trace by frame and the pictures shot at `shots`."""
+        script = os.path.join(self.dir, "input.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        trace = os.path.join(self.dir, "trace.jsonl")
+        args = [REPLAY, "--program", "showcase", "--frames", str(frames), "--input", script,
+                "--trace", trace]
+        files = [os.path.join(self.dir, "shot%d.png" % n) for n in shots]
+        for n, path in zip(shots, files):
+            args += ["--shot", "%d:%s" % (n, path)]
+        result = subprocess.run(args, cwd=self.dir, capture_output=True, text=True, timeout=300)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(trace) as f:
+            frames = {t["frame"]: t for t in map(json.loads, f)}
+        return frames, [pictures.read_png(p) for p in files]
+
+    def test_frames_match_their_reference_pictures(self):
+        for name, (scene, variant, after) in MOMENTS.items():
+            with self.subTest(name):
+                lines, frame = reach(scene, variant)
+                t, (shot,) = self.play(lines, frame + after, shots=[frame + after])
+                self.assertEqual((t[frame + after]["scene"], t[frame + after]["variant"]),
+                                 (scene_place(scene), variant))
+                width, height, rgb = shot
+                below = (width, height - CAPTION_ROWS, rgb[CAPTION_ROWS * width * 3:])
+                why = pictures.check_against_reference(below,
+                                                       os.path.join(REFERENCES, name + ".png"))
+                self.assertIsNone(why, why)
+
+    def test_every_variant_of_every_scene_runs_without_an_error(self):
+        for scene, count in VARIANTS.items():
+            with self.subTest(scene):
+                lines, frame = reach(scene, 0)
+                seen = []
+                for variant in range(count):
+                    seen.append(frame + 39)
+                    frame = press(lines, frame + 40, "DOWN", 4)
+                t, _ = self.play(lines, frame + 40)
+                self.assertTrue(all(f["errors"] == 0 for f in t.values()))
+                self.assertEqual([(t[n]["scene"], t[n]["variant"]) for n in seen],
+                                 [(scene_place(scene), v) for v in range(count)])
+
+    def test_the_wipe_scene_closes_the_clip_rectangle_and_every_start_is_whole(self):
+        # Pattern 7 closing at 300 pixels a second: every edge 6 pixels a frame.
+        lines, frame = reach("wipesScene", 6)
+        pattern8 = frame + 20
+        press(lines, pattern8, "DOWN", 4)
+        t, _ = self.play(lines, pattern8 + 10)
+        k = next(n for n in range(frame - 4, frame + 4) if t[n]["variant"] == 6)
+        steps = [t[k + i]["clip"] for i in range(10)]
+        first = steps[0][0]
+        self.assertEqual(steps, [[first + 6 * i, first + 6 * i, 800 - first - 6 * i,
+                                  600 - first - 6 * i] for i in range(10)])
+        self.assertEqual({t[n]["wipeState"] for n in range(k, pattern8)}, {2})
+        # Choosing pattern 8 starts it from the whole picture, not from where 7 had come.
+        self.assertEqual(t[pattern8]["variant"], 7)
+        self.assertEqual(t[pattern8]["clip"], [6, 0, 794, 600])
+
+    def test_leaving_the_wipe_scene_leaves_the_next_scene_whole(self):
+        # Pattern 1 closes the picture in 100 frames from its arrival, 20 frames before the last
+        # key's frame, and stays closed for 30; leaving while it
+        # closes, the main loop ends the wipe; leaving when it is closed, the showcase opens it.
+        for leave, state in ((40, 2), (90, -1)):
+            with self.subTest(state=state):
+                lines, frame = reach("wipesScene", 0)
+                press(lines, frame + leave, "RIGHT", 30)
+                t, _ = self.play(lines, frame + leave + 40)
+                self.assertEqual(t[frame + leave - 1]["wipeState"], state)
+                after = t[frame + leave + 40]
+                self.assertEqual(after["scene"], (scene_place("wipesScene") + 1) % scene_count())
+                self.assertEqual((after["wipeState"], after["clip"]), (0, [0, 0, 800, 600]))
+
+
+def scene_count():
+    with open(SCENE_LIST) as f:
+        text = f.read()
+    return len(re.findall(r"&(\w+)", re.search(r"showcaseScenes\[\]\s*=\s*\{(.*?)\};", text,
+                                                 re.S).group(1)))
+
+
+if __name__ == "__main__":
+    unittest.main()
