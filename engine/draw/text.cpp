@@ -1,6 +1,7 @@
 // Text on the back buffer: a font made and released around each line, the engine's colours, the
 // font list gathered at set-up, and the frame-rate line.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -28,13 +29,20 @@ void FormatLine(char* buffer, const char* format, va_list args) {
     elSystem::CopyCut(buffer, elSystem::kTextBufferSize, wide);
 }
 
+// Tenths of a degree; a turn too large for them is the same turn less whole circles.
+int32_t Escapement(int angle) {
+    const int64_t tenths = int64_t{angle} * 10;
+    return static_cast<int32_t>(tenths >= INT32_MIN && tenths <= INT32_MAX ? tenths
+                                                                           : tenths % 3600);
+}
+
 void TakeFont(int height, int angle, int weight, uint8_t italic, uint8_t underline) {
     // One text device context at a time: one still taken is given back, not lost.
     if (textDC || currentFont) ReleaseFont();
     os::LogFont& f = *fontDescription;
     f.height = height;
     f.width = 0;
-    f.escapement = angle * 10;
+    f.escapement = Escapement(angle);
     f.weight = weight == 0 ? 400 : weight == 1 ? 700 : 0;
     f.italic = italic;
     f.underline = underline;
