@@ -75,7 +75,7 @@ void SetFont(int face, int height, int angle, int weight, int italic, int underl
 
 void SetFontByName(const char* face, int height, int angle, int weight, char italic,
                    char underline) {
-    if (!fontDescription) return;
+    if (!fontDescription || !face) return;
     elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
     fontDescription->charSet = ListedCharSet(face);
     TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
@@ -97,7 +97,7 @@ void SetTextColor(uint32_t text, uint32_t background, int transparent) {
 }
 
 void PutText(int x, int y, const char* text) {
-    if (textDC) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
+    if (textDC && text) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
 // Gives the context back to whichever surface holds it, so that a sprite font's context ended
@@ -115,6 +115,7 @@ void ReleaseFont() {
 }
 
 void Print(int x, int y, const char* format, ...) {
+    if (!format) return;
     char text[elSystem::kTextBufferSize];
     va_list args;
     va_start(args, format);
@@ -125,7 +126,7 @@ void Print(int x, int y, const char* format, ...) {
 
 void PrintText(int x, int y, const char* text) {
     char cut[elSystem::kTextBufferSize];
-    elSystem::CopyCut(cut, sizeof cut, text);
+    elSystem::CopyCut(cut, sizeof cut, text ? text : "");
     StandardLine(x, y, cut);
 }
 

@@ -93,6 +93,20 @@ TEST_F(TextTest, TheAngleIsKeptInTenthsOfADegree) {
     }
 }
 
+TEST_F(TextTest, AMissingTextOrFaceNameDrawsNothing) {
+    SetFont(1, 12, 0, 0, 0, 0);
+    SetTextColor(kWhite, 0x800000, 0);
+    PutText(10, 10, nullptr);
+    ReleaseFont();
+    Print(10, 30, nullptr);
+    PrintText(10, 50, nullptr);
+    SetFontByName(nullptr, 12, 0, 0, 0, 0);
+    EXPECT_EQ(textDC, nullptr);
+    EXPECT_EQ(Utf8(fontDescription->faceName), "標準ゴシック");
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(BackBufferPixel(x, y), 0u) << x << "," << y;
+}
+
 TEST_F(TextTest, TransparentTextLeavesTheBackgroundAlone) {
     os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x07E0);
     SetFont(1, 12, 0, 0, 0, 0);
