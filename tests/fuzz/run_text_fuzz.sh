@@ -12,9 +12,11 @@ cd "$root"
 # The engine's strings are Shift-JIS; clang writes string literals in UTF-8 only, so the engine
 # sources are compiled from copies whose literals spell the Shift-JIS bytes out.
 mapfile -t engine < <(python3 tests/fuzz/sjis_sources.py "$work/sources" engine/system/*.cpp engine/draw/*.cpp)
+# Libraries the headless backend links, as the build finds them.
+packages=(freetype2 fontconfig cairo)
 flags=(-std=c++20 -Wall -Wextra -Werror -Wno-invalid-source-encoding -g -O1 -ffp-contract=off
        -fsanitize=address,undefined -fno-sanitize-recover=all -I"$root"
-       $(pkg-config --cflags freetype2 fontconfig))
+       $(pkg-config --cflags "${packages[@]}"))
 objects=()
 for source in "${engine[@]}" platform/common/*.cpp platform/headless/*.cpp; do
     object="$work/objects/$(basename "${source%.cpp}").o"
@@ -24,7 +26,7 @@ for source in "${engine[@]}" platform/common/*.cpp platform/headless/*.cpp; do
 done
 wait
 clang++ "${flags[@]}" -fsanitize=fuzzer tests/fuzz/text_blocks_fuzz.cpp "${objects[@]}" \
-    $(pkg-config --libs freetype2 fontconfig) -o "$work/text_blocks_fuzz"
+    $(pkg-config --libs "${packages[@]}") -o "$work/text_blocks_fuzz"
 
 # New inputs go to the work corpus; the checked-in seeds stay as they are.
 cd "$work"
