@@ -69,12 +69,12 @@ constexpr uint32_t DT_WORDBREAK = 0x10;
 constexpr uint32_t DT_NOCLIP = 0x100;
 constexpr uint32_t DT_CALCRECT = 0x400;
 constexpr uint32_t DT_NOPREFIX = 0x800;
-// Sets the text line by line into the rectangle: a line feed, a carriage return or both end a
-// line; with DT_WORDBREAK a line also ends before a word or a Japanese character that would
-// cross the right edge (never before the characters that may not start a line). Lines are
-// aligned left, centred or right, and clipped to the rectangle unless DT_NOCLIP. DT_CALCRECT
-// draws nothing and sets the rectangle's right and bottom to the text's extent. Returns the
-// height of the text (lines times the cell height), 0 on failure.
+// Sets the text line by line into the rectangle: a line feed, a carriage return or the two
+// together (in either order) end a line; with DT_WORDBREAK a line also ends before a word or a
+// Japanese character that would cross the right edge (never before the characters that may not
+// start a line). Lines are aligned left, centred or right, and clipped to the rectangle unless
+// DT_NOCLIP. DT_CALCRECT draws nothing and sets the rectangle's right and bottom to the text's
+// extent. Returns the height of the text (lines times the cell height), 0 on failure.
 int DrawText(DeviceContext* dc, const char* textSjis, int length, Rect* rect, uint32_t format);
 
 // Pens, brushes and the primitives drawn with them. A pen of width 0 or 1 draws one-pixel lines

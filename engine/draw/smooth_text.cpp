@@ -47,7 +47,7 @@ void FinishSegment(int64_t lx, int64_t ly, int64_t w2, int64_t h2, int bottom) {
     const int64_t height = SegmentHeight(ly, h2, bottom);
     ExtendBlock(lx + w2 / 2, ly + height / 2);
     SmoothLine(DrawCoordinate(lx), DrawCoordinate(ly), DrawCoordinate(w2), DrawCoordinate(height));
-    ClearSprite(kFontBufferSprite);
+    ClearObject(kFontBufferSprite);
     TakeBuffer();
 }
 
@@ -58,9 +58,9 @@ void SetSmooth(int x, int y, int right, int bottom, const char* text, uint16_t s
         return;
     }
     os::Surface* const callers = textSurface;
-    ClearSprite(kFontSprite);
+    ClearObject(kFontSprite);
     ReleaseFont();
-    ClearSprite(kFontBufferSprite);
+    ClearObject(kFontBufferSprite);
     TakeBuffer();
 
     const int64_t baseHeight = (style & 0xFF) + int64_t{spriteFontHeight};

@@ -1,6 +1,7 @@
 // Text on the back buffer: a font made and released around each line, the engine's colours, the
 // font list gathered at set-up, and the frame-rate line.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -28,13 +29,20 @@ void FormatLine(char* buffer, const char* format, va_list args) {
     elSystem::CopyCut(buffer, elSystem::kTextBufferSize, wide);
 }
 
+// Tenths of a degree; a turn too large for them is the same turn less whole circles.
+int32_t Escapement(int angle) {
+    const int64_t tenths = int64_t{angle} * 10;
+    return static_cast<int32_t>(tenths >= INT32_MIN && tenths <= INT32_MAX ? tenths
+                                                                           : tenths % 3600);
+}
+
 void TakeFont(int height, int angle, int weight, uint8_t italic, uint8_t underline) {
     // One text device context at a time: one still taken is given back, not lost.
     if (textDC || currentFont) ReleaseFont();
     os::LogFont& f = *fontDescription;
     f.height = height;
     f.width = 0;
-    f.escapement = angle * 10;
+    f.escapement = Escapement(angle);
     f.weight = weight == 0 ? 400 : weight == 1 ? 700 : 0;
     f.italic = italic;
     f.underline = underline;
@@ -67,7 +75,7 @@ void SetFont(int face, int height, int angle, int weight, int italic, int underl
 
 void SetFontByName(const char* face, int height, int angle, int weight, char italic,
                    char underline) {
-    if (!fontDescription) return;
+    if (!fontDescription || !face) return;
     elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
     fontDescription->charSet = ListedCharSet(face);
     TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
@@ -89,7 +97,7 @@ void SetTextColor(uint32_t text, uint32_t background, int transparent) {
 }
 
 void PutText(int x, int y, const char* text) {
-    if (textDC) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
+    if (textDC && text) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
 // Gives the context back to whichever surface holds it, so that a sprite font's context ended
@@ -107,6 +115,7 @@ void ReleaseFont() {
 }
 
 void Print(int x, int y, const char* format, ...) {
+    if (!format) return;
     char text[elSystem::kTextBufferSize];
     va_list args;
     va_start(args, format);
@@ -117,7 +126,7 @@ void Print(int x, int y, const char* format, ...) {
 
 void PrintText(int x, int y, const char* text) {
     char cut[elSystem::kTextBufferSize];
-    elSystem::CopyCut(cut, sizeof cut, text);
+    elSystem::CopyCut(cut, sizeof cut, text ? text : "");
     StandardLine(x, y, cut);
 }
 

@@ -39,9 +39,6 @@ void ApplyColorRule();
 // down (one more along a wide or tall stroke), then the strokes.
 void DrawCharacter(const Character& c, int64_t sx, int64_t sy, uint16_t style, int shadowStep);
 
-// Clears the sprite object's surface to 0 (transparent).
-void ClearSprite(int object);
-
 // A new block starting at (x, y): entry 0 empty there, no characters recorded.
 void StartBoxes(int x, int y);
 // Records the next character's box; false (nothing written) once the table is full.

@@ -101,13 +101,6 @@ void DrawCharacter(const Character& c, int64_t sx, int64_t sy, uint16_t style, i
     if (tall) PutText(x, y + 1, one);
 }
 
-void ClearSprite(int object) {
-    os::Surface* s = objects[object].surface;
-    if (!s) return;
-    const os::Rect whole{0, 0, objects[object].width, objects[object].height};
-    os::Blt(s, &whole, nullptr, nullptr, os::DDBLT_COLORFILL | os::DDBLT_WAIT, 0);
-}
-
 void StartBoxes(int x, int y) {
     characterBoxes[0] = os::Rect{x, y, x, y};
     boxCount = 1;
@@ -161,7 +154,7 @@ void SetBlock(int x, int y, int right, int bottom, const char* text, uint16_t st
     // The caller's context (the back buffer's from SetFont, as a rule) is taken again at the end.
     os::Surface* const callers = textSurface;
     ReleaseFont();
-    ClearSprite(kFontSprite);
+    ClearObject(kFontSprite);
     if (TakeTextContext(objects[kFontSprite].surface)) os::SetBkMode(textDC, os::TRANSPARENT);
 
     int64_t px = x, py = y;

@@ -59,8 +59,9 @@ Line NextLine(text::Font* font, std::string_view text, size_t begin, int64_t lim
     while (i < text.size()) {
         const auto b = static_cast<uint8_t>(text[i]);
         if (b == '\n' || b == '\r') {
+            // A carriage return and a line feed together, in either order, end one line.
             size_t next = i + 1;
-            if (b == '\r' && next < text.size() && text[next] == '\n') ++next;
+            if (next < text.size() && text[next] == (b == '\r' ? '\n' : '\r')) ++next;
             return {i, next, width};
         }
         const size_t length = CharLength(text, i);

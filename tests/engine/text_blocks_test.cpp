@@ -125,6 +125,29 @@ TEST_F(TextBlockTest, WrapsAtTheRightLimitWithPunctuationHangingPastIt) {
     EXPECT_LE(lit.bottom, 89);
 }
 
+TEST_F(TextBlockTest, EveryLineEndCharacterHangsAndNoOtherDoes) {
+    struct Case {
+        const char* utf8;
+        bool hangs;
+    };
+    const Case cases[] = {
+        {"、", true},  {"。", true}, {"，", true}, {"．", true},  {"・", true},  {"…", true},
+        {"‥", true},   {"”", true},  {"’", true},  {"（", true},  {"」", true},  {",", true},
+        {".", true},   {"　", true}, {" ", true},  {"）", false}, {"「", false}, {"“", false},
+        {"ー", false}, {"-", false}, {"A", false}, {"!", false},  {"､", false},  {"｡", false},
+    };
+    for (const Case& c : cases) {
+        const std::string last = Sjis(c.utf8);
+        // A limit one pixel short of the character after "あい".
+        const int width = last.size() == 2 ? 12 : 6;
+        Block(100, 50, 124 + width - 1, 300, Sjis("あい") + last);
+        EXPECT_EQ(boxCount, c.hangs ? 3 : 4) << c.utf8;
+        EXPECT_EQ(Box(characterBoxes[0]),
+                  c.hangs ? Box(100, 50, 124 + width, 63) : Box(100, 50, 124, 63 + kCell))
+            << c.utf8;
+    }
+}
+
 TEST_F(TextBlockTest, AnOrdinaryCharacterPastTheLimitGoesToTheNextLine) {
     Block(100, 50, 136, 300, Sjis("あいうえ"));
     ASSERT_EQ(boxCount, 5);

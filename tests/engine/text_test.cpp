@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstring>
 
 #include "tests/support/engine_fixture.h"
@@ -74,6 +75,36 @@ TEST_F(TextTest, SetFontWithAnotherFaceKeepsThePreviousFaceName) {
     EXPECT_EQ(fontDescription->weight, 0);
     EXPECT_EQ(fontDescription->italic, 1);
     EXPECT_EQ(fontDescription->charSet, 128);
+}
+
+TEST_F(TextTest, TheAngleIsKeptInTenthsOfADegree) {
+    struct Case {
+        int angle, escapement;
+    };
+    // Turns too large for tenths in 32 bits lose whole circles: INT_MAX degrees are 127 more
+    // than a whole number of circles.
+    const Case cases[] = {{45, 450},       {-90, -900},     {400, 4000}, {214748364, 2147483640},
+                          {INT_MAX, 1270}, {INT_MIN, -1280}};
+    for (const Case& c : cases) {
+        SetFont(1, 12, c.angle, 0, 0, 0);
+        PutText(400, 300, "A");
+        ReleaseFont();
+        EXPECT_EQ(fontDescription->escapement, c.escapement) << c.angle;
+    }
+}
+
+TEST_F(TextTest, AMissingTextOrFaceNameDrawsNothing) {
+    SetFont(1, 12, 0, 0, 0, 0);
+    SetTextColor(kWhite, 0x800000, 0);
+    PutText(10, 10, nullptr);
+    ReleaseFont();
+    Print(10, 30, nullptr);
+    PrintText(10, 50, nullptr);
+    SetFontByName(nullptr, 12, 0, 0, 0, 0);
+    EXPECT_EQ(textDC, nullptr);
+    EXPECT_EQ(Utf8(fontDescription->faceName), "標準ゴシック");
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(BackBufferPixel(x, y), 0u) << x << "," << y;
 }
 
 TEST_F(TextTest, TransparentTextLeavesTheBackgroundAlone) {

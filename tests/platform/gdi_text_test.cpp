@@ -170,9 +170,10 @@ TEST_F(GdiTextTest, LineFeedsAndCarriageReturnsEndLines) {
         const char* text;
         int lines;
     };
-    const Case cases[] = {{"", 0},           {"A", 1},      {"A\n", 1},  {"\n", 1},
-                          {"A\nB", 2},       {"A\r\nB", 2}, {"A\rB", 2}, {"A\n\nB", 3},
-                          {"A\r\n\r\nB", 3}, {"\n\n\n", 3}};
+    const Case cases[] = {{"", 0},           {"A", 1},        {"A\n", 1},     {"\n", 1},
+                          {"A\nB", 2},       {"A\r\nB", 2},   {"A\rB", 2},    {"A\n\nB", 3},
+                          {"A\r\n\r\nB", 3}, {"\n\n\n", 3},   {"A\n\rB", 2},  {"A\r\rB", 3},
+                          {"A\n\r\n\rB", 3}, {"A\r\n\rB", 3}, {"A\n\r\rB", 3}};
     for (const Case& c : cases) {
         os::Rect box;
         EXPECT_EQ(Measure(c.text, 100, os::DT_WORDBREAK, &box), c.lines * kCell) << c.text;

@@ -39,10 +39,10 @@ class StorySceneTest(ShowcaseCase):
         self.assertEqual(self.t[self.enter]["runs"], 1)
         self.assertEqual(self.readout(self.enter), (1, CHARACTERS + 2, CHARACTERS + 1))
         self.assertEqual(self.t[self.down]["variant"], 1)
-        # The smooth block records the same characters: its lines are shorter, but no "、"
-        # falls just past the limit, so all 158 have boxes.
+        # The smooth block breaks its lines before the same characters, at its own limit: the
+        # same two "、" hang past it without boxes.
         reveal, revealed, boxes = self.readout(self.down + 100)
-        self.assertEqual((reveal, boxes), (0, 158 + 1))
+        self.assertEqual((reveal, boxes), (0, CHARACTERS + 1))
         self.assertGreater(revealed, 20)
 
     def test_three_moments_match_their_references(self):
