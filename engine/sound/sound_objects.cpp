@@ -295,14 +295,18 @@ int SelectFormat(int channels, int rate, int bits) {
 }
 
 void Reload() {
+    // Without a device, as with every operation here, nothing happens: no device is looked for.
+    if (!soundAvailable) return;
     Init();
     ReloadEntries();
 }
 
 void PlayWave(const char* file) {
+    if (!soundAvailable) return;
     Release();
     os::PlaySoundSync(file ? file : "");
-    Reload();
+    Init();
+    ReloadEntries();
 }
 
 }  // namespace elSound

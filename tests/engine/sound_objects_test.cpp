@@ -434,6 +434,30 @@ TEST_F(SoundObjectsTest, WithoutADeviceSetUpSucceedsAndEveryOperationDoesNothing
     EXPECT_FALSE(headless::SoundOutputOpen());
 }
 
+// A program that started without sound stays without it: neither the wave player nor a reload
+// looks for a device that may have come free since, and a missing file sounds no default.
+TEST_F(SoundObjectsTest, WithoutSoundPlayWaveAndReloadDoNothing) {
+    elDraw::Release();
+    elSound::Release();
+    headless::SetSoundOutputAvailable(false);
+    ASSERT_EQ(elDraw::Screen(800, 600, 1), 1);
+    ASSERT_EQ(soundAvailable, 0);
+    headless::SetSoundOutputAvailable(true);  // the device is free now
+    const int beeps = headless::BeepCount();
+    const uint64_t before = headless::NowMicroseconds();
+    File("long.wav", FlatWave(WaveSpec{22050, 1, 16}, 22050, 7000));
+    PlayWave(UnixPath("long.wav").c_str());
+    PlayWave("no-such-file.wav");
+    EXPECT_EQ(headless::NowMicroseconds(), before);
+    EXPECT_EQ(headless::BeepCount(), beeps);
+    EXPECT_EQ(soundAvailable, 0);
+    Reload();
+    EXPECT_EQ(soundAvailable, 0);
+    EXPECT_EQ(directSound, nullptr);
+    EXPECT_FALSE(headless::SoundOutputOpen());
+    EXPECT_TRUE(ErrorTexts().empty());
+}
+
 TEST_F(SoundObjectsTest, PlayWaveReturnsAfterTheSoundAndReloadsTheObjects) {
     const int s = LoadObject(File("a.wav", FlatWave(kMono22, 2205, 500)).c_str(), 1);
     SetVolume(s, -20, 0);
