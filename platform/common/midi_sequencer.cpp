@@ -329,7 +329,6 @@ uint32_t Command(const std::vector<std::string>& w, char* reply, uint32_t replyS
         q.mode = Mode::kPlaying;
         q.notifyPending = notify;
         gPlaying.store(true);
-        sound::Started();
         return 0;
     }
     if (Is(verb, "stop") || Is(verb, "pause")) {
@@ -391,7 +390,11 @@ uint32_t SendCommand(const char* command, char* reply, uint32_t replySize, bool 
     sound::CatchUp();
     const std::vector<std::string> words = Split(command);
     if (words.empty()) return MCIERR_UNRECOGNIZED_COMMAND;
-    return Command(words, reply, replySize, notify);
+    const uint32_t result = Command(words, reply, replySize, notify);
+    // The output is started here, outside the sequencer's lock: the device takes a lock of its
+    // own to start, the same that it holds while its thread renders, which takes the sequencer's.
+    if (gPlaying.load()) sound::Started();
+    return result;
 }
 
 bool Render(float* out, uint32_t frames) {
