@@ -66,6 +66,7 @@ struct SoundObject {
     int32_t looping;
     SoundCopy copy[kCopyCount];
     StreamRecord streamRecord;
+    std::string packPath;  // the pack file a pack sound came from, which its reload reads again
 };
 
 extern SoundObject sounds[kSoundCount];

@@ -156,6 +156,7 @@ void ResetTable() {
         e.looping = 0;
         for (SoundCopy& c : e.copy) c = SoundCopy{c.buffer, 0, 0, 0, 0};
         ClearStream(e);
+        std::string().swap(e.packPath);
     }
 }
 
@@ -203,6 +204,7 @@ int LoadPack(const char* name, int mixes) {
     if (!FillEntry(kOperation, index, wave, mixes)) return -1;
     sounds[index].fromPack = 1;
     if (reloading) return index;
+    sounds[index].packPath = packFile;
     if (!StoreName(sounds[index], name)) return Refuse(kOperation, "ファイル名が長すぎます");
     return index;
 }
@@ -243,12 +245,15 @@ void ReleaseObject(int sound) {
     DropBuffers(e, kCopyCount);
     e.copies = 1;
     ClearStream(e);  // so that the refills never take the next sound in this entry for a stream
+    std::string().swap(e.packPath);
 }
 
 namespace {
 
-// Step 4 of the format change: every entry in use is loaded again into itself.
+// Step 4 of the format change: every entry in use is loaded again into itself, a pack sound or
+// a stream from the file it came from. The program's own pack file is current again afterwards.
 void ReloadEntries() {
+    const std::string current = packFile;
     reloading = 1;
     for (int i = 0; i < kSoundCount; ++i) {
         SoundObject& e = sounds[i];
@@ -260,6 +265,7 @@ void ReloadEntries() {
             elSystem::CopyCut(packFile, kPathCapacity, e.streamRecord.file.c_str());
             LoadStream(e.name, e.streamRecord.loopStart);
         } else if (e.fromPack) {
+            if (!e.packPath.empty()) elSystem::CopyCut(packFile, kPathCapacity, e.packPath.c_str());
             LoadPack(e.name, mixes);
         } else {
             LoadObject(e.name, mixes);
@@ -267,6 +273,7 @@ void ReloadEntries() {
     }
     reloadEntry = -1;
     reloading = 0;
+    elSystem::CopyCut(packFile, kPathCapacity, current.c_str());
 }
 
 }  // namespace

@@ -215,6 +215,7 @@ class SoundPackTest : public SoundObjectsTest {
     void TearDown() override {
         SoundObjectsTest::TearDown();
         ::rmdir((folder + "/wavs").c_str());
+        ::rmdir((folder + "/more").c_str());
     }
 };
 
@@ -280,6 +281,34 @@ TEST_F(SoundPackTest, PackErrorsNameTheirCause) {
     EXPECT_EQ(LoadPack("chime.wav", 12), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadPack : ミックス数が多過ぎます"));
     EXPECT_EQ(sounds[0].inUse, 0);
+}
+
+// Sounds from two pack files, the second made current after the first's sound was loaded:
+// a format change reloads each from the file it came from, and leaves the current pack file
+// as the program set it.
+TEST_F(SoundPackTest, AFormatChangeReloadsEachPackSoundFromItsOwnFile) {
+    MakePack();  // sounds.pak, current
+    const int chime = LoadPack("chime.wav", 1);
+    ::mkdir((folder + "/more").c_str(), 0755);
+    File("more/hum.wav", FlatWave(kMono22, 2205, 3000));
+    Convert((dirName + "\\more.pak").c_str(), (dirName + "\\more").c_str(), 1);
+    Forget("more.pak");
+    SetPackFile((dirName + "\\more.pak").c_str());
+    const int hum = LoadPack("hum.wav", 1);
+    SetPackFile((dirName + "\\sounds.pak").c_str());
+    const int step = LoadPack("step.wav", 1);
+    ASSERT_GE(chime, 0);
+    ASSERT_GE(hum, 0);
+    ASSERT_GE(step, 0);
+    ASSERT_EQ(SelectFormat(2, 22, 16), 1);
+    EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts().front();
+    for (int s : {chime, hum, step}) EXPECT_NE(sounds[s].copy[0].buffer, nullptr) << s;
+    EXPECT_STREQ(packFile,
+                 (std::string(elDraw::ProgramFolder()) + dirName + "\\sounds.pak").c_str());
+    ClearOutput();
+    Play(hum, 0);
+    AdvanceMs(50);
+    EXPECT_EQ(Peak(Output(), 0, 5, 45), 3000);
 }
 
 TEST_F(SoundPackTest, ARecordClaimingMoreThanTheFileHoldsEndsTheLookup) {
