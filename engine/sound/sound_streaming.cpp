@@ -171,29 +171,36 @@ int Streaming() {
             Stop(i, -1);
             continue;
         }
-        FILE* f = os::OpenFile(r.file.c_str(), "rb");
-        if (!f) return elSystem::Error(kOperation, "パックファイル名が指定されていません", 0) + 1;
-        if (std::fseek(f, static_cast<long>(r.readPosition), SEEK_SET) != 0) {
-            std::fclose(f);
-            return elSystem::Error(kOperation, "ストリーミング再生できません", 0) + 1;
-        }
-        uint32_t n = r.halfSize;
-        const uint32_t left = r.totalSize - std::min(r.consumed, r.totalSize);
-        if (n > left)
-            n = left;
-        else if (left - n < n)
-            n = left / 2;  // the last two chunks share the rest
         const uint8_t silence = SilenceOf(buffer);
-        ReadChunk(f, r, n, silence);
-        r.readPosition = static_cast<uint32_t>(std::ftell(f));
-        std::fclose(f);
-        r.consumed += n;
-        if (r.consumed >= r.totalSize) {
-            r.readPosition = r.loopOffset;
-            r.consumed = r.loopOffset - r.dataStart;
-            if (!e.looping) r.endCountdown = 2;
+        uint32_t n = r.halfSize;
+        if (r.endCountdown == 1) {
+            // After a once-played stream's last data comes a whole chunk of silence, which the
+            // cursor reaches before the stop, however little data lies past the loop start.
+            WriteChunk(buffer, r.writeOffset, r, n, true, silence);
+        } else {
+            FILE* f = os::OpenFile(r.file.c_str(), "rb");
+            if (!f)
+                return elSystem::Error(kOperation, "パックファイル名が指定されていません", 0) + 1;
+            if (std::fseek(f, static_cast<long>(r.readPosition), SEEK_SET) != 0) {
+                std::fclose(f);
+                return elSystem::Error(kOperation, "ストリーミング再生できません", 0) + 1;
+            }
+            const uint32_t left = r.totalSize - std::min(r.consumed, r.totalSize);
+            if (n > left)
+                n = left;
+            else if (left - n < n)
+                n = left / 2;  // the last two chunks share the rest
+            ReadChunk(f, r, n, silence);
+            r.readPosition = static_cast<uint32_t>(std::ftell(f));
+            std::fclose(f);
+            r.consumed += n;
+            if (r.consumed >= r.totalSize) {
+                r.readPosition = r.loopOffset;
+                r.consumed = r.loopOffset - r.dataStart;
+                if (!e.looping) r.endCountdown = 2;
+            }
+            WriteChunk(buffer, r.writeOffset, r, n, false, silence);
         }
-        WriteChunk(buffer, r.writeOffset, r, n, r.endCountdown == 1, silence);
         r.wrapMark = r.writeOffset < r.trigger ? static_cast<int32_t>(play) : -1;
         r.trigger = r.writeOffset;
         r.writeOffset += n;

@@ -102,6 +102,32 @@ TEST_F(SoundStreamingTest, TenSecondsArriveAsTwoTwoTwoOneOneAndStopAtTheSilence)
     EXPECT_EQ(Peak(out, 0, 10020, 10100), 0);
 }
 
+// Played once, a stream ends on its silence whatever loop start it was loaded with, even one
+// in its last chunk: the silence is a whole chunk, and the end is not started over by the bytes
+// that a refill would read from the loop start.
+TEST_F(SoundStreamingTest, APlayedOnceStreamWithALateLoopStartStillEnds) {
+    const int loopStarts[] = {static_cast<int>(9 * kSecond), static_cast<int>(10 * kSecond - 2),
+                              static_cast<int>(20 * kSecond), static_cast<int>(7 * kSecond)};
+    MakePack(10);
+    for (int loopStart : loopStarts) {
+        const int s = LoadStream("music.wav", loopStart);
+        ASSERT_GE(s, 0);
+        ClearOutput();
+        Play(s, 0);
+        int frames = 0;
+        const auto chunks = RunFrames(s, 1200, &frames);
+        const std::vector<uint32_t> expected = {2 * kSecond, 2 * kSecond, 2 * kSecond,
+                                                kSecond,     kSecond,     2 * kSecond};
+        EXPECT_EQ(chunks, expected) << loopStart;
+        EXPECT_GE(frames, 600) << loopStart;
+        EXPECT_LE(frames, 602) << loopStart;
+        const auto out = Output();
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(LevelAt(out, k), Marker(k)) << loopStart << " " << k;
+        EXPECT_EQ(Peak(out, 0, 10005, 10100), 0) << loopStart;
+        ReleaseObject(s);
+    }
+}
+
 TEST_F(SoundStreamingTest, TheFirstRefillAfterPlayComesAtOnce) {
     MakePack(6);
     const int s = LoadStream("music.wav", 0);
