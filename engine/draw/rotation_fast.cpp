@@ -140,6 +140,88 @@ EFFECT_KERNEL void TiledColumns(int32_t u, int32_t step, int32_t centre, int32_t
     }
 }
 
+// The tinted tile on 5-6-5 pixels. TileOffsets finds, in vector lanes, the offsets of the texels
+// that n destination pixels from u and v on sample: |trunc(a / zx)| mod sw and |trunc(b / zy)|
+// mod sh as ZoomedColumns finds them (the caller makes sure of the same bounds). TintTexels565
+// writes each texel that is not 0 with its 5-bit components times their factors, truncated and
+// held to 0 … 31 (the products the tint's tables hold); it stores every pixel of `out`, the
+// untouched ones with their own value, so that it too runs in vector lanes. Source and target
+// never share pixels: a surface is locked once at a time.
+struct TintLanes {
+    float zx, zy, invP, invQ, k[3];
+    int32_t c, s, cx, cy, sw, sh, pitch;
+};
+
+EFFECT_KERNEL void TileOffsets(const TintLanes& l, int32_t u, int32_t v, int n,
+                               int32_t* __restrict out) {
+    const float zx = l.zx, zy = l.zy, invP = l.invP, invQ = l.invQ;
+    const int32_t c = l.c, s = l.s, cx = l.cx, cy = l.cy, sw = l.sw, sh = l.sh, pitch = l.pitch;
+    for (int k = 0; k < n; ++k) {
+        const int32_t a = (u + k * c) / 360 - cx, b = (v + k * s) / 360 - cy;
+        const int32_t p =
+            AbsoluteRemainder(static_cast<int32_t>(static_cast<float>(a) / zx), sw, invP);
+        const int32_t q =
+            AbsoluteRemainder(static_cast<int32_t>(static_cast<float>(b) / zy), sh, invQ);
+        out[k] = q * pitch + p;
+    }
+}
+
+EFFECT_KERNEL void TintTexels565(const float k[3], const uint32_t* __restrict texels, int n,
+                                 uint16_t* __restrict out) {
+    const float k0 = k[0], k1 = k[1], k2 = k[2];
+    for (int i = 0; i < n; ++i) {
+        const uint32_t t = texels[i];
+        const float r = static_cast<float>(t >> 11) * k0;
+        const float g = static_cast<float>((t >> 6) & 31) * k1;
+        const float b = static_cast<float>(t & 31) * k2;
+        const uint32_t tr = r > 0.0f ? static_cast<uint32_t>(r < 31.0f ? r : 31.0f) : 0;
+        const uint32_t tg = g > 0.0f ? static_cast<uint32_t>(g < 31.0f ? g : 31.0f) : 0;
+        const uint32_t tb = b > 0.0f ? static_cast<uint32_t>(b < 31.0f ? b : 31.0f) : 0;
+        out[i] = t != 0 ? static_cast<uint16_t>(tr << 11 | tg << 6 | tb) : out[i];
+    }
+}
+
+// Every 5-6-5 texel tinted by one set of factors, for calls covering many more pixels than the
+// table holds; kept while the next call's factors are the same.
+struct TintedTexels {
+    bool made = false;
+    float k[3] = {};
+    uint16_t of[65536] = {};
+};
+TintedTexels gTinted;
+
+const uint16_t* TintedTexelTable(const float k[3]) {
+    if (gTinted.made && std::memcmp(gTinted.k, k, sizeof gTinted.k) == 0) return gTinted.of;
+    constexpr int kRun = 256;
+    uint32_t texels[kRun];
+    for (int first = 0; first < 65536; first += kRun) {
+        for (int i = 0; i < kRun; ++i) texels[i] = static_cast<uint32_t>(first + i);
+        TintTexels565(k, texels, kRun, gTinted.of + first);
+    }
+    std::memcpy(gTinted.k, k, sizeof gTinted.k);
+    gTinted.made = true;
+    return gTinted.of;
+}
+
+// n pixels of a row of the tinted tile: through the whole table when there is one, else texels
+// gathered one by one (the lanes gather no 16-bit values) and tinted in lanes.
+void TintedTiles565(const TintLanes& l, const uint16_t* table, int32_t u, int32_t v,
+                    const uint16_t* origin, int n, uint16_t* out) {
+    constexpr int kChunk = 256;
+    int32_t offsets[kChunk];
+    TileOffsets(l, u, v, n, offsets);
+    if (table) {
+        for (int i = 0; i < n; ++i) {
+            const uint16_t t = origin[offsets[i]];
+            out[i] = t != 0 ? table[t] : out[i];
+        }
+    } else {
+        uint32_t texels[kChunk];
+        for (int i = 0; i < n; ++i) texels[i] = origin[offsets[i]];
+        TintTexels565(l.k, texels, n, out);
+    }
+}
+
 // True when every u (or v) of the area, linear in i and j, lies well within 32 bits.
 bool Fits32(int64_t at00, int64_t di, int64_t dj, const Rotation& r) {
     constexpr int64_t kLimit = (int64_t{1} << 31) - 1024;
@@ -201,6 +283,10 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
                    tables.c[2][(t >> f.shift[2]) & 255];
         }
     };
+    // The whole table costs about as much as tinting 20,000 pixels one by one.
+    const uint16_t* tintedTexels = tinted && fast565 && (r.i1 - r.i0) * (r.j1 - r.j0) >= 65536
+                                       ? TintedTexelTable(r.k)
+                                       : nullptr;
     const bool narrow = Fits32(r.u0, r.c, -r.s, r) && Fits32(r.v0, r.s, r.c, r);
     float zx = r.zx, zy = r.zy;
     if (tinted) {
@@ -227,6 +313,15 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
             const int32_t c = static_cast<int32_t>(r.c), s = static_cast<int32_t>(r.s);
             const int32_t sw = static_cast<int32_t>(r.sw), sh = static_cast<int32_t>(r.sh);
             const int32_t cx = static_cast<int32_t>(r.cx), cy = static_cast<int32_t>(r.cy);
+            if constexpr (sizeof(Pixel) == 2) {
+                if (tinted && fast565) {
+                    const TintLanes lanes{
+                        zx, zy, inverseP, inverseQ, {r.k[0], r.k[1], r.k[2]},   c, s,
+                        cx, cy, sw,       sh,       static_cast<int32_t>(pitch)};
+                    TintedTiles565(lanes, tintedTexels, u, v, origin, n, d + i);
+                    continue;
+                }
+            }
             if (zoomed) {
                 ZoomedColumns(u, c, cx, zx, sw, inverseP, n, columns);
                 ZoomedColumns(v, s, cy, zy, sh, inverseQ, n, rows);
