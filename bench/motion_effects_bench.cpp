@@ -1,7 +1,8 @@
 // The moving effects over the 800 x 600 back buffer, each beside memcpy of the bytes it writes:
 // rotations of a 256 x 256 sprite into a 512 x 512 rectangle, the polar map of the table's largest
 // area (640 x 480), the displacement over the whole screen, the glow of a 64 x 64 sprite and the
-// wave of a 768 x 576 picture. The "Plain" runs take the plain loops the faster ones match.
+// wave of a 768 x 576 picture; the tinted floor also on a tile of 240 x 200. The "Plain" runs take
+// the plain loops the faster ones match.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,6 +94,33 @@ void BM_RotateZoomTint(benchmark::State& state) {
 }
 BENCHMARK(BM_RotateZoomTint<false>)->Name("BM_RotateZoomTint")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RotateZoomTint<true>)->Name("BM_RotateZoomTintPlain")->Unit(benchmark::kMicrosecond);
+
+// The same floor on a tile whose sides are no powers of two (its remainders are divisions).
+void BM_RotateZoomTintUneven(benchmark::State& state) {
+    OpenDisplay();
+    static const int tile = Picture(240, 200, [](int x, int y) {
+        return static_cast<uint16_t>(((x ^ y) & 31) << 11 | ((x + y) & 63) << 5 | 1);
+    });
+    int angle = 0;
+    for (auto _ : state) {
+        elDraw::RotateZoomTint(144, 44, 656, 556, angle, 0.3f, 0.004f, 0.3f, 0.004f, 0.9f, 0.8f,
+                               1.0f, tile, 0, 0, 240, 200);
+        angle = (angle + 7) % 360;
+    }
+    state.SetBytesProcessed(state.iterations() * 512 * 512 * 2);
+}
+BENCHMARK(BM_RotateZoomTintUneven)->Unit(benchmark::kMicrosecond);
+
+void BM_RotateZoomTile(benchmark::State& state) {
+    OpenDisplay();
+    int angle = 0;
+    for (auto _ : state) {
+        elDraw::RotateZoomTile(144, 44, 656, 556, angle, 1.7f, Texture256(), 0, 0, 256, 256);
+        angle = (angle + 7) % 360;
+    }
+    state.SetBytesProcessed(state.iterations() * 512 * 512 * 2);
+}
+BENCHMARK(BM_RotateZoomTile)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyRotationBytes(benchmark::State& state) {
     CopyRows(state, 512, 512 * 2);

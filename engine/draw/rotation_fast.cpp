@@ -120,39 +120,18 @@ inline int32_t AbsoluteRemainder(int32_t t, int32_t size, float inverse) {
     return m < 0 ? m + size : m;
 }
 
-// The tiled kinds' source columns (or rows) of n destination pixels: |trunc(a / zoom)| mod size
-// with a = trunc((u + k step) / 360) - centre, k = 0 … n - 1, in 32 bits. The caller makes sure
-// that u stays within 32 bits and that the quotient stays below 2^21, so that the truncation is a
-// plain conversion and the remainder exact.
-EFFECT_KERNEL void ZoomedColumns(int32_t u, int32_t step, int32_t centre, float zoom, int32_t size,
-                                 float inverse, int n, int32_t* out) {
-    for (int k = 0; k < n; ++k) {
-        const int32_t a = (u + k * step) / 360 - centre;
-        out[k] =
-            AbsoluteRemainder(static_cast<int32_t>(static_cast<float>(a) / zoom), size, inverse);
-    }
-}
-
-EFFECT_KERNEL void TiledColumns(int32_t u, int32_t step, int32_t centre, int32_t size,
-                                float inverse, int n, int32_t* out) {
-    for (int k = 0; k < n; ++k) {
-        out[k] = AbsoluteRemainder((u + k * step) / 360 - centre, size, inverse);
-    }
-}
-
-// The tinted tile on 5-6-5 pixels. TileOffsets finds, in vector lanes, the offsets of the texels
-// that n destination pixels from u and v on sample: |trunc(a / zx)| mod sw and |trunc(b / zy)|
-// mod sh as ZoomedColumns finds them (the caller makes sure of the same bounds). TintTexels565
-// writes each texel that is not 0 with its 5-bit components times their factors, truncated and
-// held to 0 … 31 (the products the tint's tables hold); it stores every pixel of `out`, the
-// untouched ones with their own value, so that it too runs in vector lanes. Source and target
-// never share pixels: a surface is locked once at a time.
-struct TintLanes {
+// The offsets of the texels that n destination pixels of a tiled kind sample, from u and v on:
+// |trunc(a / zx)| mod sw and |trunc(b / zy)| mod sh with a = trunc((u + k c) / 360) - cx (and b
+// alike), k = 0 … n - 1, in 32 bits and vector lanes (zooms of 1 for the unzoomed tile). The
+// caller makes sure that u and v stay within 32 bits and that the quotients stay below 2^21, so
+// that the truncation is a plain conversion and the remainder exact. Tiles with sides of powers
+// of two take their remainders by masks.
+struct TileLanes {
     float zx, zy, invP, invQ, k[3];
     int32_t c, s, cx, cy, sw, sh, pitch;
 };
 
-EFFECT_KERNEL void TileOffsets(const TintLanes& l, int32_t u, int32_t v, int n,
+EFFECT_KERNEL void TileOffsets(const TileLanes& l, int32_t u, int32_t v, int n,
                                int32_t* __restrict out) {
     const float zx = l.zx, zy = l.zy, invP = l.invP, invQ = l.invQ;
     const int32_t c = l.c, s = l.s, cx = l.cx, cy = l.cy, sw = l.sw, sh = l.sh, pitch = l.pitch;
@@ -166,6 +145,31 @@ EFFECT_KERNEL void TileOffsets(const TintLanes& l, int32_t u, int32_t v, int n,
     }
 }
 
+// The same for tiles whose sides are powers of two, the remainders taken by masks.
+EFFECT_KERNEL void TileOffsetsMasked(const TileLanes& l, int32_t u, int32_t v, int n,
+                                     int32_t* __restrict out) {
+    const float zx = l.zx, zy = l.zy;
+    const int32_t c = l.c, s = l.s, cx = l.cx, cy = l.cy, pitch = l.pitch;
+    const int32_t maskP = l.sw - 1, maskQ = l.sh - 1;
+    for (int k = 0; k < n; ++k) {
+        const int32_t a = (u + k * c) / 360 - cx, b = (v + k * s) / 360 - cy;
+        const int32_t x = static_cast<int32_t>(static_cast<float>(a) / zx);
+        const int32_t y = static_cast<int32_t>(static_cast<float>(b) / zy);
+        out[k] = ((y < 0 ? -y : y) & maskQ) * pitch + ((x < 0 ? -x : x) & maskP);
+    }
+}
+
+void TileTexelOffsets(const TileLanes& l, int32_t u, int32_t v, int n, int32_t* out) {
+    if ((l.sw & (l.sw - 1)) == 0 && (l.sh & (l.sh - 1)) == 0)
+        TileOffsetsMasked(l, u, v, n, out);
+    else
+        TileOffsets(l, u, v, n, out);
+}
+
+// The tint on 5-6-5 texels in vector lanes: each texel that is not 0 written with its 5-bit
+// components times their factors, truncated and held to 0 … 31 (the products the tint's tables
+// hold). It stores every pixel of `out`, the untouched ones with their own value, so that it runs
+// in lanes; source and target never share pixels (a surface is locked once at a time).
 EFFECT_KERNEL void TintTexels565(const float k[3], const uint32_t* __restrict texels, int n,
                                  uint16_t* __restrict out) {
     const float k0 = k[0], k1 = k[1], k2 = k[2];
@@ -203,22 +207,20 @@ const uint16_t* TintedTexelTable(const float k[3]) {
     return gTinted.of;
 }
 
-// n pixels of a row of the tinted tile: through the whole table when there is one, else texels
-// gathered one by one (the lanes gather no 16-bit values) and tinted in lanes.
-void TintedTiles565(const TintLanes& l, const uint16_t* table, int32_t u, int32_t v,
-                    const uint16_t* origin, int n, uint16_t* out) {
-    constexpr int kChunk = 256;
-    int32_t offsets[kChunk];
-    TileOffsets(l, u, v, n, offsets);
+// n pixels of a row of the tinted tile from their texels' offsets: through the whole table when
+// there is one, else texels gathered one by one (the lanes gather no 16-bit values) and tinted in
+// lanes.
+void TintedTiles565(const float k[3], const uint16_t* table, const uint16_t* origin,
+                    const int32_t* offsets, int n, uint16_t* out) {
     if (table) {
         for (int i = 0; i < n; ++i) {
             const uint16_t t = origin[offsets[i]];
             out[i] = t != 0 ? table[t] : out[i];
         }
     } else {
-        uint32_t texels[kChunk];
+        uint32_t texels[256];
         for (int i = 0; i < n; ++i) texels[i] = origin[offsets[i]];
-        TintTexels565(l.k, texels, n, out);
+        TintTexels565(k, texels, n, out);
     }
 }
 
@@ -294,7 +296,7 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
         zy = ZoomAtRow(r.zy, r.dzy, r.j0);
     }
     constexpr int kChunk = 256;
-    int32_t columns[kChunk], rows[kChunk];
+    int32_t offsets[kChunk];
     int64_t rowU = r.u0 - r.j0 * r.s, rowV = r.v0 + r.j0 * r.c;
     for (int64_t j = r.j0; j < r.j1; ++j, rowU -= r.s, rowV += r.c, zx += r.dzx, zy += r.dzy) {
         if (zx == 0.0f || zy == 0.0f) continue;
@@ -310,28 +312,28 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
             const int n = static_cast<int>(std::min<int64_t>(kChunk, r.i1 - i));
             const int32_t u = static_cast<int32_t>(rowU + i * r.c);
             const int32_t v = static_cast<int32_t>(rowV + i * r.s);
-            const int32_t c = static_cast<int32_t>(r.c), s = static_cast<int32_t>(r.s);
-            const int32_t sw = static_cast<int32_t>(r.sw), sh = static_cast<int32_t>(r.sh);
-            const int32_t cx = static_cast<int32_t>(r.cx), cy = static_cast<int32_t>(r.cy);
+            const TileLanes lanes{zoomed ? zx : 1.0f,
+                                  zoomed ? zy : 1.0f,
+                                  inverseP,
+                                  inverseQ,
+                                  {r.k[0], r.k[1], r.k[2]},
+                                  static_cast<int32_t>(r.c),
+                                  static_cast<int32_t>(r.s),
+                                  static_cast<int32_t>(r.cx),
+                                  static_cast<int32_t>(r.cy),
+                                  static_cast<int32_t>(r.sw),
+                                  static_cast<int32_t>(r.sh),
+                                  static_cast<int32_t>(pitch)};
+            TileTexelOffsets(lanes, u, v, n, offsets);
+            Pixel* out = d + i;
             if constexpr (sizeof(Pixel) == 2) {
                 if (tinted && fast565) {
-                    const TintLanes lanes{
-                        zx, zy, inverseP, inverseQ, {r.k[0], r.k[1], r.k[2]},   c, s,
-                        cx, cy, sw,       sh,       static_cast<int32_t>(pitch)};
-                    TintedTiles565(lanes, tintedTexels, u, v, origin, n, d + i);
+                    TintedTiles565(r.k, tintedTexels, origin, offsets, n, out);
                     continue;
                 }
             }
-            if (zoomed) {
-                ZoomedColumns(u, c, cx, zx, sw, inverseP, n, columns);
-                ZoomedColumns(v, s, cy, zy, sh, inverseQ, n, rows);
-            } else {
-                TiledColumns(u, c, cx, sw, inverseP, n, columns);
-                TiledColumns(v, s, cy, sh, inverseQ, n, rows);
-            }
-            Pixel* out = d + i;
             for (int k = 0; k < n; ++k) {
-                const Pixel t = origin[rows[k] * pitch + columns[k]];
+                const Pixel t = origin[offsets[k]];
                 if (t != 0) out[k] = tint(t);
             }
         }

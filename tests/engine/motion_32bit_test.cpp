@@ -36,6 +36,8 @@ TEST_F(ThirtyTwoBitMotion, RotationsPlacePixelsAsOnSixteenBits) {
     // The faster loop matches the plain one here too.
     std::mt19937 rng(5);
     const int noise = Sprite(37, 29, [&](int, int) { return effect_test::RandomPixel(rng, 4); });
+    // A tile with sides of powers of two takes its remainders by masks.
+    const int even = Sprite(32, 16, [&](int, int) { return effect_test::RandomPixel(rng, 4); });
     for (int round = 0; round < 30; ++round) {
         const int angle = static_cast<int>(rng() % 720) - 360;
         const float z = 0.2f + static_cast<float>(rng() % 100) / 30.0f;
@@ -46,6 +48,8 @@ TEST_F(ThirtyTwoBitMotion, RotationsPlacePixelsAsOnSixteenBits) {
             RotateZoomTint(100, 80, 500, 400, angle, z, 0.003f, z, -0.001f, 0.7f, 1.3f, 1.0f, noise,
                            0, 0, 37, 29);
             RotateZoom(300, 200, 700, 580, angle, z, noise, -2, 3, 35, 31);
+            RotateZoomTile(0, 300, 400, 600, angle, z, even, 0, 0, 32, 16);
+            RotateTile(500, 0, 800, 200, angle, even, 0, 0, 32, 16);
             results[reference] = Screen();
         }
         ASSERT_TRUE(results[0] == results[1]) << round;

@@ -334,4 +334,60 @@ TEST_F(RotationTest, TheFasterLoopMatchesThePlainOne) {
         }
 }
 
+// The tinted tile over large areas, where the faster loop tints through one table of every texel
+// (made again when the factors change) and takes the remainders of tiles with sides of powers of
+// two by masks: against the plain loop for tile sizes of both sorts.
+TEST_F(RotationTest, TheFasterTintOverLargeAreasMatchesThePlainOne) {
+    std::mt19937 rng(77);
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+    struct Tile {
+        int w, h;
+    };
+    const Tile tiles[] = {{256, 256}, {64, 32}, {1, 1}, {128, 1}, {48, 40}, {200, 120}, {3, 64}};
+    const float factors[] = {1.0f,
+                             0.5f,
+                             1.3f,
+                             -0.4f,
+                             0.0f,
+                             31.0f,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity()};
+    Pixels background;
+    background.width = 800;
+    background.height = 600;
+    for (int i = 0; i < 800 * 600; ++i) background.v.push_back(rng() & 0xFFFF);
+    for (const Tile& tile : tiles) {
+        const int o =
+            Sprite(tile.w, tile.h, [&](int, int) { return effect_test::RandomPixel(rng, 2); });
+        for (int round = 0; round < 6; ++round) {
+            Call c;
+            c.kind = 4;
+            c.object = o;
+            c.sr = tile.w;
+            c.sb = tile.h;
+            c.dl = pick(-100, 100), c.dt = pick(-100, 100);
+            c.dr = c.dl + pick(400, 900), c.db = c.dt + pick(300, 700);
+            c.angle = round == 0 ? 0 : pick(0, 359);
+            c.z = static_cast<float>(pick(10, 300)) / 100.0f;
+            c.zy = round % 2 ? c.z : static_cast<float>(pick(-300, 300)) / 100.0f;
+            c.dz = static_cast<float>(pick(-10, 10)) / 1000.0f;
+            c.dzy = static_cast<float>(pick(0, 10)) / 1000.0f;
+            for (float& k : c.k) k = factors[rng() % std::size(factors)];
+            SetClip(0, 0, 800, 600);
+            effect_test::Write(backBuffer, background);
+            effectReference = 1;
+            ASSERT_EQ(c(), 1);
+            const Pixels expected = Screen();
+            effect_test::Write(backBuffer, background);
+            effectReference = 0;
+            ASSERT_EQ(c(), 1);
+            ASSERT_TRUE(Screen() == expected)
+                << "tile " << tile.w << "x" << tile.h << " round " << round << " angle " << c.angle
+                << " z " << c.z << "," << c.zy << " k " << c.k[0] << "," << c.k[1] << "," << c.k[2]
+                << ": " << effect_test::FirstDifference(Screen(), expected);
+        }
+        ReleaseObject(o);
+    }
+}
+
 }  // namespace
