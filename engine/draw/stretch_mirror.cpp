@@ -8,6 +8,26 @@ namespace {
 
 constexpr int kBufferSprite = 0;
 
+// The destination indices [first, end) of 0 … n − 1 whose source index start + i × length / n
+// (the nearest pixel the stretch takes) lies on 0 … size − 1; the index grows with i.
+effects::RowRange OnSource(int64_t start, int64_t length, int64_t n, int64_t size) {
+    auto firstAtLeast = [&](int64_t bound) {
+        int64_t lo = 0, hi = n;
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (start + mid * length / n >= bound)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    effects::RowRange r;
+    r.first = firstAtLeast(0);
+    r.end = std::max(r.first, firstAtLeast(size));
+    return r;
+}
+
 void Stretch(int x, int y, int object, int left, int top, int right, int bottom, int width,
              int height, bool keyed) {
     if (stretchFlag) {
@@ -39,10 +59,21 @@ void Stretch(int x, int y, int object, int left, int top, int right, int bottom,
     }
     os::ReleaseDC(buffer, to);
     if (!copied) return;
+    // Where the source rectangle reaches past the object the stretch copies nothing, and the
+    // Buffer sprite still holds what an earlier use left there: only the part taken from the
+    // object is drawn.
+    int objectWidth = 0, objectHeight = 0;
+    if (os::GetSurfaceDesc(source, &objectWidth, &objectHeight) != os::DD_OK) return;
+    const effects::RowRange columns = OnSource(left, sw, width, objectWidth);
+    const effects::RowRange rows = OnSource(top, sh, height, objectHeight);
+    if (columns.first >= columns.end || rows.first >= rows.end) return;
+    const int l = static_cast<int>(columns.first), t = static_cast<int>(rows.first);
+    const int r = static_cast<int>(columns.end), b = static_cast<int>(rows.end);
+    const int px = effects::Saturate(int64_t{x} + l), py = effects::Saturate(int64_t{y} + t);
     if (keyed)
-        DrawObject(x, y, kBufferSprite, 0, 0, width, height);
+        DrawObject(px, py, kBufferSprite, l, t, r, b);
     else
-        DrawObjectOpaque(x, y, kBufferSprite, 0, 0, width, height);
+        DrawObjectOpaque(px, py, kBufferSprite, l, t, r, b);
 }
 
 // DrawMirror's copy on one pixel type. Destination pixel (X, Y) of the whole rectangle drawn at

@@ -76,6 +76,40 @@ TEST_P(StretchTest, EdgesOfTheBackBufferAndOfTheObject) {
     EXPECT_EQ(At(10, 10), stretchFlag ? 0x1234u : Named(0, 0));
 }
 
+TEST_P(StretchTest, TheBufferSpritesOldPixelsNeverShowWhereTheSourceLeavesTheObject) {
+    if (stretchFlag) GTEST_SKIP() << "the blitter refuses such a source rectangle";
+    const int o = Picture();
+    // What an earlier stretch left on the Buffer sprite.
+    Back(0x0F0F);
+    DrawStretchOpaque(0, 0, o, 0, 0, 6, 4, 200, 100);
+    const struct {
+        int left, top, right, bottom, width, height;
+        int firstColumn, endColumn, firstRow, endRow;  // the destination taken from the object
+    } cases[] = {
+        {-3, 0, 6, 4, 18, 8, 6, 18, 0, 8},    // three columns before the object, doubled
+        {0, -2, 6, 8, 12, 20, 0, 12, 4, 12},  // rows above and below
+        {4, 2, 10, 4, 6, 2, 0, 2, 0, 2},      // past the right edge, unscaled
+        {-10, 0, -4, 4, 6, 4, 0, 0, 0, 0},    // wholly beside the object
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Back(0x1234);
+        DrawStretchOpaque(100, 50, o, c.left, c.top, c.right, c.bottom, c.width, c.height);
+        const int sw = c.right - c.left, sh = c.bottom - c.top;
+        for (int j = -1; j <= c.height; ++j)
+            for (int i = -1; i <= c.width; ++i) {
+                const bool on =
+                    i >= c.firstColumn && i < c.endColumn && j >= c.firstRow && j < c.endRow;
+                const uint32_t expected =
+                    on ? (c.left + i * sw / c.width == 2 && c.top + j * sh / c.height == 1
+                              ? 0u
+                              : Named(c.left + i * sw / c.width, c.top + j * sh / c.height))
+                       : 0x1234u;
+                ASSERT_EQ(At(100 + i, 50 + j), expected) << i << "," << j;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, StretchTest, testing::Values(1, 0),
                          [](const testing::TestParamInfo<int>& p) {
                              return p.param ? std::string("Blitter") : std::string("Gdi");
