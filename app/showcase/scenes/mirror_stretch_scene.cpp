@@ -40,6 +40,7 @@ void Frame(int variant) {
     elDraw::stretchFlag = keep;
     elDraw::Print(150, 380, "DrawStretch (keyed)");
     elDraw::Print(490, 380, "DrawStretchOpaque");
+    elDraw::Print(330, 540, "DrawStretch, the other way");
 }
 
 void Status(int variant, char* line) {

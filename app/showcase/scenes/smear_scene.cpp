@@ -1,5 +1,5 @@
 // Smears: a ship trailing a streak of its own colours to the screen's edge, a streak ahead of
-// it, and a sprite streaked down to the bottom or up to the top.
+// it, and the ship's widest row streaked down to the bottom or up to the top.
 #include <cmath>
 #include <cstdio>
 
@@ -8,12 +8,11 @@
 
 namespace {
 
-int ship = 0, knight = 0, sky = 0;
+int ship = 0, sky = 0;
 float seconds = 0;
 
 void Enter(int) {
     if (!ship) ship = elDraw::LoadObject("showcase\\ship.bmp", 1);
-    if (!knight) knight = elDraw::LoadObject("showcase\\mirror_knight.bmp", 1);
     if (!sky) sky = elDraw::LoadObject("showcase\\sky_tile.bmp", 1);
     seconds = 0;
 }
@@ -30,11 +29,12 @@ void Frame(int variant) {
         case 1:  // from column 70 on, the picture repeats column 70 to the right edge
             elDraw::DrawSmear(650 - sweep, 289, 0, 70, ship, 0, 9, 96, 32);
             break;
-        case 2:
-            elDraw::DrawSmear(368, 40 + sweep / 2, 2, 40, knight, 0, 0, 64, 64);
+        case 2:  // the rows below row 10 of the drawn part (the hull's widest) repeat it; the
+                 // columns 0 … 85 are all hull there, so the streak has no black gaps
+            elDraw::DrawSmear(357, 40 + sweep / 2, 2, 10, ship, 0, 9, 86, 32);
             break;
-        default:
-            elDraw::DrawSmear(368, 500 - sweep / 2, 3, 20, knight, 0, 0, 64, 64);
+        default:  // the rows above it repeat it, up to the top of the screen
+            elDraw::DrawSmear(357, 540 - sweep / 2, 3, 10, ship, 0, 9, 86, 32);
             break;
     }
 }
