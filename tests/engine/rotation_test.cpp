@@ -41,6 +41,15 @@ class RotationTest : public MotionTest {
   protected:
 };
 
+// An 800 x 600 screen of random pixels, to draw on.
+Pixels RandomScreen(std::mt19937& rng) {
+    Pixels screen;
+    screen.width = 800;
+    screen.height = 600;
+    for (int i = 0; i < 800 * 600; ++i) screen.v.push_back(rng() & 0xFFFF);
+    return screen;
+}
+
 TEST_F(RotationTest, AngleZeroWithEqualSizesCopiesTheSpriteUnchanged) {
     // Green's lowest bit is 0 in every pixel, so that the tint's 5-bit components keep it too.
     const int o = Sprite(20, 14, [](int x, int y) {
@@ -289,10 +298,7 @@ TEST_F(RotationTest, TheFasterLoopMatchesThePlainOne) {
                            0.999f,
                            std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::infinity()};
-    Pixels background;
-    background.width = 800;
-    background.height = 600;
-    for (int i = 0; i < 800 * 600; ++i) background.v.push_back(rng() & 0xFFFF);
+    const Pixels background = RandomScreen(rng);
     for (int kind = 0; kind < 5; ++kind)
         for (int round = 0; round < 120; ++round) {
             const int w = pick(1, round % 10 == 0 ? 300 : 70),
@@ -352,10 +358,7 @@ TEST_F(RotationTest, TheFasterTintOverLargeAreasMatchesThePlainOne) {
                              31.0f,
                              std::numeric_limits<float>::quiet_NaN(),
                              std::numeric_limits<float>::infinity()};
-    Pixels background;
-    background.width = 800;
-    background.height = 600;
-    for (int i = 0; i < 800 * 600; ++i) background.v.push_back(rng() & 0xFFFF);
+    const Pixels background = RandomScreen(rng);
     for (const Tile& tile : tiles) {
         const int o =
             Sprite(tile.w, tile.h, [&](int, int) { return effect_test::RandomPixel(rng, 2); });
