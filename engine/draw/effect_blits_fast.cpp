@@ -8,6 +8,7 @@
 #include "engine/draw/effect_blits_paths.h"
 #include "engine/draw/effect_box_blur.h"
 #include "engine/draw/effect_fast.h"
+#include "engine/draw/effect_neighbours.h"
 
 namespace elDraw::effects {
 
@@ -142,88 +143,8 @@ EFFECT_KERNEL void ChannelsRow(const uint16_t* s, uint16_t* d, int n, uint16_t m
     for (int i = 0; i < n; ++i) d[i] = s[i] ? static_cast<uint16_t>(s[i] & mask) : d[i];
 }
 
-// One pixel of the soft edge from its neighbours' sources (0: transparent, in the drawn area)
-// and the destination under them. t* are 1 where the neighbour counts.
-inline uint16_t SoftEdgePixel(uint16_t s, uint16_t tl, uint16_t tr, uint16_t tu, uint16_t td,
-                              uint16_t dl, uint16_t dr, uint16_t du, uint16_t dd) {
-    // Written without branches (masks from the 0/1 flags), all in 16 bits, so that a row
-    // becomes vector code. Neighbours that do not count add nothing: their destination is
-    // masked to 0.
-    dl = static_cast<uint16_t>(dl & -tl);
-    dr = static_cast<uint16_t>(dr & -tr);
-    du = static_cast<uint16_t>(du & -tu);
-    dd = static_cast<uint16_t>(dd & -td);
-    const uint16_t n = static_cast<uint16_t>(1 + tl + tr + tu + td);
-    const uint16_t sr = static_cast<uint16_t>(R(s) + R(dl) + R(dr) + R(du) + R(dd));
-    const uint16_t sg = static_cast<uint16_t>(G(s) + G(dl) + G(dr) + G(du) + G(dd));
-    const uint16_t sb = static_cast<uint16_t>(B(s) + B(dl) + B(dr) + B(du) + B(dd));
-    const uint16_t out =
-        Join(fast565::DivideSmall(sr, n), fast565::DivideSmall(sg, n), fast565::DivideSmall(sb, n));
-    const uint16_t alone = static_cast<uint16_t>(-(n == 1));
-    return static_cast<uint16_t>((s & alone) | (out & ~alone));
-}
-
-// The pixels 1 … n - 2 of a row; up and down are rows of the drawn area or, at its top and
-// bottom, a row of opaque pixels. Stretches of 16 pixels with no transparent pixel among them and
-// their neighbours are the source as it is, stretches of transparent pixels leave the
-// destination; the others are computed into `row` and copied.
-// Only opaque pixels change, and only transparent ones are read from the destination, so writing
-// a stretch after computing it gives the result of writing pixel by pixel.
-EFFECT_KERNEL void SoftEdgeRow(const uint16_t* s, const uint16_t* su, const uint16_t* sd,
-                               uint16_t* d, const uint16_t* du, const uint16_t* dd, uint16_t* row,
-                               int n) {
-    constexpr int kStretch = 16;
-    for (int base = 1; base < n - 1; base += kStretch) {
-        const int end = std::min(base + kStretch, n - 1);
-        if (end - base == kStretch) {
-            uint16_t transparent = 0, opaque = 0;
-            for (int i = base - 1; i < base + kStretch + 1; ++i) transparent |= s[i] == 0;
-            for (int i = base; i < base + kStretch; ++i) transparent |= (su[i] == 0) | (sd[i] == 0);
-            for (int i = base; i < base + kStretch; ++i) opaque |= s[i] != 0;
-            if (!opaque) continue;  // nothing of the stretch is drawn
-            if (!transparent) {
-                for (int i = base; i < base + kStretch; ++i) d[i] = s[i];
-                continue;
-            }
-        }
-        for (int i = base; i < end; ++i) {
-            const uint16_t v = SoftEdgePixel(s[i], s[i - 1] == 0, s[i + 1] == 0, su[i] == 0,
-                                             sd[i] == 0, d[i - 1], d[i + 1], du[i], dd[i]);
-            const uint16_t opaque = static_cast<uint16_t>(-(s[i] != 0));
-            row[i] = static_cast<uint16_t>((v & opaque) | (d[i] & ~opaque));
-        }
-        for (int i = base; i < end; ++i) d[i] = row[i];
-    }
-}
-
-void SoftEdge(const BlitArea& a) {
-    static uint16_t opaque[kMaxRow];
-    static uint16_t row[kMaxRow];
-    if (opaque[0] == 0)
-        for (uint16_t& v : opaque) v = 0xFFFF;
-    const int w = a.width;
-    for (int j = 0; j < a.height; ++j) {
-        const uint16_t* s = a.SourceRow<uint16_t>(j);
-        uint16_t* d = a.TargetRow<uint16_t>(j);
-        const bool up = j > 0, down = j + 1 < a.height;
-        const uint16_t* su = up ? a.SourceRow<uint16_t>(j - 1) : opaque;
-        const uint16_t* sd = down ? a.SourceRow<uint16_t>(j + 1) : opaque;
-        const uint16_t* du = up ? a.TargetRow<uint16_t>(j - 1) : opaque;
-        const uint16_t* dd = down ? a.TargetRow<uint16_t>(j + 1) : opaque;
-        // The first and last pixel have no neighbour on one side (or on both); they are
-        // computed before the row changes.
-        uint16_t ends[2];
-        for (int k = 0; k < 2; ++k) {
-            const int i = k == 0 ? 0 : w - 1;
-            const bool l = i > 0 && s[i - 1] == 0, r = i + 1 < w && s[i + 1] == 0;
-            const uint16_t v = SoftEdgePixel(s[i], l, r, su[i] == 0, sd[i] == 0, l ? d[i - 1] : 0,
-                                             r ? d[i + 1] : 0, du[i], dd[i]);
-            ends[k] = s[i] ? v : d[i];
-        }
-        SoftEdgeRow(s, su, sd, d, du, dd, row, w);
-        d[0] = ends[0];
-        d[w - 1] = ends[1];
-    }
+EFFECT_KERNEL void SoftEdge(const BlitArea& a) {
+    neighbours::SoftEdge<neighbours::Lanes565>(a);
 }
 
 // Per-column weights or levels of the gradients (vertical = 0), the same for every row.
@@ -292,8 +213,10 @@ void FadeRows(const BlitArea& a, const BlitParams& p, bool gradient) {
         FadeColumns(a.SourceRow<uint16_t>(j), a.TargetRow<uint16_t>(j), a.width, gK, gLevels);
 }
 
-// DrawBlur's running sums on 5-bit components.
+// DrawBlur: blocks whose sums do not fit 16 bits (larger than 45 x 45) take the running sums
+// of 32 bits.
 EFFECT_KERNEL void Blur(const BlitArea& a, int size) {
+    if (neighbours::Blur<neighbours::Lanes565>(a, size)) return;
     BoxBlur<uint16_t>(
         a, size, 31,
         [](const uint16_t* s, int n, uint32_t* r, uint32_t* g, uint32_t* b) {

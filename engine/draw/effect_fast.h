@@ -10,6 +10,14 @@
 #define EFFECT_KERNEL
 #endif
 
+// Before a loop whose arrays do not overlap where one is written and another read: the compiler
+// need not check, before the vector code, whether they do (with many arrays it would give up).
+#if defined(__clang__)
+#define EFFECT_INDEPENDENT _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define EFFECT_INDEPENDENT _Pragma("GCC ivdep")
+#endif
+
 namespace elDraw::effects::fast565 {
 
 inline uint16_t R(uint16_t p) {

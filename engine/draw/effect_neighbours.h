@@ -1,0 +1,436 @@
+// The fast paths of the two effect blits that read neighbouring pixels, DrawSoftEdge and
+// DrawBlur, for 5-6-5 and X8R8G8B8 pixels. Both work row by row on planes: arrays of one
+// component per pixel, so that every loop below runs over a whole row with no dependence between
+// pixels and the compiler turns it into vector code (the callers build an AVX2 copy).
+//
+// Soft edge: each row of the drawn area is made once into planes that hold, for every pixel,
+// whether its source is transparent and the components of the destination there (0 where the
+// source is opaque), with a zero pixel at either end. A pixel then sums the planes of the row
+// above, its own row and the row below, and divides by the count with a multiplication. Only
+// opaque pixels are written and only transparent ones are read from the destination, so a row
+// made into planes before it is drawn gives the same result as reading the destination pixel by
+// pixel.
+//
+// Blur: column sums of the block's rows, kept up to date as the block moves down; sums of
+// blocks of columns from sums of 1, 2, 4, … columns; one exact division by a multiplication
+// whose factor and shift are chosen for the block's pixel count. Sums are kept in 16 bits for
+// 5-bit components and in 32 bits for 8-bit ones; blocks whose sums would not fit return false
+// and are left to the caller.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/draw/effect_blits_paths.h"
+#include "engine/draw/effect_fast.h"
+
+namespace elDraw::effects::neighbours {
+
+// 5-bit components of 5-6-5 pixels (green without its lowest bit), in 16-bit lanes.
+struct Lanes565 {
+    using Pixel = uint16_t;
+    using Lane = uint16_t;
+    static constexpr uint32_t kMax = 31;
+    static Lane C0(Pixel p) { return static_cast<Lane>(p >> 11); }
+    static Lane C1(Pixel p) { return static_cast<Lane>((p >> 6) & 31); }
+    static Lane C2(Pixel p) { return static_cast<Lane>(p & 31); }
+    static Pixel Join(Lane r, Lane g, Lane b) {
+        return static_cast<Pixel>((r << 11) | (g << 6) | b);
+    }
+};
+
+// a where the mask is all ones, else b: written as bit operations, so that a loop storing it stays
+// one vector loop (a store under a condition would not).
+template <class T>
+inline T Choose(T mask, T a, T b) {
+    return static_cast<T>((a & mask) | (b & ~mask));
+}
+template <class T>
+inline T AllOnesIf(bool c) {
+    return static_cast<T>(-static_cast<T>(c));
+}
+
+// 8-bit components of X8R8G8B8 pixels, in 32-bit lanes.
+struct Lanes8888 {
+    using Pixel = uint32_t;
+    using Lane = uint32_t;
+    static constexpr uint32_t kMax = 255;
+    static Lane C0(Pixel p) { return (p >> 16) & 255; }
+    static Lane C1(Pixel p) { return (p >> 8) & 255; }
+    static Lane C2(Pixel p) { return p & 255; }
+    static Pixel Join(Lane r, Lane g, Lane b) { return (r << 16) | (g << 8) | b; }
+};
+
+// ---- DrawSoftEdge ----------------------------------------------------------------------------
+
+// One row made ready for its neighbours: entry i + 1 belongs to pixel i; entries 0 and w + 1
+// stand for the pixels beside the drawn area, which do not count.
+
+template <class F>
+struct EdgePlanes {
+    using Lane = typename F::Lane;
+    Lane* transparent;  // 1 where the source is 0
+    Lane* c[3];         // the destination's components there, else 0
+};
+
+// Rows of planes for a drawn area w pixels wide, one after another in a block of storage: planes
+// of one row kept close together stay in the first-level cache, where planes kMaxRow apart would
+// all fall into the same few cache sets.
+constexpr int PlaneStride(int w) {
+    return ((w + 2 + 15) & ~15) + 8;
+}
+
+template <class F>
+[[gnu::always_inline]] inline void MakeEdgePlanes(const typename F::Pixel* __restrict s,
+                                                  const typename F::Pixel* __restrict d, int w,
+                                                  const EdgePlanes<F>& p) {
+    using Lane = typename F::Lane;
+    Lane* __restrict t = p.transparent + 1;
+    Lane* __restrict c0 = p.c[0] + 1;
+    Lane* __restrict c1 = p.c[1] + 1;
+    Lane* __restrict c2 = p.c[2] + 1;
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < w; ++i) {
+        const Lane clear = static_cast<Lane>(s[i] == 0);
+        const Lane keep = static_cast<Lane>(-clear);
+        t[i] = clear;
+        c0[i] = static_cast<Lane>(F::C0(d[i]) & keep);
+        c1[i] = static_cast<Lane>(F::C1(d[i]) & keep);
+        c2[i] = static_cast<Lane>(F::C2(d[i]) & keep);
+    }
+    p.transparent[0] = p.transparent[w + 1] = 0;
+    for (Lane* plane : p.c) plane[0] = plane[w + 1] = 0;
+}
+
+// floor(x / n) for n = 2 … 5 and x up to 5 × 255, as (x × m) >> 16: m = ceil(65536 / n) is
+// above 65536 / n by less than 65536 / x.
+template <class Lane>
+inline Lane QuotientBySmall(Lane x, Lane n) {
+    const Lane m =
+        static_cast<Lane>((AllOnesIf<Lane>(n == 2) & 32768u) | (AllOnesIf<Lane>(n == 3) & 21846u) |
+                          (AllOnesIf<Lane>(n == 4) & 16384u) | (AllOnesIf<Lane>(n == 5) & 13108u));
+    return static_cast<Lane>((uint32_t{x} * m) >> 16);
+}
+
+template <class F>
+[[gnu::always_inline]] inline void SoftEdgeRow(const typename F::Pixel* __restrict s,
+                                               typename F::Pixel* __restrict d, int w,
+                                               const EdgePlanes<F>& up, const EdgePlanes<F>& row,
+                                               const EdgePlanes<F>& down) {
+    using Lane = typename F::Lane;
+    using Pixel = typename F::Pixel;
+    // Pixel i's left neighbour is entry i, its right one entry i + 2, above and below entry i + 1.
+    const Lane* __restrict tl = row.transparent;
+    const Lane* __restrict tr = row.transparent + 2;
+    const Lane* __restrict tu = up.transparent + 1;
+    const Lane* __restrict td = down.transparent + 1;
+    const Lane* __restrict l0 = row.c[0], * __restrict l1 = row.c[1], * __restrict l2 = row.c[2];
+    const Lane* __restrict r0 = row.c[0] + 2, * __restrict r1 = row.c[1] + 2, * __restrict r2 = row.c[2] + 2;
+    const Lane* __restrict u0 = up.c[0] + 1, * __restrict u1 = up.c[1] + 1, * __restrict u2 = up.c[2] + 1;
+    const Lane* __restrict d0 = down.c[0] + 1, * __restrict d1 = down.c[1] + 1, * __restrict d2 = down.c[2] + 1;
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < w; ++i) {
+        const Pixel p = s[i];
+        const Lane n = static_cast<Lane>(1 + tl[i] + tr[i] + tu[i] + td[i]);
+        const auto q0 =
+            QuotientBySmall<Lane>(static_cast<Lane>(F::C0(p) + l0[i] + r0[i] + u0[i] + d0[i]), n);
+        const auto q1 =
+            QuotientBySmall<Lane>(static_cast<Lane>(F::C1(p) + l1[i] + r1[i] + u1[i] + d1[i]), n);
+        const auto q2 =
+            QuotientBySmall<Lane>(static_cast<Lane>(F::C2(p) + l2[i] + r2[i] + u2[i] + d2[i]), n);
+        const Pixel edge = Choose(AllOnesIf<Pixel>(n == 1), p, F::Join(q0, q1, q2));
+        d[i] = Choose(AllOnesIf<Pixel>(p != 0), edge, d[i]);
+    }
+}
+
+template <class F>
+[[gnu::always_inline]] inline void SoftEdge(const BlitArea& a) {
+    using Pixel = typename F::Pixel;
+    using Lane = typename F::Lane;
+    static Lane storage[16 * PlaneStride(kMaxRow)];
+    const int w = a.width;
+    if (w > kMaxRow) return;
+    const int stride = PlaneStride(w);
+    EdgePlanes<F> planes[4];  // three rows, and beyond the top and the bottom: nothing counts
+    for (int r = 0; r < 4; ++r) {
+        planes[r].transparent = storage + (4 * r) * stride;
+        for (int c = 0; c < 3; ++c) planes[r].c[c] = storage + (4 * r + 1 + c) * stride;
+    }
+    EdgePlanes<F>* none = &planes[3];
+    std::fill_n(storage + 12 * stride, 4 * stride, Lane{0});
+
+    EdgePlanes<F>* up = none;
+    EdgePlanes<F>* row = &planes[0];
+    EdgePlanes<F>* down = &planes[1];
+    EdgePlanes<F>* spare = &planes[2];
+    MakeEdgePlanes<F>(a.SourceRow<Pixel>(0), a.TargetRow<Pixel>(0), w, *row);
+    for (int j = 0; j < a.height; ++j) {
+        if (j + 1 < a.height)
+            MakeEdgePlanes<F>(a.SourceRow<Pixel>(j + 1), a.TargetRow<Pixel>(j + 1), w, *down);
+        else
+            down = none;
+        SoftEdgeRow<F>(a.SourceRow<Pixel>(j), a.TargetRow<Pixel>(j), w, *up, *row, *down);
+        // The rows move up by one; the planes that fell off the top are made again below.
+        EdgePlanes<F>* const freed = up == none ? spare : up;
+        up = row;
+        row = down;
+        down = freed;
+    }
+}
+
+// ---- DrawBlur --------------------------------------------------------------------------------
+
+// floor(x / n) as ((x × multiplier) >> 16) >> shift, for every x up to a bound.
+struct Divisor {
+    uint32_t multiplier = 0;
+    int shift = 0;
+};
+
+// The smallest shift whose factor (below 2^16) divides every x up to maxX exactly: with
+// k = 2^(16 + shift) and factor m = ceil(k / n), x × m / k exceeds x / n by x × (m n - k) / (n k),
+// which never reaches the next integer when x × (m n - k) < k. False when no such factor exists.
+inline bool FindDivisor(uint32_t n, uint32_t maxX, Divisor* out) {
+    for (int shift = 0; shift < 16; ++shift) {
+        const uint64_t k = uint64_t{1} << (16 + shift);
+        const uint64_t m = (k + n - 1) / n;
+        if (m > 65535) continue;
+        if (uint64_t{maxX} * (m * n - k) < k) {
+            *out = Divisor{static_cast<uint32_t>(m), shift};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The planes of a blur, each a row of the drawn area's width (see PlaneStride). Sums of up to
+// 45 x 45 5-bit values or 16 x 16 8-bit values fit the lane.
+template <class F>
+struct BlurPlanes {
+    using Lane = typename F::Lane;
+    Lane* columns[3];    // the block's rows added up, per column
+    Lane* levels[2][3];  // sums of 2^b columns
+    Lane* total[3];      // sums of some of the block's columns
+    Lane* quotients[3];  // the averages before their last shift
+    Lane* factors;       // the division's factor, once for each column
+};
+
+// The block moves down by one row: the row it leaves is taken from the column sums, the row it
+// reaches added.
+template <class F>
+[[gnu::always_inline]] inline void MoveColumns(const typename F::Pixel* __restrict leaving,
+                                               const typename F::Pixel* __restrict reached, int w,
+                                               const BlurPlanes<F>& p) {
+    using Lane = typename F::Lane;
+    Lane* __restrict c0 = p.columns[0];
+    Lane* __restrict c1 = p.columns[1];
+    Lane* __restrict c2 = p.columns[2];
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < w; ++i) {
+        c0[i] = static_cast<Lane>(c0[i] + F::C0(reached[i]) - F::C0(leaving[i]));
+        c1[i] = static_cast<Lane>(c1[i] + F::C1(reached[i]) - F::C1(leaving[i]));
+        c2[i] = static_cast<Lane>(c2[i] + F::C2(reached[i]) - F::C2(leaving[i]));
+    }
+}
+
+template <class F>
+[[gnu::always_inline]] inline void AddToColumns(const typename F::Pixel* __restrict s, int w,
+                                                const BlurPlanes<F>& p) {
+    using Lane = typename F::Lane;
+    Lane* __restrict c0 = p.columns[0];
+    Lane* __restrict c1 = p.columns[1];
+    Lane* __restrict c2 = p.columns[2];
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < w; ++i) {
+        c0[i] = static_cast<Lane>(c0[i] + F::C0(s[i]));
+        c1[i] = static_cast<Lane>(c1[i] + F::C1(s[i]));
+        c2[i] = static_cast<Lane>(c2[i] + F::C2(s[i]));
+    }
+}
+
+// Three planes at a time, one for each component.
+template <class Lane>
+struct Planes3 {
+    const Lane* c[3];
+};
+
+// out[c][i] = a[c][i] + b[c][i + offset] for i < n.
+template <class Lane>
+[[gnu::always_inline]] inline void AddPlanes(Planes3<Lane> a, Planes3<Lane> b, int offset,
+                                             Lane* const out[3], int n) {
+    const Lane* __restrict a0 = a.c[0], * __restrict a1 = a.c[1], * __restrict a2 = a.c[2];
+    const Lane* __restrict b0 = b.c[0] + offset, * __restrict b1 = b.c[1] + offset, * __restrict b2 = b.c[2] + offset;
+    Lane* __restrict o0 = out[0], * __restrict o1 = out[1], * __restrict o2 = out[2];
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < n; ++i) {
+        o0[i] = static_cast<Lane>(a0[i] + b0[i]);
+        o1[i] = static_cast<Lane>(a1[i] + b1[i]);
+        o2[i] = static_cast<Lane>(a2[i] + b2[i]);
+    }
+}
+// out[c][i] += b[c][i + offset] for i < n.
+template <class Lane>
+[[gnu::always_inline]] inline void AddPlanesTo(Lane* const out[3], Planes3<Lane> b, int offset,
+                                               int n) {
+    const Lane* __restrict b0 = b.c[0] + offset, * __restrict b1 = b.c[1] + offset, * __restrict b2 = b.c[2] + offset;
+    Lane* __restrict o0 = out[0], * __restrict o1 = out[1], * __restrict o2 = out[2];
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < n; ++i) {
+        o0[i] = static_cast<Lane>(o0[i] + b0[i]);
+        o1[i] = static_cast<Lane>(o1[i] + b1[i]);
+        o2[i] = static_cast<Lane>(o2[i] + b2[i]);
+    }
+}
+
+// A block's sum of columns as two terms, first[i] + second[i + offset], for the starts
+// 0 … w - width. Level b holds the sums of 2^b columns, made from level b - 1; the width is
+// made of the levels of its bits, the lowest first. All but the last addition are done here; the
+// last one is left to the pass that divides.
+template <class Lane>
+struct Terms {
+    Planes3<Lane> first, second;
+    int offset;
+};
+
+template <class F>
+[[gnu::always_inline]] inline Terms<typename F::Lane> WindowTerms(const BlurPlanes<F>& p,
+                                                                  const typename F::Lane* zeros,
+                                                                  int w, int width) {
+    using Lane = typename F::Lane;
+    using P3 = Planes3<Lane>;
+    const P3 columns{{p.columns[0], p.columns[1], p.columns[2]}};
+    if (width == 1) return Terms<Lane>{columns, P3{{zeros, zeros, zeros}}, 0};
+    const P3 total{{p.total[0], p.total[1], p.total[2]}};
+    const int count = w - width + 1;
+    int top = 0;
+    while ((2 << top) <= width) ++top;  // the width's highest bit
+    const bool single = width == (1 << top);
+    // A power of two is the two halves of its level; other widths end with their highest level.
+    const int last = single ? top - 1 : top;
+    P3 level = columns;
+    bool summed = false, inTotal = false;  // the lower bits' levels added up: columns, or total
+    int span = 1, offset = 0;
+    for (int b = 0; b <= last; ++b) {
+        if (b > 0) {
+            Lane* const* next = p.levels[b & 1];
+            AddPlanes<Lane>(level, level, span, next, w - 2 * span + 1);
+            level = P3{{next[0], next[1], next[2]}};
+            span *= 2;
+        }
+        if (single || !((width >> b) & 1)) continue;
+        if (b == top) return Terms<Lane>{inTotal ? total : columns, level, offset};
+        if (!summed) {
+            // Levels are made again in the same two planes: a level kept is copied out.
+            if (b > 0) {
+                for (int c = 0; c < 3; ++c) std::copy_n(level.c[c], count, p.total[c]);
+                inTotal = true;
+            }
+            summed = true;
+        } else if (inTotal) {
+            AddPlanesTo<Lane>(p.total, level, offset, count);
+        } else {
+            AddPlanes<Lane>(columns, level, offset, p.total, count);
+            inTotal = true;
+        }
+        offset += span;
+    }
+    return Terms<Lane>{level, level, span};
+}
+
+// DrawBlur for blocks of size × size. False (nothing drawn) when the block's sums would not fit
+// the lanes or no exact division exists; the caller then draws it another way.
+template <class F>
+[[gnu::always_inline]] inline bool Blur(const BlitArea& a, int size) {
+    using Pixel = typename F::Pixel;
+    using Lane = typename F::Lane;
+    static Lane storage[17 * PlaneStride(kMaxRow)];
+    const int w = a.width, h = a.height;
+    if (w > kMaxRow) return false;
+    const int blockWidth = std::min(size, w), blockHeight = std::min(size, h);
+    const uint32_t n = static_cast<uint32_t>(blockWidth) * static_cast<uint32_t>(blockHeight);
+    const uint64_t largest = uint64_t{F::kMax} * n;
+    if (largest > 0xFFFF) return false;
+    Divisor divisor;
+    if (n > 1 && !FindDivisor(n, static_cast<uint32_t>(largest), &divisor)) return false;
+    const int stride = PlaneStride(w);
+    BlurPlanes<F> p;
+    for (int c = 0; c < 3; ++c) {
+        p.columns[c] = storage + c * stride;
+        p.levels[0][c] = storage + (3 + c) * stride;
+        p.levels[1][c] = storage + (6 + c) * stride;
+        p.total[c] = storage + (9 + c) * stride;
+        p.quotients[c] = storage + (12 + c) * stride;
+    }
+    p.factors = storage + 15 * stride;
+    Lane* zeros = storage + 16 * stride;
+    std::fill_n(p.factors, w, static_cast<Lane>(divisor.multiplier));
+    std::fill_n(zeros, w, Lane{0});
+    for (Lane* column : p.columns) std::fill_n(column, w, Lane{0});
+    const int starts = w - blockWidth + 1;  // columns from here on use the last block
+    int first = -1;
+    for (int j = 0; j < h; ++j) {
+        int y0, y1;
+        BlurSpan(j, h, size, &y0, &y1);
+        if (first < 0) {
+            for (int v = y0; v < y1; ++v) AddToColumns<F>(a.SourceRow<Pixel>(v), w, p);
+        } else if (y0 != first) {
+            MoveColumns<F>(a.SourceRow<Pixel>(first), a.SourceRow<Pixel>(y1 - 1), w, p);
+        }
+        first = y0;
+        const Terms<Lane> t = WindowTerms<F>(p, zeros, w, blockWidth);
+        const Pixel* __restrict s = a.SourceRow<Pixel>(j);
+        Pixel* __restrict d = a.TargetRow<Pixel>(j);
+        const Lane *__restrict a0 = t.first.c[0], *__restrict a1 = t.first.c[1],
+                               *__restrict a2 = t.first.c[2];
+        const Lane *__restrict b0 = t.second.c[0] + t.offset,
+                               *__restrict b1 = t.second.c[1] + t.offset,
+                               *__restrict b2 = t.second.c[2] + t.offset;
+        const Lane* __restrict m = p.factors;
+        // The sums are divided by (x × m) >> 16 with m a row of factors: so written, 16-bit lanes
+        // are multiplied as they are, where a factor in a variable, or a shift after the product,
+        // has them widened to 32 bits first. A further shift takes a pass of its own.
+        auto quotient = [&](Lane x, int i) {
+            return static_cast<Lane>((uint32_t{x} * m[i]) >> 16);
+        };
+        Pixel last;
+        if (n == 1) {
+            for (int i = 0; i < w; ++i)
+                d[i] = Choose(AllOnesIf<Pixel>(s[i] != 0), F::Join(a0[i], a1[i], a2[i]), d[i]);
+            continue;
+        }
+        if (divisor.shift == 0) {
+            EFFECT_INDEPENDENT
+            for (int i = 0; i < starts; ++i) {
+                const auto q0 = quotient(static_cast<Lane>(a0[i] + b0[i]), i);
+                const auto q1 = quotient(static_cast<Lane>(a1[i] + b1[i]), i);
+                const auto q2 = quotient(static_cast<Lane>(a2[i] + b2[i]), i);
+                d[i] = Choose(AllOnesIf<Pixel>(s[i] != 0), F::Join(q0, q1, q2), d[i]);
+            }
+            const int k = starts - 1;
+            last = F::Join(quotient(static_cast<Lane>(a0[k] + b0[k]), k),
+                           quotient(static_cast<Lane>(a1[k] + b1[k]), k),
+                           quotient(static_cast<Lane>(a2[k] + b2[k]), k));
+        } else {
+            Lane* __restrict q0 = p.quotients[0], * __restrict q1 = p.quotients[1], * __restrict q2 = p.quotients[2];
+            EFFECT_INDEPENDENT
+            for (int i = 0; i < starts; ++i) {
+                q0[i] = quotient(static_cast<Lane>(a0[i] + b0[i]), i);
+                q1[i] = quotient(static_cast<Lane>(a1[i] + b1[i]), i);
+                q2[i] = quotient(static_cast<Lane>(a2[i] + b2[i]), i);
+            }
+            const int shift = divisor.shift;
+            EFFECT_INDEPENDENT
+            for (int i = 0; i < starts; ++i)
+                d[i] = Choose(
+                    AllOnesIf<Pixel>(s[i] != 0),
+                    F::Join(static_cast<Lane>(q0[i] >> shift), static_cast<Lane>(q1[i] >> shift),
+                            static_cast<Lane>(q2[i] >> shift)),
+                    d[i]);
+            const int k = starts - 1;
+            last = F::Join(static_cast<Lane>(q0[k] >> shift), static_cast<Lane>(q1[k] >> shift),
+                           static_cast<Lane>(q2[k] >> shift));
+        }
+        for (int i = starts; i < w; ++i) d[i] = s[i] ? last : d[i];  // at most 44 pixels
+    }
+    return true;
+}
+
+}  // namespace elDraw::effects::neighbours
