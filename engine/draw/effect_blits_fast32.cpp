@@ -2,11 +2,13 @@
 // display's plain loops (effect_blits_wide.cpp) with every pixel of a row independent of the
 // others and no branch, so that the compiler works on eight pixels at once (and builds an AVX2
 // copy). The results are those of the plain loops to the bit; the differential tests hold the
-// two side by side. The soft edge and the blur keep the plain loops' code.
+// two side by side.
 #include <algorithm>
 
 #include "engine/draw/effect_blits_paths.h"
+#include "engine/draw/effect_box_blur.h"
 #include "engine/draw/effect_fast.h"
+#include "engine/draw/effect_neighbours.h"
 
 namespace elDraw::effects {
 
@@ -134,6 +136,29 @@ EFFECT_KERNEL void GrayRow(const uint32_t* s, uint32_t* d, int n) {
     }
 }
 
+EFFECT_KERNEL void SoftEdge(const BlitArea& a) {
+    neighbours::SoftEdge<neighbours::Lanes8888>(a);
+}
+
+// DrawBlur: blocks whose sums do not fit 16 bits (larger than 16 x 16) take the running sums of
+// 32 bits.
+EFFECT_KERNEL void Blur(const BlitArea& a, int size) {
+    if (neighbours::Blur<neighbours::Lanes8888>(a, size)) return;
+    BoxBlur<uint32_t>(
+        a, size, 255,
+        [](const uint32_t* s, int n, uint32_t* r, uint32_t* g, uint32_t* b) {
+            for (int i = 0; i < n; ++i) {
+                r[i] = R8(s[i]);
+                g[i] = G8(s[i]);
+                b[i] = B8(s[i]);
+            }
+        },
+        [](const uint32_t* r, const uint32_t* g, const uint32_t* b, const uint32_t* s, uint32_t* d,
+           int n) {
+            for (int i = 0; i < n; ++i) d[i] = Select(s[i], Join8(r[i], g[i], b[i]), d[i]);
+        });
+}
+
 // The gradients' weights or levels of each column (vertical = 0), the same for every row.
 float gWeights[3 * kMaxRow], gRests[3 * kMaxRow];
 uint32_t gK[3 * kMaxRow], gLeft[3 * kMaxRow];
@@ -233,8 +258,10 @@ void RunFast32(Member member, const BlitArea& a, const BlitParams& p) {
             rows([&](const uint32_t* s, uint32_t* d, int n) { ChannelsRow(s, d, n, p.mask); });
             break;
         case Member::SoftEdge:
+            SoftEdge(a);
+            break;
         case Member::Blur:
-            RunWide32(member, a, p);
+            Blur(a, p.size);
             break;
     }
 }

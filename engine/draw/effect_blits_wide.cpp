@@ -3,7 +3,6 @@
 // shown, v << 3 | v >> 2, so that level 31 still means "all of the source" and 0 "none".
 // The members on native components and on whole pixels are the same as on 16 bits.
 #include "engine/draw/effect_blits_paths.h"
-#include "engine/draw/effect_box_blur.h"
 
 namespace elDraw::effects {
 
@@ -68,6 +67,22 @@ void SoftEdge(const BlitArea& a) {
             ++n;
         }
         if (n == 1) return s;
+        return Join(sum.c[0] / n, sum.c[1] / n, sum.c[2] / n);
+    });
+}
+
+void Blur(const BlitArea& a, int size) {
+    EachPixel<uint32_t>(a, [&](uint32_t, uint32_t, int i, int j) -> uint32_t {
+        int x0, x1, y0, y1;
+        BlurSpan(i, a.width, size, &x0, &x1);
+        BlurSpan(j, a.height, size, &y0, &y1);
+        Rgb sum{{0, 0, 0}};
+        for (int v = y0; v < y1; ++v)
+            for (int u = x0; u < x1; ++u) {
+                const Rgb S = Split(a.SourceRow<uint32_t>(v)[u]);
+                for (int c = 0; c < 3; ++c) sum.c[c] += S.c[c];
+            }
+        const int n = (x1 - x0) * (y1 - y0);
         return Join(sum.c[0] / n, sum.c[1] / n, sum.c[2] / n);
     });
 }
@@ -147,24 +162,9 @@ void RunWide32(Member member, const BlitArea& a, const BlitParams& p) {
         case Member::Channels:
             EachPixel<uint32_t>(a, [&](uint32_t s, uint32_t, int, int) { return s & p.mask; });
             break;
-        case Member::Blur: {
-            const int rs = F().shift[0], gs = F().shift[1], bs = F().shift[2];
-            BoxBlur<uint32_t>(
-                a, p.size, 255,
-                [&](const uint32_t* s, int n, uint32_t* r, uint32_t* g, uint32_t* b) {
-                    for (int i = 0; i < n; ++i) {
-                        r[i] = (s[i] >> rs) & 255;
-                        g[i] = (s[i] >> gs) & 255;
-                        b[i] = (s[i] >> bs) & 255;
-                    }
-                },
-                [&](const uint32_t* r, const uint32_t* g, const uint32_t* b, const uint32_t* s,
-                    uint32_t* d, int n) {
-                    for (int i = 0; i < n; ++i)
-                        d[i] = s[i] ? (r[i] << rs) | (g[i] << gs) | (b[i] << bs) : d[i];
-                });
+        case Member::Blur:
+            Blur(a, p.size);
             break;
-        }
     }
 }
 

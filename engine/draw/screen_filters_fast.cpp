@@ -124,9 +124,41 @@ EFFECT_KERNEL void RiseRow565(const uint16_t* cur, const uint16_t* below, uint16
                               const uint8_t* average, uint32_t decay) {
     RiseStretch<Format565>(cur, below, above, n, average, decay);
 }
+// X8R8G8B8 in 32-bit lanes: red and blue side by side (p & 0x00FF00FF) leave room above each
+// for a sum of four, green is summed on its own. A decay takes 8 from each flagged component,
+// stopping at 0: a guard bit set above each of red and blue shows whether it went below.
+template <bool kDecay>
+[[gnu::always_inline]] inline void RiseRow8888Lanes(const uint32_t* __restrict cur,
+                                                    const uint32_t* __restrict below,
+                                                    uint32_t* __restrict above, int n,
+                                                    const uint8_t* __restrict average,
+                                                    uint32_t rbDecay, uint32_t gDecay) {
+    constexpr uint32_t kRb = 0x00FF00FF, kGuards = 0x01000100;
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < n; ++i) {
+        const uint32_t l = cur[i - 1], r = cur[i + 1], u = above[i], d = below[i];
+        uint32_t rb = (((l & kRb) + (r & kRb) + (u & kRb) + (d & kRb)) >> 2) & kRb;
+        uint32_t g =
+            (((l >> 8) & 255) + ((r >> 8) & 255) + ((u >> 8) & 255) + ((d >> 8) & 255)) >> 2;
+        if constexpr (kDecay) {
+            const uint32_t t = (rb | kGuards) - rbDecay;
+            const uint32_t kept = (t & kGuards) >> 8;  // 1 in each field that did not go below 0
+            rb = t & (kept * 255);
+            g = std::max(g, gDecay) - gDecay;
+        }
+        const uint32_t v = rb | (g << 8);
+        const uint32_t mask = 0u - average[i];
+        above[i] = (v & mask) | (cur[i] & ~mask);
+    }
+}
 EFFECT_KERNEL void RiseRow8888(const uint32_t* cur, const uint32_t* below, uint32_t* above, int n,
                                const uint8_t* average, uint64_t decay) {
-    RiseStretch<Format8888>(cur, below, above, n, average, decay);
+    const auto rbDecay = static_cast<uint32_t>(((decay >> 16) & 8) << 16 | (decay & 8));
+    const auto gDecay = static_cast<uint32_t>((decay >> 32) & 8);
+    if (rbDecay | gDecay)
+        RiseRow8888Lanes<true>(cur, below, above, n, average, rbDecay, gDecay);
+    else
+        RiseRow8888Lanes<false>(cur, below, above, n, average, 0, 0);
 }
 
 // Each layout's kernels under one name, for the templates below. (The kernels themselves have
