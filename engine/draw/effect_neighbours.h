@@ -179,22 +179,30 @@ template <class F>
 
 // ---- DrawBlur --------------------------------------------------------------------------------
 
-// floor(x / n) as ((x × multiplier) >> 16) >> shift, for every x up to a bound.
+// floor(x / n) as (((x + increment) × multiplier) >> 16) >> shift, for every x up to a bound.
 struct Divisor {
     uint32_t multiplier = 0;
     int shift = 0;
+    int increment = 0;  // 0 or 1
 };
 
-// The smallest shift whose factor (below 2^16) divides every x up to maxX exactly: with
-// k = 2^(16 + shift) and factor m = ceil(k / n), x × m / k exceeds x / n by x × (m n - k) / (n k),
-// which never reaches the next integer when x × (m n - k) < k. False when no such factor exists.
+// The smallest shift with a factor below 2^16 that divides every x up to maxX exactly. With
+// k = 2^(16 + shift): the factor m = ceil(k / n) gives x × m / k above x / n by
+// x × (m n - k) / (n k), which stays below the next integer when x × (m n - k) < k; the factor
+// m = floor(k / n) with x + 1 gives (x + 1) × m / k below (x + 1) / n by (x + 1) × (k - m n) /
+// (n k), which stays at or above x / n's integer part when (x + 1) × (k - m n) <= k. One of the
+// two holds for every count whose sums fit 16 bits. False when neither does.
 inline bool FindDivisor(uint32_t n, uint32_t maxX, Divisor* out) {
     for (int shift = 0; shift < 16; ++shift) {
         const uint64_t k = uint64_t{1} << (16 + shift);
-        const uint64_t m = (k + n - 1) / n;
-        if (m > 65535) continue;
-        if (uint64_t{maxX} * (m * n - k) < k) {
-            *out = Divisor{static_cast<uint32_t>(m), shift};
+        const uint64_t up = (k + n - 1) / n, down = k / n;
+        if (up <= 65535 && uint64_t{maxX} * (up * n - k) < k) {
+            *out = Divisor{static_cast<uint32_t>(up), shift, 0};
+            return true;
+        }
+        if (down >= 1 && down <= 65535 && maxX < 65535 &&
+            (uint64_t{maxX} + 1) * (k - down * n) <= k) {
+            *out = Divisor{static_cast<uint32_t>(down), shift, 1};
             return true;
         }
     }
@@ -335,6 +343,68 @@ template <class F>
     return Terms<Lane>{level, level, span};
 }
 
+// A row's block sums, first[c][i] + second[c][i], with the division's factor for each column.
+template <class Lane>
+struct DivideTerms {
+    const Lane* first[3];
+    const Lane* second[3];
+    const Lane* factors;
+};
+
+// One block's average as a pixel (for the columns whose block is moved left).
+template <class F>
+inline typename F::Pixel BlockAverage(const DivideTerms<typename F::Lane>& t, const Divisor& d,
+                                      int i) {
+    using Lane = typename F::Lane;
+    Lane q[3];
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t x = static_cast<Lane>(t.first[c][i] + t.second[c][i] + d.increment);
+        q[c] = static_cast<Lane>(((x * d.multiplier) >> 16) >> d.shift);
+    }
+    return F::Join(q[0], q[1], q[2]);
+}
+
+// The block averages of columns 0 … starts - 1 drawn where the source is not 0. The products
+// are taken as (x × m) >> 16 with m read from a row of factors: so written, 16-bit lanes are
+// multiplied as they are, where a factor in a variable, or a shift after the product, has them
+// widened to 32 bits first; a further shift takes a pass of its own.
+template <class F, int kIncrement>
+[[gnu::always_inline]] inline void DivideInto(const DivideTerms<typename F::Lane>& t, int shift,
+                                              const BlurPlanes<F>& p,
+                                              const typename F::Pixel* __restrict s,
+                                              typename F::Pixel* __restrict d, int starts) {
+    using Lane = typename F::Lane;
+    using Pixel = typename F::Pixel;
+    const Lane* __restrict a0 = t.first[0], * __restrict a1 = t.first[1], * __restrict a2 = t.first[2];
+    const Lane* __restrict b0 = t.second[0], * __restrict b1 = t.second[1], * __restrict b2 = t.second[2];
+    const Lane* __restrict m = t.factors;
+    auto quotient = [&](const Lane* __restrict x, const Lane* __restrict y, int i) {
+        const uint32_t sum = static_cast<Lane>(x[i] + y[i] + kIncrement);
+        return static_cast<Lane>((sum * m[i]) >> 16);
+    };
+    if (shift == 0) {
+        EFFECT_INDEPENDENT
+        for (int i = 0; i < starts; ++i)
+            d[i] = Choose(AllOnesIf<Pixel>(s[i] != 0),
+                          F::Join(quotient(a0, b0, i), quotient(a1, b1, i), quotient(a2, b2, i)),
+                          d[i]);
+        return;
+    }
+    Lane* __restrict q0 = p.quotients[0], * __restrict q1 = p.quotients[1], * __restrict q2 = p.quotients[2];
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < starts; ++i) {
+        q0[i] = quotient(a0, b0, i);
+        q1[i] = quotient(a1, b1, i);
+        q2[i] = quotient(a2, b2, i);
+    }
+    EFFECT_INDEPENDENT
+    for (int i = 0; i < starts; ++i)
+        d[i] = Choose(AllOnesIf<Pixel>(s[i] != 0),
+                      F::Join(static_cast<Lane>(q0[i] >> shift), static_cast<Lane>(q1[i] >> shift),
+                              static_cast<Lane>(q2[i] >> shift)),
+                      d[i]);
+}
+
 // DrawBlur for blocks of size × size. False (nothing drawn) when the block's sums would not fit
 // the lanes or no exact division exists; the caller then draws it another way.
 template <class F>
@@ -383,51 +453,17 @@ template <class F>
         const Lane *__restrict b0 = t.second.c[0] + t.offset,
                                *__restrict b1 = t.second.c[1] + t.offset,
                                *__restrict b2 = t.second.c[2] + t.offset;
-        const Lane* __restrict m = p.factors;
-        // The sums are divided by (x × m) >> 16 with m a row of factors: so written, 16-bit lanes
-        // are multiplied as they are, where a factor in a variable, or a shift after the product,
-        // has them widened to 32 bits first. A further shift takes a pass of its own.
-        auto quotient = [&](Lane x, int i) {
-            return static_cast<Lane>((uint32_t{x} * m[i]) >> 16);
-        };
-        Pixel last;
         if (n == 1) {
             for (int i = 0; i < w; ++i)
                 d[i] = Choose(AllOnesIf<Pixel>(s[i] != 0), F::Join(a0[i], a1[i], a2[i]), d[i]);
             continue;
         }
-        if (divisor.shift == 0) {
-            EFFECT_INDEPENDENT
-            for (int i = 0; i < starts; ++i) {
-                const auto q0 = quotient(static_cast<Lane>(a0[i] + b0[i]), i);
-                const auto q1 = quotient(static_cast<Lane>(a1[i] + b1[i]), i);
-                const auto q2 = quotient(static_cast<Lane>(a2[i] + b2[i]), i);
-                d[i] = Choose(AllOnesIf<Pixel>(s[i] != 0), F::Join(q0, q1, q2), d[i]);
-            }
-            const int k = starts - 1;
-            last = F::Join(quotient(static_cast<Lane>(a0[k] + b0[k]), k),
-                           quotient(static_cast<Lane>(a1[k] + b1[k]), k),
-                           quotient(static_cast<Lane>(a2[k] + b2[k]), k));
-        } else {
-            Lane* __restrict q0 = p.quotients[0], * __restrict q1 = p.quotients[1], * __restrict q2 = p.quotients[2];
-            EFFECT_INDEPENDENT
-            for (int i = 0; i < starts; ++i) {
-                q0[i] = quotient(static_cast<Lane>(a0[i] + b0[i]), i);
-                q1[i] = quotient(static_cast<Lane>(a1[i] + b1[i]), i);
-                q2[i] = quotient(static_cast<Lane>(a2[i] + b2[i]), i);
-            }
-            const int shift = divisor.shift;
-            EFFECT_INDEPENDENT
-            for (int i = 0; i < starts; ++i)
-                d[i] = Choose(
-                    AllOnesIf<Pixel>(s[i] != 0),
-                    F::Join(static_cast<Lane>(q0[i] >> shift), static_cast<Lane>(q1[i] >> shift),
-                            static_cast<Lane>(q2[i] >> shift)),
-                    d[i]);
-            const int k = starts - 1;
-            last = F::Join(static_cast<Lane>(q0[k] >> shift), static_cast<Lane>(q1[k] >> shift),
-                           static_cast<Lane>(q2[k] >> shift));
-        }
+        const DivideTerms<Lane> terms{{a0, a1, a2}, {b0, b1, b2}, p.factors};
+        if (divisor.increment)
+            DivideInto<F, 1>(terms, divisor.shift, p, s, d, starts);
+        else
+            DivideInto<F, 0>(terms, divisor.shift, p, s, d, starts);
+        const Pixel last = BlockAverage<F>(terms, divisor, starts - 1);
         for (int i = starts; i < w; ++i) d[i] = s[i] ? last : d[i];  // at most 44 pixels
     }
     return true;

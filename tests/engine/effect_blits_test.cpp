@@ -5,6 +5,7 @@
 
 #include "engine/draw/effect_box_blur.h"
 #include "engine/draw/effect_fast.h"
+#include "engine/draw/effect_neighbours.h"
 #include "platform/testing.h"
 #include "tests/engine/effect_support.h"
 
@@ -384,6 +385,10 @@ TEST_F(EffectBlitTest, FastPathsMatchTheTableLoops) {
     ExpectFastPathsMatchThePlainLoops(2, 60);
 }
 
+TEST_F(EffectBlitTest, BlocksOfEverySizeMatchTheTableLoops) {
+    ExpectBlockSizesMatchThePlainLoops(2);
+}
+
 }  // namespace
 
 namespace {
@@ -404,6 +409,27 @@ TEST(EffectArithmetic, SmallDivisionsAreExact) {
         for (uint32_t n = (1u << 24) - 3000; n < (1u << 24); ++n)
             ASSERT_EQ(DivideExact(n, d, inverse), n / d) << n << " / " << d;
     }
+}
+
+// The block average's factors: for every pixel count whose sums fit 16 bits, every sum of 5-bit
+// (or, up to 257 pixels, 8-bit) components divides exactly; and the soft edge's division by the
+// count of 2 to 5 for sums of 8-bit components.
+TEST(EffectArithmetic, BlockFactorsDivideEverySumExactly) {
+    using namespace elDraw::effects::neighbours;
+    for (uint32_t n = 2; 31 * n <= 0xFFFF; ++n)
+        for (const uint32_t component : {31u, 255u}) {
+            const uint32_t largest = component * n;
+            if (largest > 0xFFFF) continue;
+            Divisor d;
+            ASSERT_TRUE(FindDivisor(n, largest, &d)) << n;
+            ASSERT_LE(d.multiplier, 0xFFFFu);
+            for (uint32_t x = 0; x <= largest; ++x)
+                ASSERT_EQ((((x + d.increment) * d.multiplier) >> 16) >> d.shift, x / n)
+                    << x << " / " << n;
+        }
+    for (uint32_t n = 2; n <= 5; ++n)
+        for (uint32_t x = 0; x <= 255 * n; ++x)
+            ASSERT_EQ(QuotientBySmall<uint32_t>(x, n), x / n) << x << " / " << n;
 }
 
 }  // namespace

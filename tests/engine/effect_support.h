@@ -278,6 +278,47 @@ inline void ExpectFastPathsMatchThePlainLoops(int bytesPerPixel, int rounds) {
     }
 }
 
+// DrawBlur's and DrawSoftEdge's fast paths against the plain loops for every block size up to
+// past the largest whose sums fit 16-bit lanes (45 on 16 bits, 16 on 32), over areas wider and
+// narrower than the block: sizes whose division needs a shift after the product (9 × 9 = 81),
+// widths made of several powers of two, blocks cut to a narrow area.
+inline void ExpectBlockSizesMatchThePlainLoops(int bytesPerPixel) {
+    using namespace elDraw;
+    std::mt19937 rng(77);
+    const struct { int w, h; } areas[] = {{97, 61}, {1, 50}, {50, 1}, {13, 80}, {300, 3}, {46, 46}};
+    for (const auto& area : areas) {
+        const int o = CreateObject(area.w, area.h, 2);
+        Fill(objects[o].surface, [&](int x, int y) {
+            // Mostly opaque, with transparent holes and a saturated corner (the largest sums).
+            if (x < 8 && y < 8) return bytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFu;
+            return RandomPixel(rng, bytesPerPixel, 6);
+        });
+        Pixels background;
+        background.width = 800;
+        background.height = 600;
+        for (int i = 0; i < 800 * 600; ++i)
+            background.v.push_back(RandomPixel(rng, bytesPerPixel, 0));
+        auto drawn = [&](int reference, const std::function<void()>& draw) {
+            Write(backBuffer, background);
+            effectReference = reference;
+            draw();
+            effectReference = 0;
+            return Read(backBuffer);
+        };
+        for (int size = 1; size <= 50; ++size) {
+            SCOPED_TRACE(testing::Message()
+                         << "area " << area.w << "x" << area.h << " size " << size);
+            auto blur = [&] { DrawBlur(3, 5, size, o, 0, 0, area.w, area.h); };
+            const Pixels expected = drawn(1, blur), got = drawn(0, blur);
+            ASSERT_TRUE(got == expected) << FirstDifference(got, expected);
+        }
+        auto soft = [&] { DrawSoftEdge(3, 5, o, 0, 0, area.w, area.h); };
+        const Pixels expected = drawn(1, soft), got = drawn(0, soft);
+        ASSERT_TRUE(got == expected) << FirstDifference(got, expected);
+        ReleaseObject(o);
+    }
+}
+
 // The filters' fast paths against their plain loops (effectReference = 1): random pictures,
 // rectangles, walks and flags, `rounds` of each; the pictures, the walks and the standard
 // generator's state must come out the same.

@@ -195,6 +195,10 @@ TEST_F(ThirtyTwoBitFastPaths, MatchThePlainLoops) {
     effect_test::ExpectFastPathsMatchThePlainLoops(4, 40);
 }
 
+TEST_F(ThirtyTwoBitFastPaths, BlocksOfEverySizeMatchThePlainLoops) {
+    effect_test::ExpectBlockSizesMatchThePlainLoops(4);
+}
+
 TEST_F(ThirtyTwoBitFastPaths, FiltersMatchThePlainLoops) {
     effect_test::ExpectFilterFastPathsMatchThePlainLoops(4, 40);
 }
