@@ -1,6 +1,7 @@
 // The software colour effect blits: the star drawn plainly on the left and through one effect on
-// the right, over a scrolling tiled floor, the effect's level or weight rising and falling.
-// Up and Down choose the effect.
+// the right, over a scrolling tiled floor, the effect's level or weight rising and falling; below
+// each, a piece of its edge four times as large, where a change of one pixel (the soft edge, the
+// smallest blocks) shows. Up and Down choose the effect.
 #include <cmath>
 #include <cstdio>
 
@@ -9,8 +10,16 @@
 
 namespace {
 
-constexpr int kTile = 64, kStar = 128;
-int star = 0, tiles = 0, frames = 0;
+constexpr int kTile = 64, kStar = 128, kPieceW = 40, kPieceH = 28;
+int star = 0, tiles = 0, piece = 0, frames = 0;
+
+// The part of the star at (x, y) around its upper left point, four times as large at (to, 420):
+// copied out, put in place and enlarged there.
+void Magnify(int x, int y, int to) {
+    elDraw::CopyScreen(piece, x + 6, y + 36, x + 6 + kPieceW, y + 36 + kPieceH);
+    elDraw::DrawObjectOpaque(to, 420, piece, 0, 0, kPieceW, kPieceH);
+    elDraw::Zoom4(to, 420, kPieceW, kPieceH, 0);
+}
 
 struct Effect {
     const char* name;
@@ -126,6 +135,7 @@ char parameter[60];
 void Enter(int) {
     if (!star) star = elDraw::LoadObject("showcase\\star.bmp", 1);
     if (!tiles) tiles = elDraw::LoadObject("showcase\\tiles.bmp", 1);
+    if (!piece) piece = elDraw::CreateObject(kPieceW, kPieceH, 1);
     frames = 0;
 }
 
@@ -141,6 +151,8 @@ void Frame(int variant) {
     const int sway = static_cast<int>(std::sin(frames * 0.02f) * 60.0f);
     elDraw::DrawObject(140 + sway, 236, star, 0, 0, kStar, kStar);
     kEffects[variant].draw(520 + sway, 236, phase, parameter);
+    Magnify(140 + sway, 236, 120);
+    Magnify(520 + sway, 236, 500);
     elDraw::Print(150, 380, "DrawObject");
     elDraw::Print(530, 380, "%s", kEffects[variant].name);
 }

@@ -12,16 +12,25 @@
 namespace {
 
 constexpr int kW = 800, kH = 600, kFlamesTop = 300;
-int tiles = 0, floorTile = 0, ball = 0, ember = 0, trails = 0, flames = 0, frames = 0;
+int tiles = 0, floorTile = 0, landscape = 0, ball = 0, ember = 0, trails = 0, flames = 0;
+int frames = 0;
 int focusX = 400, focusY = 300, lastMouseX = -1, lastMouseY = -1;
 bool mouseMoved = false;
 
-// dark: the dark floor under the flames, so that light added over it shows.
-void Picture(bool dark = false) {
+// dark: the dark floor under the flames, so that light added over it shows. A landscape instead
+// of the floor under the mosaic: its blocks show best on a picture with broad shapes, where the
+// floor's thin lines would turn whole rows of blocks white.
+enum class Ground { kTiles, kDark, kLandscape };
+void Picture(Ground ground = Ground::kTiles) {
     const int scroll = frames % 64;
-    for (int y = -64; y < kH; y += 64)
-        for (int x = -64; x < kW; x += 64)
-            elDraw::DrawObjectOpaque(x + scroll, y, dark ? floorTile : tiles, 0, 0, 64, 64);
+    if (ground == Ground::kLandscape) {
+        elDraw::DrawObjectOpaque(0, 0, landscape, 0, 0, kW, kH);
+    } else {
+        for (int y = -64; y < kH; y += 64)
+            for (int x = -64; x < kW; x += 64)
+                elDraw::DrawObjectOpaque(x + scroll, y, ground == Ground::kDark ? floorTile : tiles,
+                                         0, 0, 64, 64);
+    }
     const float a = static_cast<float>(frames) * 0.03f;
     for (int i = 0; i < 5; ++i) {
         const float b = a + static_cast<float>(i) * 1.2566f;
@@ -46,18 +55,26 @@ void Trails(bool smooth) {
     elDraw::CopyScreen(trails, 0, 0, kW, kH);
 }
 
-// Embers at the bottom rise and burn out in their own picture, which is then added over the
-// live picture.
+// Embers rise and burn out in their own picture, which is then added over the live picture. They
+// gather round a few fire places that sway and flicker, so that the fire rises in tongues.
 void Flames() {
     elDraw::DrawObjectOpaque(0, kFlamesTop, flames, 0, 0, kW, kH - kFlamesTop);
-    for (int i = 0; i < 40; ++i)
-        elDraw::DrawObject(std::rand() % (kW + 24) - 24, kH - 12 - std::rand() % 20, ember, 0, 0,
-                           24, 24);
+    for (int place = 0; place < 6; ++place) {
+        const float sway = std::sin(static_cast<float>(frames) * 0.05f + place * 2.1f);
+        const int x = 66 + place * 134 + static_cast<int>(sway * 24.0f);
+        // Embers add their light, and more of them fall near the middle of each place: its
+        // fire is brightest there and burns highest.
+        for (int i = std::rand() % 9; i > 0; --i) {
+            const int spread = std::rand() % 25 + std::rand() % 25 - 24;
+            elDraw::DrawAddLevel(x - 12 + spread, kH - 14 - std::rand() % 22, 0.6f, ember, 0, 0, 24,
+                                 24);
+        }
+    }
     // Green goes twice as fast as red: yellow embers burn to red, then out.
     elDraw::RiseBlurDecay(1, 1, 1, 0, kFlamesTop, kW, kH - kFlamesTop);
     elDraw::RiseBlurDecay(0, 1, 1, 0, kFlamesTop, kW, kH - kFlamesTop);
     elDraw::CopyScreen(flames, 0, kFlamesTop, kW, kH);
-    Picture(true);
+    Picture(Ground::kDark);
     elDraw::DrawAdd(0, kFlamesTop, flames, 0, 0, kW, kH - kFlamesTop);
 }
 
@@ -83,6 +100,7 @@ const char* const kNames[] = {"RiseBlur",       "RiseBlurDecay", "Smooth", "Smoo
 void Enter(int) {
     if (!tiles) tiles = elDraw::LoadObject("showcase\\tiles.bmp", 1);
     if (!floorTile) floorTile = elDraw::LoadObject("showcase\\floor.bmp", 1);
+    if (!landscape) landscape = elDraw::LoadObject("showcase\\day.bmp", 1);
     if (!ball) ball = elDraw::LoadObject("showcase\\ball.bmp", 1);
     if (!ember) ember = elDraw::LoadObject("showcase\\flame.bmp", 1);
     if (!trails) trails = elDraw::CreateObject(kW, kH, 1);
@@ -119,7 +137,7 @@ void Frame(int variant) {
             elDraw::Zoom4(focusX - 40, focusY - 30, 80, 60, 1);
             break;
         case 6:
-            Picture();
+            Picture(Ground::kLandscape);
             elDraw::MosaicCircle(focusX, focusY, 150, 4 + (frames / 20) % 13);
             break;
         case 7:
