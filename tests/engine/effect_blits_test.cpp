@@ -413,7 +413,9 @@ TEST(EffectArithmetic, SmallDivisionsAreExact) {
 
 // The block average's factors: for every pixel count whose sums fit 16 bits, every sum of 5-bit
 // (or, up to 257 pixels, 8-bit) components divides exactly; and the soft edge's division by the
-// count of 2 to 5 for sums of 8-bit components.
+// count of 2 to 5 for sums of 8-bit components. A factor rounded up errs most just below a
+// multiple of the count, one rounded down at a multiple, and both more the larger the sum: the
+// sums on either side of every multiple are the ones to try.
 TEST(EffectArithmetic, BlockFactorsDivideEverySumExactly) {
     using namespace elDraw::effects::neighbours;
     for (uint32_t n = 2; 31 * n <= 0xFFFF; ++n)
@@ -423,9 +425,15 @@ TEST(EffectArithmetic, BlockFactorsDivideEverySumExactly) {
             Divisor d;
             ASSERT_TRUE(FindDivisor(n, largest, &d)) << n;
             ASSERT_LE(d.multiplier, 0xFFFFu);
-            for (uint32_t x = 0; x <= largest; ++x)
+            auto check = [&](uint32_t x) {
                 ASSERT_EQ((((x + d.increment) * d.multiplier) >> 16) >> d.shift, x / n)
                     << x << " / " << n;
+            };
+            for (uint32_t q = 0; q <= component; ++q) {
+                if (q > 0) check(q * n - 1);
+                check(q * n);
+            }
+            check(largest);
         }
     for (uint32_t n = 2; n <= 5; ++n)
         for (uint32_t x = 0; x <= 255 * n; ++x)

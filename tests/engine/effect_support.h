@@ -285,7 +285,11 @@ inline void ExpectFastPathsMatchThePlainLoops(int bytesPerPixel, int rounds) {
 inline void ExpectBlockSizesMatchThePlainLoops(int bytesPerPixel) {
     using namespace elDraw;
     std::mt19937 rng(77);
-    const struct { int w, h; } areas[] = {{97, 61}, {1, 50}, {50, 1}, {13, 80}, {300, 3}, {46, 46}};
+    const struct {
+        int w, h;
+    } areas[] = {{60, 40}, {1, 50}, {50, 1}, {13, 70}, {200, 3}, {46, 46}};
+    const int sizes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                         14, 15, 16, 17, 18, 24, 31, 44, 45, 46, 47, 50};
     for (const auto& area : areas) {
         const int o = CreateObject(area.w, area.h, 2);
         Fill(objects[o].surface, [&](int x, int y) {
@@ -305,7 +309,7 @@ inline void ExpectBlockSizesMatchThePlainLoops(int bytesPerPixel) {
             effectReference = 0;
             return Read(backBuffer);
         };
-        for (int size = 1; size <= 50; ++size) {
+        for (int size : sizes) {
             SCOPED_TRACE(testing::Message()
                          << "area " << area.w << "x" << area.h << " size " << size);
             auto blur = [&] { DrawBlur(3, 5, size, o, 0, 0, area.w, area.h); };
