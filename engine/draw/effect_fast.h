@@ -10,10 +10,11 @@
 #define EFFECT_KERNEL
 #endif
 
-// Before a loop whose arrays do not overlap where one is written and another read: the compiler
-// need not check, before the vector code, whether they do (with many arrays it would give up).
+// Before a loop whose arrays do not overlap where one is written and another read: GCC need not
+// check, before the vector code, whether they do (with many arrays it would give up). Clang,
+// which builds the fuzzing targets only, is left to its own checks.
 #if defined(__clang__)
-#define EFFECT_INDEPENDENT _Pragma("clang loop vectorize(assume_safety)")
+#define EFFECT_INDEPENDENT
 #else
 #define EFFECT_INDEPENDENT _Pragma("GCC ivdep")
 #endif
