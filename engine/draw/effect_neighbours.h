@@ -3,9 +3,10 @@
 // component per pixel, so that every loop below runs over a whole row with no dependence between
 // pixels and the compiler turns it into vector code (the callers build an AVX2 copy).
 //
-// Soft edge: each row of the drawn area is made once into planes that hold, for every pixel,
-// whether its source is transparent and the components of the destination there (0 where the
-// source is opaque), with a zero pixel at either end. A pixel then sums the planes of the row
+// Soft edge: each row of the drawn area is made once into planes that hold, for every pixel, the
+// components of the destination where its source is transparent, packed two to a lane, and a
+// count of 1 beside the middle one (all 0 where the source is opaque), with a zero pixel at
+// either end. A pixel then sums the planes of the row
 // above, its own row and the row below, and divides by the count with a multiplication. Only
 // opaque pixels are written and only transparent ones are read from the destination, so a row
 // made into planes before it is drawn gives the same result as reading the destination pixel by
@@ -30,6 +31,7 @@ struct Lanes565 {
     using Pixel = uint16_t;
     using Lane = uint16_t;
     static constexpr uint32_t kMax = 31;
+    static constexpr int kHalf = 8;  // four sums of 5-bit values fit a lane's lower half
     static Lane C0(Pixel p) { return static_cast<Lane>(p >> 11); }
     static Lane C1(Pixel p) { return static_cast<Lane>((p >> 6) & 31); }
     static Lane C2(Pixel p) { return static_cast<Lane>(p & 31); }
@@ -54,6 +56,7 @@ struct Lanes8888 {
     using Pixel = uint32_t;
     using Lane = uint32_t;
     static constexpr uint32_t kMax = 255;
+    static constexpr int kHalf = 16;  // and of 8-bit values a 32-bit lane's
     static Lane C0(Pixel p) { return (p >> 16) & 255; }
     static Lane C1(Pixel p) { return (p >> 8) & 255; }
     static Lane C2(Pixel p) { return p & 255; }
@@ -63,13 +66,17 @@ struct Lanes8888 {
 // ---- DrawSoftEdge ----------------------------------------------------------------------------
 
 // One row made ready for its neighbours: entry i + 1 belongs to pixel i; entries 0 and w + 1
-// stand for the pixels beside the drawn area, which do not count.
-
+// stand for the pixels beside the drawn area, which do not count. Where the source is
+// transparent, `outer` holds the destination's first and last components, one in each half of
+// the lane, and `middle` its middle component with a 1 in the upper half; where the source is
+// opaque both hold 0. The four neighbours' entries add up without a carry from one half into the
+// other, so that one addition sums two components, or a component and the count of transparent
+// neighbours.
 template <class F>
 struct EdgePlanes {
     using Lane = typename F::Lane;
-    Lane* transparent;  // 1 where the source is 0
-    Lane* c[3];         // the destination's components there, else 0
+    Lane* outer;
+    Lane* middle;
 };
 
 // Rows of planes for a drawn area w pixels wide, one after another in a block of storage: planes
@@ -84,21 +91,15 @@ template <class F>
                                                   const typename F::Pixel* __restrict d, int w,
                                                   const EdgePlanes<F>& p) {
     using Lane = typename F::Lane;
-    Lane* __restrict t = p.transparent + 1;
-    Lane* __restrict c0 = p.c[0] + 1;
-    Lane* __restrict c1 = p.c[1] + 1;
-    Lane* __restrict c2 = p.c[2] + 1;
+    Lane* __restrict outer = p.outer + 1;
+    Lane* __restrict middle = p.middle + 1;
     EFFECT_INDEPENDENT
     for (int i = 0; i < w; ++i) {
-        const Lane clear = static_cast<Lane>(s[i] == 0);
-        const Lane keep = static_cast<Lane>(-clear);
-        t[i] = clear;
-        c0[i] = static_cast<Lane>(F::C0(d[i]) & keep);
-        c1[i] = static_cast<Lane>(F::C1(d[i]) & keep);
-        c2[i] = static_cast<Lane>(F::C2(d[i]) & keep);
+        const Lane keep = AllOnesIf<Lane>(s[i] == 0);
+        outer[i] = static_cast<Lane>(((F::C0(d[i]) << F::kHalf) | F::C2(d[i])) & keep);
+        middle[i] = static_cast<Lane>(((Lane{1} << F::kHalf) | F::C1(d[i])) & keep);
     }
-    p.transparent[0] = p.transparent[w + 1] = 0;
-    for (Lane* plane : p.c) plane[0] = plane[w + 1] = 0;
+    p.outer[0] = p.outer[w + 1] = p.middle[0] = p.middle[w + 1] = 0;
 }
 
 // floor(x / n) for n = 2 … 5 and x up to 5 × 255, as (x × m) >> 16: m = ceil(65536 / n) is
@@ -118,25 +119,19 @@ template <class F>
                                                const EdgePlanes<F>& down) {
     using Lane = typename F::Lane;
     using Pixel = typename F::Pixel;
+    constexpr Lane kLow = static_cast<Lane>((Lane{1} << F::kHalf) - 1);
     // Pixel i's left neighbour is entry i, its right one entry i + 2, above and below entry i + 1.
-    const Lane* __restrict tl = row.transparent;
-    const Lane* __restrict tr = row.transparent + 2;
-    const Lane* __restrict tu = up.transparent + 1;
-    const Lane* __restrict td = down.transparent + 1;
-    const Lane* __restrict l0 = row.c[0], * __restrict l1 = row.c[1], * __restrict l2 = row.c[2];
-    const Lane* __restrict r0 = row.c[0] + 2, * __restrict r1 = row.c[1] + 2, * __restrict r2 = row.c[2] + 2;
-    const Lane* __restrict u0 = up.c[0] + 1, * __restrict u1 = up.c[1] + 1, * __restrict u2 = up.c[2] + 1;
-    const Lane* __restrict d0 = down.c[0] + 1, * __restrict d1 = down.c[1] + 1, * __restrict d2 = down.c[2] + 1;
+    const Lane* __restrict ol = row.outer, * __restrict orr = row.outer + 2, * __restrict ou = up.outer + 1, * __restrict od = down.outer + 1;
+    const Lane* __restrict ml = row.middle, * __restrict mr = row.middle + 2, * __restrict mu = up.middle + 1, * __restrict md = down.middle + 1;
     EFFECT_INDEPENDENT
     for (int i = 0; i < w; ++i) {
         const Pixel p = s[i];
-        const Lane n = static_cast<Lane>(1 + tl[i] + tr[i] + tu[i] + td[i]);
-        const auto q0 =
-            QuotientBySmall<Lane>(static_cast<Lane>(F::C0(p) + l0[i] + r0[i] + u0[i] + d0[i]), n);
-        const auto q1 =
-            QuotientBySmall<Lane>(static_cast<Lane>(F::C1(p) + l1[i] + r1[i] + u1[i] + d1[i]), n);
-        const auto q2 =
-            QuotientBySmall<Lane>(static_cast<Lane>(F::C2(p) + l2[i] + r2[i] + u2[i] + d2[i]), n);
+        const Lane outer = static_cast<Lane>(ol[i] + orr[i] + ou[i] + od[i]);
+        const Lane middle = static_cast<Lane>(ml[i] + mr[i] + mu[i] + md[i]);
+        const Lane n = static_cast<Lane>(1 + (middle >> F::kHalf));
+        const auto q0 = QuotientBySmall<Lane>(static_cast<Lane>(F::C0(p) + (outer >> F::kHalf)), n);
+        const auto q1 = QuotientBySmall<Lane>(static_cast<Lane>(F::C1(p) + (middle & kLow)), n);
+        const auto q2 = QuotientBySmall<Lane>(static_cast<Lane>(F::C2(p) + (outer & kLow)), n);
         const Pixel edge = Choose(AllOnesIf<Pixel>(n == 1), p, F::Join(q0, q1, q2));
         d[i] = Choose(AllOnesIf<Pixel>(p != 0), edge, d[i]);
     }
@@ -150,18 +145,18 @@ template <class F>
     // in whole vectors that never straddle two cache lines (measured a fifth faster on a 256 x
     // 256 sprite than planes that begin anywhere).
     constexpr int kAlign = 64 / sizeof(Lane);
-    alignas(64) static Lane storage[kAlign + 16 * ((PlaneStride(kMaxRow) + kAlign - 1) & -kAlign)];
+    alignas(64) static Lane storage[kAlign + 8 * ((PlaneStride(kMaxRow) + kAlign - 1) & -kAlign)];
     const int w = a.width;
     if (w > kMaxRow) return;
     const int stride = (PlaneStride(w) + kAlign - 1) & -kAlign;
     EdgePlanes<F> planes[4];  // three rows, and beyond the top and the bottom: nothing counts
     Lane* const base = storage + kAlign - 1;
     for (int r = 0; r < 4; ++r) {
-        planes[r].transparent = base + (4 * r) * stride;
-        for (int c = 0; c < 3; ++c) planes[r].c[c] = base + (4 * r + 1 + c) * stride;
+        planes[r].outer = base + (2 * r) * stride;
+        planes[r].middle = base + (2 * r + 1) * stride;
     }
     EdgePlanes<F>* none = &planes[3];
-    std::fill_n(base + 12 * stride, 4 * stride, Lane{0});
+    std::fill_n(base + 6 * stride, 2 * stride, Lane{0});
 
     EdgePlanes<F>* up = none;
     EdgePlanes<F>* row = &planes[0];
