@@ -16,9 +16,31 @@
 #include "platform/sdl/sdl_state.h"
 #include "platform/system.h"
 
+namespace os::sdl {
+
+void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& source,
+                 const uint8_t* from, int width, int rows, convert::Stores stores) {
+    const bool wide = source.bytesPerPixel == 4;
+    if (toFormat == SDL_PIXELFORMAT_RGB888 && !wide) {
+        convert::Widen565(to, toPitch, from, source.pitch, width, rows, stores);
+    } else if ((toFormat == SDL_PIXELFORMAT_RGB888 && wide) ||
+               (toFormat == SDL_PIXELFORMAT_RGB565 && !wide)) {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(to + static_cast<intptr_t>(y) * toPitch,
+                        from + static_cast<intptr_t>(y) * source.pitch,
+                        static_cast<size_t>(width) * source.bytesPerPixel);
+    } else {
+        SDL_ConvertPixels(width, rows, wide ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565, from,
+                          source.pitch, toFormat, to, toPitch);
+    }
+}
+
+}  // namespace os::sdl
+
 namespace os::backend {
 
 using sdl::gState;
+using sdl::ConvertRows;
 
 namespace {
 
@@ -37,28 +59,8 @@ bool EnsureTexture(int width, int height, int bytesPerPixel) {
     return gState.texture != nullptr;
 }
 
-// Rows of 16 or 32-bit surface pixels into rows of the given SDL format.
-void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& source,
-                 const uint8_t* from, int width, int rows,
-                 convert::Stores stores = convert::Stores::Cached) {
-    const bool wide = source.bytesPerPixel == 4;
-    if (toFormat == SDL_PIXELFORMAT_RGB888 && !wide) {
-        convert::Widen565(to, toPitch, from, source.pitch, width, rows, stores);
-    } else if ((toFormat == SDL_PIXELFORMAT_RGB888 && wide) ||
-               (toFormat == SDL_PIXELFORMAT_RGB565 && !wide)) {
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(to + static_cast<intptr_t>(y) * toPitch,
-                        from + static_cast<intptr_t>(y) * source.pitch,
-                        static_cast<size_t>(width) * source.bytesPerPixel);
-    } else {
-        SDL_ConvertPixels(width, rows, wide ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565, from,
-                          source.pitch, toFormat, to, toPitch);
-    }
-}
-
-// The part of the window the frame covers, in window pixels. Frames are shown at their own
-// size: windowed where the engine asks (its destination is in screen coordinates), in full
-// screen centred between black borders.
+// The part of the window the frame covers at scale 1, in window pixels: windowed where the engine
+// asks (its destination is in screen coordinates), in full screen centred.
 SDL_Rect FrameArea(const Rect& dstRect, int width, int height, int outWidth, int outHeight) {
     if (gState.fullscreen)
         return SDL_Rect{(outWidth - width) / 2, (outHeight - height) / 2, width, height};
@@ -67,6 +69,16 @@ SDL_Rect FrameArea(const Rect& dstRect, int width, int height, int outWidth, int
     };
     return SDL_Rect{relative(int64_t{dstRect.left} - gState.client.left),
                     relative(int64_t{dstRect.top} - gState.client.top), width, height};
+}
+
+// Where the frame's top-left lies in the client area: where the engine asks, windowed; the
+// picture fills the fitted placement in full screen.
+void FrameOrigin(const Rect& dstRect, int* x, int* y) {
+    const auto relative = [](int64_t at) {
+        return static_cast<int>(std::clamp<int64_t>(at, INT32_MIN / 4, INT32_MAX / 4));
+    };
+    *x = gState.fullscreen ? 0 : relative(int64_t{dstRect.left} - gState.client.left);
+    *y = gState.fullscreen ? 0 : relative(int64_t{dstRect.top} - gState.client.top);
 }
 
 // Rows are grouped in bands of this many for the rectangles sent to the X server: a few
@@ -80,7 +92,9 @@ void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& ds
     SDL_Surface* out = SDL_GetWindowSurface(gState.window);
     if (!out) return;
     const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
-    const SDL_Rect area = FrameArea(dstRect, w, h, out->w, out->h);
+    const place::Placement placement = sdl::PlacementFor(w, h, out->w, out->h);
+    gState.placement = sdl::PlacementFor(gState.client.right - gState.client.left,
+                                         gState.client.bottom - gState.client.top, out->w, out->h);
     // A new surface (the window was made or resized) has no borders drawn yet.
     const bool whole = out != gState.shownSurface || out->w != gState.shownWidth ||
                        out->h != gState.shownHeight || gState.surfaceStale;
@@ -91,6 +105,25 @@ void PresentToSurface(const Surface& source, const Rect& srcRect, const Rect& ds
         gState.shownHeight = out->h;
         gState.surfaceStale = false;
     }
+    if (!place::Identity(placement)) {
+        int frameX = 0, frameY = 0;
+        FrameOrigin(dstRect, &frameX, &frameY);
+        const place::Placement& was = gState.shownPlacement;
+        if (whole || srcRect.left != gState.shownSource.left ||
+            srcRect.top != gState.shownSource.top || frameX != gState.shownArea.x ||
+            frameY != gState.shownArea.y || placement.x != was.x || placement.y != was.y ||
+            placement.width != was.width || placement.height != was.height ||
+            gState.shownArea.w >= 0)
+            gState.shownFrame.Forget();
+        // A negative width marks the area as the scaled path's, so that the next present at
+        // scale 1 starts afresh.
+        gState.shownArea = SDL_Rect{frameX, frameY, -1, -1};
+        gState.shownSource = srcRect;
+        gState.shownPlacement = placement;
+        sdl::PresentScaledToSurface(out, whole, source, srcRect, frameX, frameY, placement);
+        return;
+    }
+    const SDL_Rect area = FrameArea(dstRect, w, h, out->w, out->h);
     const bool moved = area.x != gState.shownArea.x || area.y != gState.shownArea.y ||
                        area.w != gState.shownArea.w || area.h != gState.shownArea.h ||
                        srcRect.left != gState.shownSource.left ||
@@ -151,8 +184,22 @@ void PresentToTexture(const Surface& source, const Rect& srcRect, const Rect& ds
     ConvertRows(static_cast<uint8_t*>(pixels), pitch, SDL_PIXELFORMAT_RGB888, source,
                 source.Row(srcRect.top) + srcRect.left * source.bytesPerPixel, w, h);
     SDL_UnlockTexture(gState.texture);
+    int outWidth = w, outHeight = h;
+    SDL_GetRendererOutputSize(gState.renderer, &outWidth, &outHeight);
+    const place::Placement placement = sdl::PlacementFor(w, h, outWidth, outHeight);
+    gState.placement = sdl::PlacementFor(gState.client.right - gState.client.left,
+                                         gState.client.bottom - gState.client.top, outWidth,
+                                         outHeight);
+    int frameX = 0, frameY = 0;
+    FrameOrigin(dstRect, &frameX, &frameY);
+    const auto at = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    const int64_t left = place::WindowX(placement, frameX);
+    const int64_t top = place::WindowY(placement, frameY);
+    const SDL_Rect to{at(left), at(top), at(place::WindowX(placement, int64_t{frameX} + w) - left),
+                      at(place::WindowY(placement, int64_t{frameY} + h) - top)};
     SDL_RenderClear(gState.renderer);
-    const SDL_Rect to{dstRect.left - gState.client.left, dstRect.top - gState.client.top, w, h};
     SDL_RenderCopy(gState.renderer, gState.texture, nullptr, &to);
     SDL_RenderPresent(gState.renderer);
 }
@@ -198,13 +245,12 @@ bool EnterFullscreenMode(int width, int height, int bitsPerPixel) {
             return true;
         }
     }
-    // No such mode: fill the screen. The renderer scales the picture to it; the window surface
-    // shows it centred.
+    // No such mode: fill the screen. Either path shows the picture as large as the screen
+    // allows with its aspect kept, between black bars.
     if (SDL_SetWindowFullscreen(gState.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-    if (gState.presentPath == sdl::PresentPath::Texture) {
-        if (!EnsureTexture(width, height, bitsPerPixel / 8)) return false;
-        SDL_RenderSetLogicalSize(gState.renderer, width, height);
-    }
+    if (gState.presentPath == sdl::PresentPath::Texture &&
+        !EnsureTexture(width, height, bitsPerPixel / 8))
+        return false;
     gState.fullscreen = true;
     return true;
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/frame_placement.h"
 #include "platform/common/shown_frame.h"
+#include "platform/common/pixel_convert.h"
+#include "platform/common/surface.h"
 #include "platform/window.h"
 
 namespace os::sdl {
@@ -28,6 +31,11 @@ struct State {
     Rect shownSource;           // when either moves, the whole frame goes again
     std::vector<RowChange> rowChanges;
     std::vector<SDL_Rect> changedRects;
+    int scale = 1;              // window pixels per frame pixel, windowed (the player's setting)
+    place::Placement placement;  // where the frame lies in the window, for the mouse
+    place::Placement shownPlacement;
+    std::vector<int> columnSources;       // scaled presents: the frame column of each window column
+    std::vector<uint8_t> convertedRow;
     uint32_t style = 0;
     Rect client;  // screen coordinates
     int cursorCounter = 0;
@@ -49,6 +57,23 @@ void ServeRaiseRequests();
 void ListenForRaiseRequests(const char* className, const char* titleSjis);
 void StopListening();
 void ApplyCursor();
+// Rows of 16 or 32-bit surface pixels into rows of the given SDL format.
+void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& source,
+                 const uint8_t* from, int width, int rows,
+                 convert::Stores stores = convert::Stores::Cached);
+// Presents into the window surface `out` a frame that the placement makes larger (or smaller)
+// than the surface's pixels, nearest-neighbour; `whole` when the surface was just cleared.
+// (frameX, frameY) is where the frame's top-left lies in the engine's client area.
+void PresentScaledToSurface(SDL_Surface* out, bool whole, const Surface& source,
+                            const Rect& srcRect, int frameX, int frameY,
+                            const place::Placement& placement);
+// The placement a frame of the client's size gets in a window of this size: the player's scale,
+// or in full screen the largest picture of the frame's aspect.
+place::Placement PlacementFor(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
+// Window pixels to the engine's client coordinates and back, by the current placement.
+void WindowToClient(int* x, int* y);
+void ClientToWindow(int* x, int* y);
+
 // True when some audio output can be expected (a sound server's socket, a sound card, or a driver
 // named by SDL_AUDIODRIVER): without one, starting SDL's audio only prints the sound library's
 // complaints.

@@ -2,6 +2,7 @@
 // messages, the cursor and the input method switch.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,12 @@ intptr_t PointParam(int x, int y) {
     return static_cast<intptr_t>((x & 0xFFFF) | ((y & 0xFFFF) << 16));
 }
 
+// A mouse position in the window as the engine sees it, in its client area's pixels.
+intptr_t ClientPointParam(int x, int y) {
+    WindowToClient(&x, &y);
+    return PointParam(x, y);
+}
+
 void PostKey(const SDL_KeyboardEvent& e) {
     const int vk = VirtualKeyOf(e.keysym);
     if (vk == 0) return;
@@ -86,7 +93,7 @@ void PostKey(const SDL_KeyboardEvent& e) {
 }
 
 void PostButton(const SDL_MouseButtonEvent& e) {
-    const intptr_t at = PointParam(e.x, e.y);
+    const intptr_t at = ClientPointParam(e.x, e.y);
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const bool twice = down && e.clicks >= 2 && e.clicks % 2 == 0;
     if (e.button == SDL_BUTTON_LEFT)
@@ -145,7 +152,7 @@ void Pump() {
                 break;
             case SDL_MOUSEMOTION:
                 PostMessage(WM_SETCURSOR, 0, 1);  // HTCLIENT
-                PostMessage(WM_MOUSEMOVE, 0, PointParam(e.motion.x, e.motion.y));
+                PostMessage(WM_MOUSEMOVE, 0, ClientPointParam(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -164,6 +171,27 @@ void Pump() {
     ServeRaiseRequests();
 }
 
+// The window scale of the player's setting MILTERRA_SCALE, for a client area of cw x ch on the
+// display that holds (x, y); the window is moved, when it must, so that it lies on the usable
+// part of that display.
+int ChooseWindowScale(int cw, int ch, int* x, int* y) {
+    const char* setting = std::getenv("MILTERRA_SCALE");
+    if (setting == nullptr || *setting == 0) return 1;
+    const SDL_Point at{*x, *y};
+    int display = SDL_GetPointDisplayIndex(&at);
+    if (display < 0) display = 0;
+    SDL_Rect usable{0, 0, cw, ch};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+    std::string note;
+    const int scale = place::ChooseScale(setting, cw, ch, usable.w, usable.h, &note);
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    if (scale > 1) {
+        *x = std::clamp(*x, usable.x, std::max(usable.x, usable.x + usable.w - cw * scale));
+        *y = std::clamp(*y, usable.y, std::max(usable.y, usable.y + usable.h - ch * scale));
+    }
+    return scale;
+}
+
 }  // namespace
 }  // namespace sdl
 
@@ -178,11 +206,14 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     const std::string title = os::SjisToUtf8(titleSjis ? titleSjis : "");
-    gState.window = SDL_CreateWindow(title.c_str(), x + inset.left, y + inset.top, cw, ch, flags);
+    int wx = x + inset.left, wy = y + inset.top;
+    gState.scale = sdl::ChooseWindowScale(cw, ch, &wx, &wy);
+    gState.window = SDL_CreateWindow(title.c_str(), wx, wy, cw * gState.scale,
+                                     ch * gState.scale, flags);
     if (!gState.window) return false;
+    gState.placement = place::Scaled(cw, ch, gState.scale);
     sdl::ChoosePresentPath();
     gState.style = style;
-    int wx = x + inset.left, wy = y + inset.top;
     SDL_GetWindowPosition(gState.window, &wx, &wy);
     gState.client = Rect{wx, wy, wx + cw, wy + ch};
     sdl::ListenForRaiseRequests(className, titleSjis);
@@ -207,6 +238,8 @@ void DestroyWindow() {
     gState.shownSurface = nullptr;
     gState.surfaceStale = false;
     gState.shownFrame.Forget();
+    gState.scale = 1;
+    gState.placement = place::Placement{};
 }
 
 void ShowWindow(int command) {
@@ -262,14 +295,29 @@ int ShowCursor(bool show) {
     return gState.cursorCounter;
 }
 
+// With the window scaled, positions on the screen are told in the engine's measure around its
+// client area: the client's origin stays where the window is, and its pixels are frame pixels.
 bool GetCursorPos(int* x, int* y) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_GetGlobalMouseState(x, y);
+    if (gState.window && !place::Identity(gState.placement)) {
+        int wx = *x - gState.client.left, wy = *y - gState.client.top;
+        sdl::WindowToClient(&wx, &wy);
+        *x = gState.client.left + wx;
+        *y = gState.client.top + wy;
+    }
     return true;
 }
 
 void SetCursorPos(int x, int y) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (gState.window && !place::Identity(gState.placement)) {
+        int wx = x - gState.client.left, wy = y - gState.client.top;
+        sdl::ClientToWindow(&wx, &wy);
+        x = gState.client.left + wx;
+        y = gState.client.top + wy;
+    }
+    SDL_WarpMouseGlobal(x, y);
 }
 
 void ClipCursor(const Rect* rect) {
@@ -278,8 +326,11 @@ void ClipCursor(const Rect* rect) {
         SDL_SetWindowMouseRect(gState.window, nullptr);
         return;
     }
-    const SDL_Rect r{rect->left - gState.client.left, rect->top - gState.client.top,
-                     rect->right - rect->left, rect->bottom - rect->top};
+    int left = rect->left - gState.client.left, top = rect->top - gState.client.top;
+    int right = rect->right - gState.client.left, bottom = rect->bottom - gState.client.top;
+    sdl::ClientToWindow(&left, &top);
+    sdl::ClientToWindow(&right, &bottom);
+    const SDL_Rect r{left, top, right - left, bottom - top};
     SDL_SetWindowMouseRect(gState.window, &r);
 }
 

@@ -3,7 +3,8 @@
 // present it writes the back buffer as a binary PPM to $PRESENT_PROBE_DUMP, so that a test can
 // compare it with what the window shows. With $PRESENT_PROBE_MOTION set, the first frames move
 // sprites and text about (each frame changing some rows and columns of the last), and the back
-// buffer is written once they have come to rest.
+// buffer is written once they have come to rest. With $PRESENT_PROBE_MOUSE naming a file, each
+// left click writes there where the engine saw it ("x y", in its client area's pixels).
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,16 @@ void ProbeFrame() {
     elDraw::DrawObjectOpaque(230, 200, sprite, 0, 0, w, h);       // its band blacks out others
     elDraw::Print(120, 440, "ミルテラ probe 0123 ABC ｱｲｳ");
     elDraw::Refresh();
+    if (elSystem::mouseLeftPress) {
+        if (const char* path = std::getenv("PRESENT_PROBE_MOUSE")) {
+            const std::string partial = std::string(path) + ".partial";
+            if (FILE* out = std::fopen(partial.c_str(), "w")) {
+                std::fprintf(out, "%d %d\n", elSystem::mouseX, elSystem::mouseY);
+                std::fclose(out);
+                std::rename(partial.c_str(), path);
+            }
+        }
+    }
     ++frame;
     if (!dumped && (!moving || frame > kMovingFrames)) {
         dumped = true;

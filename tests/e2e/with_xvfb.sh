@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command against a virtual X server of its own (1280×1024, 24 bits, no window manager),
+# Runs a command against a virtual X server of its own (1280×1024, 24 bits, no window manager;
+# XVFB_SCREEN=WIDTHxHEIGHTxDEPTH asks for another size),
 # on a display number the server picks itself, so that several runs can go on side by side. The
 # command gets a runtime folder of its own too, so the programs' single-instance locks meet only
 # the copies this run starts, never a copy the user is playing.
@@ -20,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/log" &
 server=$!
 # The server writes its display number, a whole line, once it accepts connections.
 number=

@@ -1,0 +1,136 @@
+// The window at an integer scale: its client area is the frame's size times the scale, each frame
+// pixel shows as a square of window pixels, and the engine still sees its own 800 x 600 client
+// area (a click is told in frame pixels). Runs on a virtual screen of kScreenWidth x
+// kScreenHeight (see CMakeLists.txt), where scale 3 is the largest that fits.
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/game_window.h"
+#include "tests/e2e/probe_picture.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kScreenWidth = 2600, kScreenHeight = 1950;
+
+struct Case {
+    const char* name;
+    const char* scale;    // MILTERRA_SCALE
+    const char* present;  // MILTERRA_PRESENT; empty: the path the program chooses
+    const char* depth;    // MILTERRA_DEPTH; empty: 16 bits
+    int expected;         // the scale the window gets
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The first window pixel that differs from the frame blown up `scale` times; empty when none.
+std::string Difference(const std::vector<uint32_t>& shown, const Picture& frame, int scale) {
+    const int width = frame.width * scale, height = frame.height * scale;
+    if (shown.size() != size_t(width) * height)
+        return "read " + std::to_string(shown.size()) + " pixels of the window";
+    size_t differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t want = frame.pixels[size_t(y / scale) * frame.width + x / scale];
+            const uint32_t got = shown[size_t(y) * width + x];
+            if (got == want) continue;
+            if (differing++ == 0)
+                first << "; first at (" << x << ", " << y << "): window " << std::hex << got
+                      << ", frame " << want;
+        }
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ" + first.str();
+}
+
+std::string ReadLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+class ScaledWindowTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScaledWindowTest, ShowsEachFramePixelAsASquareAndTellsClicksInFramePixels) {
+    const Case& c = GetParam();
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    ASSERT_EQ(x.screenWidth(), kScreenWidth) << "the virtual screen has the wrong size";
+    ASSERT_EQ(x.screenHeight(), kScreenHeight);
+    const std::string stem = ::testing::TempDir() + "scaled_" + c.name + std::to_string(::getpid());
+    const std::string dump = stem + ".ppm", mouse = stem + ".mouse";
+    std::remove(dump.c_str());
+    std::remove(mouse.c_str());
+    ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"), {{"PRESENT_PROBE_DUMP", dump},
+                                                             {"PRESENT_PROBE_MOUSE", mouse},
+                                                             {"MILTERRA_SCALE", c.scale},
+                                                             {"MILTERRA_PRESENT", c.present},
+                                                             {"MILTERRA_DEPTH", c.depth}});
+    Picture frame;
+    ASSERT_TRUE(Eventually([&] { return !(frame = ReadPpm(dump)).pixels.empty(); }, kStartLimit))
+        << "no back buffer dump at " << dump << (probe.Running() ? "" : Ended(probe));
+    std::remove(dump.c_str());
+    const Window window = x.FindWindow(probe.pid(), "present_probe", kTitle, kStartLimit);
+    ASSERT_NE(window, 0u) << "the probe's window did not appear";
+    // The engine drew its own 800 x 600 frame; the window is that, scaled.
+    ASSERT_EQ(frame.width, kClientWidth);
+    ASSERT_EQ(frame.height, kClientHeight);
+    const std::set<uint32_t> colours(frame.pixels.begin(), frame.pixels.end());
+    ASSERT_GT(colours.size(), 500u) << "the probe drew too little to compare";
+    const Point size = x.ClientSize(window);
+    EXPECT_EQ(size.x, kClientWidth * c.expected);
+    EXPECT_EQ(size.y, kClientHeight * c.expected);
+    const Point origin = x.ClientOrigin(window);
+    EXPECT_GE(origin.x, 0);
+    EXPECT_GE(origin.y, 0);
+    EXPECT_LE(origin.x + size.x, kScreenWidth) << "the window leaves the screen";
+    EXPECT_LE(origin.y + size.y, kScreenHeight) << "the window leaves the screen";
+
+    std::string difference;
+    Eventually(
+        [&] {
+            difference = Difference(x.Capture(window, size), frame, c.expected);
+            return difference.empty();
+        },
+        std::chrono::milliseconds(3000));
+    EXPECT_EQ(difference, "");
+
+    // A click on the last window pixel of frame pixel (123, 45) is a click there.
+    const int s = c.expected;
+    x.Click({origin.x + 123 * s + s - 1, origin.y + 45 * s + s - 1});
+    std::string seen;
+    EXPECT_TRUE(Eventually([&] { return !(seen = ReadLine(mouse)).empty(); }, kStartLimit))
+        << "the probe saw no click";
+    EXPECT_EQ(seen, "123 45");
+    std::remove(mouse.c_str());
+    // And one on the first window pixel of frame pixel (700, 580).
+    x.Click({origin.x + 700 * s, origin.y + 580 * s});
+    EXPECT_TRUE(Eventually([&] { return (seen = ReadLine(mouse)) == "700 580"; }, kStartLimit))
+        << "the probe saw the click at " << seen;
+
+    x.PressKey(window, XK_Escape);
+    EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
+    std::remove(mouse.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ScaledWindowTest,
+    ::testing::Values(Case{"Twice_WindowSurface", "2", "surface", "", 2},
+                      Case{"Twice_Texture", "2", "texture", "", 2},
+                      Case{"Twice_WindowSurface32Bit", "2", "surface", "32", 2},
+                      Case{"Auto_ChosenPath", "auto", "", "", 3},
+                      Case{"TooLargeCutToFit_WindowSurface", "9", "surface", "", 3},
+                      Case{"Unreadable_ChosenPath", "x2", "", "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
