@@ -39,8 +39,12 @@ Placement Fitted(int frameWidth, int frameHeight, int windowWidth, int windowHei
         width = static_cast<int>(int64_t{windowHeight} * frameWidth / frameHeight);
     width = std::max(width, 1);
     height = std::max(height, 1);
-    return Placement{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height,
-                     frameWidth, frameHeight};
+    return Placement{(windowWidth - width) / 2,
+                     (windowHeight - height) / 2,
+                     width,
+                     height,
+                     frameWidth,
+                     frameHeight};
 }
 
 bool Identity(const Placement& p) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/pad_keys.h"
 #include "platform/window.h"
 
 namespace headless {
@@ -26,6 +27,10 @@ uint64_t SleepCount();
 // Posts the key messages the real backend would produce.
 void PressKey(int vk);
 void ReleaseKey(int vk);
+// Scripted game controllers (slots 0 … 7) acting as the game's keys, as the real backend's
+// do; the mapping is on unless MILTERRA_PAD_KEYS turned it off when Reset ran.
+void SetController(int slot, const os::padkeys::PadState& state);
+void UnplugController(int slot);
 
 // Runs when PeekMessage finds the queue empty, before it answers (the runner posts the input of
 // the coming frame there).

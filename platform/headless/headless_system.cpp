@@ -2,10 +2,12 @@
 // message boxes, presenting into memory, and the controls of headless.h.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/common/backend.h"
 #include "platform/common/encoding.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/surface.h"
 #include "platform/common/window_core.h"
 #include "platform/headless/headless_state.h"
@@ -28,6 +30,7 @@ void Reset() {
     gClockUs = detail::kStartMicroseconds;
     gCalendarTime = 1;
     os::core::Reset();
+    os::padinput::Reset(os::padinput::EnabledBySetting(std::getenv("MILTERRA_PAD_KEYS")));
 }
 
 uint64_t NowMicroseconds() {
@@ -67,13 +70,21 @@ bool IsSystemKey(int vk) {
 }  // namespace
 
 void PressKey(int vk) {
-    os::PostMessage(IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN,
-                    static_cast<uintptr_t>(vk), KeyParam(vk, false));
+    os::padinput::PostKeyboardKey(IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN,
+                                  static_cast<uintptr_t>(vk), KeyParam(vk, false));
 }
 
 void ReleaseKey(int vk) {
-    os::PostMessage(IsSystemKey(vk) ? os::WM_SYSKEYUP : os::WM_KEYUP, static_cast<uintptr_t>(vk),
-                    KeyParam(vk, true));
+    os::padinput::PostKeyboardKey(IsSystemKey(vk) ? os::WM_SYSKEYUP : os::WM_KEYUP,
+                                  static_cast<uintptr_t>(vk), KeyParam(vk, true));
+}
+
+void SetController(int slot, const os::padkeys::PadState& state) {
+    os::padinput::SetPad(slot, state);
+}
+
+void UnplugController(int slot) {
+    os::padinput::RemovePad(slot);
 }
 
 void SetIdleHook(std::function<void()> hook) {

@@ -39,8 +39,8 @@ void ConvertRows(uint8_t* to, int toPitch, Uint32 toFormat, const Surface& sourc
 
 namespace os::backend {
 
-using sdl::gState;
 using sdl::ConvertRows;
+using sdl::gState;
 
 namespace {
 
@@ -187,9 +187,9 @@ void PresentToTexture(const Surface& source, const Rect& srcRect, const Rect& ds
     int outWidth = w, outHeight = h;
     SDL_GetRendererOutputSize(gState.renderer, &outWidth, &outHeight);
     const place::Placement placement = sdl::PlacementFor(w, h, outWidth, outHeight);
-    gState.placement = sdl::PlacementFor(gState.client.right - gState.client.left,
-                                         gState.client.bottom - gState.client.top, outWidth,
-                                         outHeight);
+    gState.placement =
+        sdl::PlacementFor(gState.client.right - gState.client.left,
+                          gState.client.bottom - gState.client.top, outWidth, outHeight);
     int frameX = 0, frameY = 0;
     FrameOrigin(dstRect, &frameX, &frameY);
     const auto at = [](int64_t v) {

@@ -93,7 +93,8 @@ void PresentScaledToSurface(SDL_Surface* out, bool whole, const Surface& source,
     auto& columns = gState.columnSources;
     columns.resize(static_cast<size_t>(out->w));
     for (int x = left; x < right; ++x)
-        columns[static_cast<size_t>(x)] = std::clamp(place::FrameX(p, x) - frameX - sx0, 0, cols - 1);
+        columns[static_cast<size_t>(x)] =
+            std::clamp(place::FrameX(p, x) - frameX - sx0, 0, cols - 1);
     auto& converted = gState.convertedRow;
     converted.resize(static_cast<size_t>(cols) * static_cast<size_t>(outBpp));
 
@@ -105,10 +106,10 @@ void PresentScaledToSurface(SDL_Surface* out, bool whole, const Surface& source,
         for (int y = band; y < std::min(band + kBandRows, rows); ++y) {
             const RowChange c = changes[y];
             if (c.left == c.right) continue;
-            const int wl = std::max(left, Clamp(place::WindowX(p, int64_t{frameX} + sx0 + c.left),
-                                                0, out->w));
-            const int wr = std::min(right, Clamp(place::WindowX(p, int64_t{frameX} + sx0 + c.right),
-                                                 0, out->w));
+            const int wl =
+                std::max(left, Clamp(place::WindowX(p, int64_t{frameX} + sx0 + c.left), 0, out->w));
+            const int wr = std::min(
+                right, Clamp(place::WindowX(p, int64_t{frameX} + sx0 + c.right), 0, out->w));
             const int yl =
                 std::max(top, Clamp(place::WindowY(p, int64_t{frameY} + sy0 + y), 0, out->h));
             const int yr = std::min(

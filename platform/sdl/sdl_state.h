@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/common/frame_placement.h"
-#include "platform/common/shown_frame.h"
 #include "platform/common/pixel_convert.h"
+#include "platform/common/shown_frame.h"
 #include "platform/common/surface.h"
 #include "platform/window.h"
 
@@ -31,10 +31,10 @@ struct State {
     Rect shownSource;           // when either moves, the whole frame goes again
     std::vector<RowChange> rowChanges;
     std::vector<SDL_Rect> changedRects;
-    int scale = 1;              // window pixels per frame pixel, windowed (the player's setting)
+    int scale = 1;               // window pixels per frame pixel, windowed (the player's setting)
     place::Placement placement;  // where the frame lies in the window, for the mouse
     place::Placement shownPlacement;
-    std::vector<int> columnSources;       // scaled presents: the frame column of each window column
+    std::vector<int> columnSources;  // scaled presents: the frame column of each window column
     std::vector<uint8_t> convertedRow;
     uint32_t style = 0;
     Rect client;  // screen coordinates
@@ -73,6 +73,12 @@ place::Placement PlacementFor(int frameWidth, int frameHeight, int windowWidth, 
 // Window pixels to the engine's client coordinates and back, by the current placement.
 void WindowToClient(int* x, int* y);
 void ClientToWindow(int* x, int* y);
+
+// Game controllers as the game's keys (sdl_pad_keys.cpp): started with the window, fed from the
+// event pump.
+void StartPadKeys();
+void StopPadKeys();
+void PadEvent(const SDL_Event& e);
 
 // True when some audio output can be expected (a sound server's socket, a sound card, or a driver
 // named by SDL_AUDIODRIVER): without one, starting SDL's audio only prints the sound library's

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/common/encoding.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/window_core.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_state.h"
@@ -89,7 +90,7 @@ void PostKey(const SDL_KeyboardEvent& e) {
     const bool system = alt || vk == VK_F10;
     const uint32_t id =
         system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    PostMessage(id, static_cast<uintptr_t>(vk), l);
+    padinput::PostKeyboardKey(id, static_cast<uintptr_t>(vk), l);
 }
 
 void PostButton(const SDL_MouseButtonEvent& e) {
@@ -115,6 +116,7 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             PostMessage(WM_ACTIVATEAPP, 1, 0);
+            padinput::Focus(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys let go of while another program has the focus would otherwise stay down.
@@ -123,6 +125,7 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
                     PostMessage(vk == VK_MENU || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP,
                                 static_cast<uintptr_t>(vk),
                                 (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
+            padinput::Focus(false);
             PostMessage(WM_ACTIVATEAPP, 0, 0);
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -164,6 +167,13 @@ void Pump() {
             case SDL_QUIT:
                 PostMessage(WM_CLOSE, 0, 0);
                 break;  // e.g. a termination signal
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                PadEvent(e);
+                break;
             default:
                 break;
         }
@@ -208,8 +218,8 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     const std::string title = os::SjisToUtf8(titleSjis ? titleSjis : "");
     int wx = x + inset.left, wy = y + inset.top;
     gState.scale = sdl::ChooseWindowScale(cw, ch, &wx, &wy);
-    gState.window = SDL_CreateWindow(title.c_str(), wx, wy, cw * gState.scale,
-                                     ch * gState.scale, flags);
+    gState.window =
+        SDL_CreateWindow(title.c_str(), wx, wy, cw * gState.scale, ch * gState.scale, flags);
     if (!gState.window) return false;
     gState.placement = place::Scaled(cw, ch, gState.scale);
     sdl::ChoosePresentPath();
@@ -217,6 +227,7 @@ bool CreateWindow(uint32_t, const char* className, const char* titleSjis, uint32
     SDL_GetWindowPosition(gState.window, &wx, &wy);
     gState.client = Rect{wx, wy, wx + cw, wy + ch};
     sdl::ListenForRaiseRequests(className, titleSjis);
+    sdl::StartPadKeys();
     core::Send(WM_MOVE, 0, static_cast<intptr_t>((wx & 0xFFFF) | ((wy & 0xFFFF) << 16)));
     return true;
 }
@@ -229,6 +240,7 @@ void DestroyWindow() {
     if (!gState.window) return;
     core::Send(WM_DESTROY, 0, 0);
     sdl::StopListening();
+    sdl::StopPadKeys();
     if (gState.texture) SDL_DestroyTexture(gState.texture);
     if (gState.renderer) SDL_DestroyRenderer(gState.renderer);
     SDL_DestroyWindow(gState.window);

@@ -86,13 +86,20 @@ TEST(FramePlacementTest, ChooseScaleTakesCutsOrRefusesTheSetting) {
         int expected;
         bool noted;
     } cases[] = {
-        {nullptr, 1920, 1080, 1, false}, {"", 1920, 1080, 1, false},
-        {"1", 1920, 1080, 1, false},     {"auto", 1920, 1080, 1, false},
-        {"auto", 1920, 1200, 2, false},  {"auto", 3840, 2160, 3, false},
-        {"auto", 640, 480, 1, false},    {"2", 3840, 2160, 2, false},
-        {"4", 3840, 2160, 3, true},      {"2", 1920, 1080, 1, true},
-        {"0", 3840, 2160, 1, true},      {"-2", 3840, 2160, 1, true},
-        {"2x", 3840, 2160, 1, true},     {"17", 99999, 99999, 1, true},
+        {nullptr, 1920, 1080, 1, false},
+        {"", 1920, 1080, 1, false},
+        {"1", 1920, 1080, 1, false},
+        {"auto", 1920, 1080, 1, false},
+        {"auto", 1920, 1200, 2, false},
+        {"auto", 3840, 2160, 3, false},
+        {"auto", 640, 480, 1, false},
+        {"2", 3840, 2160, 2, false},
+        {"4", 3840, 2160, 3, true},
+        {"2", 1920, 1080, 1, true},
+        {"0", 3840, 2160, 1, true},
+        {"-2", 3840, 2160, 1, true},
+        {"2x", 3840, 2160, 1, true},
+        {"17", 99999, 99999, 1, true},
         {"99999999999999999999", 3840, 2160, 1, true},
     };
     for (const Case& c : cases) {
