@@ -242,6 +242,7 @@ bool EnterFullscreenMode(int width, int height, int bitsPerPixel) {
         SDL_SetWindowDisplayMode(gState.window, &closest);
         if (SDL_SetWindowFullscreen(gState.window, SDL_WINDOW_FULLSCREEN) == 0) {
             gState.fullscreen = true;
+            sdl::UpdatePlacement();
             return true;
         }
     }
@@ -252,6 +253,7 @@ bool EnterFullscreenMode(int width, int height, int bitsPerPixel) {
         !EnsureTexture(width, height, bitsPerPixel / 8))
         return false;
     gState.fullscreen = true;
+    sdl::UpdatePlacement();
     return true;
 }
 
@@ -259,6 +261,7 @@ void LeaveFullscreenMode() {
     if (!gState.window || !gState.fullscreen) return;
     SDL_SetWindowFullscreen(gState.window, 0);
     gState.fullscreen = false;
+    sdl::UpdatePlacement();
 }
 
 }  // namespace os::backend

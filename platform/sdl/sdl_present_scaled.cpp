@@ -53,6 +53,14 @@ place::Placement PlacementFor(int frameWidth, int frameHeight, int windowWidth, 
                              : place::Scaled(frameWidth, frameHeight, gState.scale);
 }
 
+void UpdatePlacement() {
+    if (!gState.window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gState.window, &w, &h);
+    gState.placement = PlacementFor(gState.client.right - gState.client.left,
+                                    gState.client.bottom - gState.client.top, w, h);
+}
+
 void WindowToClient(int* x, int* y) {
     *x = place::FrameX(gState.placement, *x);
     *y = place::FrameY(gState.placement, *y);

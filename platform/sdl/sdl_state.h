@@ -70,6 +70,9 @@ void PresentScaledToSurface(SDL_Surface* out, bool whole, const Surface& source,
 // The placement a frame of the client's size gets in a window of this size: the player's scale,
 // or in full screen the largest picture of the frame's aspect.
 place::Placement PlacementFor(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
+// Takes the placement anew for the window's size now (made, resized, into or out of full screen),
+// so that the mouse is mapped right before the next present.
+void UpdatePlacement();
 // Window pixels to the engine's client coordinates and back, by the current placement.
 void WindowToClient(int* x, int* y);
 void ClientToWindow(int* x, int* y);

@@ -133,6 +133,7 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             gState.surfaceStale = true;
+            UpdatePlacement();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             // The window surface still holds the last frame: show it again at once.

@@ -4,7 +4,8 @@
 // compare it with what the window shows. With $PRESENT_PROBE_MOTION set, the first frames move
 // sprites and text about (each frame changing some rows and columns of the last), and the back
 // buffer is written once they have come to rest. With $PRESENT_PROBE_MOUSE naming a file, each
-// left click writes there where the engine saw it ("x y", in its client area's pixels).
+// left click writes there where the engine saw it ("x y", in its client area's pixels). With
+// $PRESENT_PROBE_FULLSCREEN set, the display is set up in full screen.
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,7 @@ void DumpBackBuffer(const char* path) {
 }  // namespace
 
 void ProbeInit() {
+    if (std::getenv("PRESENT_PROBE_FULLSCREEN") != nullptr) elSystem::fullScreen = 1;
     elDraw::Screen(kWidth, kHeight, 1);
     elSystem::SetFrameRate(75);
     elSystem::scene = 1;

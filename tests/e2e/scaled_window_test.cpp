@@ -1,10 +1,13 @@
 // The window at an integer scale: its client area is the frame's size times the scale, each frame
 // pixel shows as a square of window pixels, and the engine still sees its own 800 x 600 client
 // area (a click is told in frame pixels). Runs on a virtual screen of kScreenWidth x
-// kScreenHeight (see CMakeLists.txt), where scale 3 is the largest that fits.
+// kScreenHeight (see CMakeLists.txt), where scale 3 is the largest that fits. In full screen (under
+// a window manager, which makes full-screen windows) the frame fills the screen's height with its
+// aspect kept, between black bars, at a scale that is no whole number.
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -18,7 +21,7 @@
 namespace e2e {
 namespace {
 
-constexpr int kScreenWidth = 2600, kScreenHeight = 1950;
+constexpr int kScreenWidth = 2600, kScreenHeight = 1850;
 
 struct Case {
     const char* name;
@@ -121,6 +124,112 @@ TEST_P(ScaledWindowTest, ShowsEachFramePixelAsASquareAndTellsClicksInFramePixels
     EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
     std::remove(mouse.c_str());
 }
+
+// The screen showing `frame` fitted: black outside the picture, and inside it each pixel the
+// frame's pixel at the same place. `slack` lets a pixel show a neighbour of that frame pixel
+// instead (a renderer rounds at the edges between texels its own way).
+std::string FullScreenDifference(const std::vector<uint32_t>& shown, const Picture& frame,
+                                 bool slack) {
+    const int height = kScreenHeight, width = kScreenHeight * frame.width / frame.height;
+    const int left = (kScreenWidth - width) / 2;
+    if (shown.size() != size_t(kScreenWidth) * kScreenHeight)
+        return "read " + std::to_string(shown.size()) + " pixels of the screen";
+    const auto at = [&](int fx, int fy) {
+        fx = std::clamp(fx, 0, frame.width - 1);
+        fy = std::clamp(fy, 0, frame.height - 1);
+        return frame.pixels[size_t(fy) * frame.width + fx];
+    };
+    size_t differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint32_t got = shown[size_t(y) * kScreenWidth + x];
+            bool good;
+            if (x < left || x >= left + width) {
+                good = got == 0;
+            } else {
+                const int fx = (x - left) * frame.width / width, fy = y * frame.height / height;
+                good = got == at(fx, fy);
+                for (int dy = -1; slack && !good && dy <= 1; ++dy)
+                    for (int dx = -1; !good && dx <= 1; ++dx) good = got == at(fx + dx, fy + dy);
+            }
+            if (good) continue;
+            if (differing++ == 0)
+                first << "; first at (" << x << ", " << y << "): screen " << std::hex << got;
+        }
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ" + first.str();
+}
+
+struct FullScreenCase {
+    const char* present;  // MILTERRA_PRESENT
+    bool slack;           // a renderer draws: its rounding between neighbours is let be
+};
+
+void PrintTo(const FullScreenCase& c, std::ostream* out) {
+    *out << c.present;
+}
+
+class FullScreenTest : public ::testing::TestWithParam<FullScreenCase> {};
+
+TEST_P(FullScreenTest, FillsTheScreenWithTheAspectKeptAndTellsClicksInFramePixels) {
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    ASSERT_EQ(x.screenWidth(), kScreenWidth) << "the virtual screen has the wrong size";
+    ASSERT_EQ(x.screenHeight(), kScreenHeight);
+    ChildProcess manager("/usr/bin/matchbox-window-manager");
+    ASSERT_TRUE(Eventually([&] { return x.WindowManagerRuns(); }, kStartLimit))
+        << "the window manager did not start" << (manager.Running() ? "" : Ended(manager));
+    const std::string stem =
+        ::testing::TempDir() + "full_" + GetParam().present + std::to_string(::getpid());
+    const std::string dump = stem + ".ppm", mouse = stem + ".mouse";
+    std::remove(dump.c_str());
+    std::remove(mouse.c_str());
+    ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"),
+                       {{"PRESENT_PROBE_DUMP", dump},
+                        {"PRESENT_PROBE_MOUSE", mouse},
+                        {"PRESENT_PROBE_FULLSCREEN", "1"},
+                        {"MILTERRA_PRESENT", GetParam().present}});
+    Picture frame;
+    ASSERT_TRUE(Eventually([&] { return !(frame = ReadPpm(dump)).pixels.empty(); }, kStartLimit))
+        << "no back buffer dump at " << dump << (probe.Running() ? "" : Ended(probe));
+    std::remove(dump.c_str());
+    const Window window = x.FindWindow(probe.pid(), "present_probe", kTitle, kStartLimit);
+    ASSERT_NE(window, 0u) << "the probe's window did not appear";
+    ASSERT_EQ(frame.width, kClientWidth);
+    ASSERT_EQ(frame.height, kClientHeight);
+    std::string difference;
+    Eventually(
+        [&] {
+            const Point size = x.ClientSize(window);
+            if (size.x != kScreenWidth || size.y != kScreenHeight) {
+                difference =
+                    "the window is " + std::to_string(size.x) + " x " + std::to_string(size.y);
+                return false;
+            }
+            difference = FullScreenDifference(x.Capture(window, size), frame, GetParam().slack);
+            return difference.empty();
+        },
+        std::chrono::milliseconds(5000));
+    EXPECT_EQ(difference, "");
+
+    // The picture is 2466 pixels wide from x = 67, 1850 high: frame pixel (400, 300) starts at
+    // window pixel (67 + 1233.3, 925), rounded up.
+    const Point origin = x.ClientOrigin(window);
+    x.Click({origin.x + 67 + 1234, origin.y + 925});
+    std::string seen;
+    EXPECT_TRUE(Eventually([&] { return !(seen = ReadLine(mouse)).empty(); }, kStartLimit))
+        << "the probe saw no click";
+    EXPECT_EQ(seen, "400 300");
+
+    x.PressKey(window, XK_Escape);
+    EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
+    std::remove(mouse.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FullScreenTest,
+                         ::testing::Values(FullScreenCase{"surface", false},
+                                           FullScreenCase{"texture", true}),
+                         [](const auto& info) { return std::string(info.param.present); });
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ScaledWindowTest,

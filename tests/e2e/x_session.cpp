@@ -52,6 +52,21 @@ std::vector<Window> TopLevels(Display* d) {
     return out;
 }
 
+// The top-level windows and, one level down, the windows a window manager put into its frames.
+std::vector<Window> ClientCandidates(Display* d) {
+    std::vector<Window> out = TopLevels(d);
+    const size_t tops = out.size();
+    for (size_t i = 0; i < tops; ++i) {
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, out[i], &root, &parent, &children, &count)) {
+            out.insert(out.end(), children, children + count);
+            XFree(children);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 XSession::XSession() {
@@ -77,7 +92,7 @@ Window XSession::FindWindow(pid_t pid, const std::string& wmClass, const std::st
     Window found = 0;
     Eventually(
         [&] {
-            for (Window w : TopLevels(display_)) {
+            for (Window w : ClientCandidates(display_)) {
                 XWindowAttributes a;
                 unsigned long owner = 0;
                 if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable) continue;
@@ -97,6 +112,22 @@ Window XSession::FindWindow(pid_t pid, const std::string& wmClass, const std::st
 bool XSession::Exists(Window window) {
     XWindowAttributes a;
     return XGetWindowAttributes(display_, window, &a) != 0;
+}
+
+bool XSession::WindowManagerRuns() {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    Window check = 0;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_),
+                           XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        check = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    // A manager that ended leaves its announcement behind, but not the window it names.
+    return check != 0 && Exists(check);
 }
 
 std::string XSession::Utf8Property(Window window, const char* name) {

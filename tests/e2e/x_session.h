@@ -42,6 +42,8 @@ class XSession {
                       std::chrono::milliseconds limit);
 
     bool Exists(Window window);
+    // True while a window manager that announced itself on the root window runs.
+    bool WindowManagerRuns();
     std::string Utf8Property(Window window, const char* name);
     Point ClientOrigin(Window window);  // the top-left pixel of the client area on the screen
     Point ClientSize(Window window);
