@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/controller_script.h"
 #include "app/replay/input_script.h"
 #include "app/replay/pad_script.h"
 #include "app/replay/picture_files.h"
@@ -31,6 +32,7 @@ struct Options {
     uint64_t frames = 600;
     std::vector<KeyEvent> input;
     std::vector<PadEvent> pads;
+    std::vector<ControllerEvent> controllers;
     uint32_t seed = 1;
     std::string tracePath;
     uint64_t traceFrom = 1;
@@ -93,6 +95,7 @@ int ReadInput(const char* path, Options* o) {
     // Joystick lines first (they leave empty lines, so the key lines keep their numbers).
     std::string text(bytes.begin(), bytes.end()), error_text;
     if (!TakePadLines(&text, &o->pads, &error_text) ||
+        !TakeControllerLines(&text, &o->controllers, &error_text) ||
         !ParseInputScript(text, &o->input, &error_text))
         return Usage(std::string(path) + ": " + error_text);
     return 0;
@@ -118,6 +121,7 @@ int Parse(int argc, char** argv, Options* o) {
             if (!value) return Usage("--input needs a file");
             o->input.clear();
             o->pads.clear();
+            o->controllers.clear();
             if (const int status = ReadInput(value, o)) return status;
         } else if (arg == "--trace-from") {
             if (!Number(value, kFrameLimit, &n) || n == 0)
@@ -187,11 +191,23 @@ int main(int argc, char** argv) {
     headless::SetCalendarTime(static_cast<uint32_t>(options.seed));
 
     // Key and joystick events of frame N arrive before the idle pass that runs it.
-    size_t next = 0, nextPad = 0;
+    size_t next = 0, nextPad = 0, nextController = 0;
+    ScriptedControllers controllers;
     headless::SetIdleHook([&] {
         const unsigned long long coming = headless::PresentCount() + 1;
         for (; nextPad < options.pads.size() && options.pads[nextPad].frame <= coming; ++nextPad)
             ApplyPadEvent(options.pads[nextPad]);
+        for (; nextController < options.controllers.size() &&
+               options.controllers[nextController].frame <= coming;
+             ++nextController) {
+            const ControllerEvent& e = options.controllers[nextController];
+            os::padkeys::PadState pad;
+            bool unplugged = false;
+            if (ApplyControllerEvent(&controllers, e, &pad, &unplugged))
+                headless::SetController(e.controller, pad);
+            else if (unplugged)
+                headless::UnplugController(e.controller);
+        }
         for (; next < options.input.size() && options.input[next].frame <= coming; ++next) {
             const KeyEvent& e = options.input[next];
             if (e.down)

@@ -1,5 +1,6 @@
 #include "platform/common/pad_input.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -13,7 +14,13 @@ struct Pads {
     bool plugged[kSlots] = {};
     padkeys::PadState state[kSlots];
 };
-Pads gPads;
+// A program that never resets the backend still follows the player's setting.
+Pads Fresh(bool enabled) {
+    Pads p;
+    p.mapper.enabled = enabled;
+    return p;
+}
+Pads gPads = Fresh(EnabledBySetting(std::getenv("MILTERRA_PAD_KEYS")));
 
 constexpr intptr_t kRepeated = intptr_t{1} << 30;
 constexpr intptr_t kReleased = (intptr_t{1} << 30) | (intptr_t{1} << 31);
@@ -81,8 +88,7 @@ bool EnabledBySetting(const char* value) {
 }
 
 void Reset(bool enabled) {
-    gPads = Pads{};
-    gPads.mapper.enabled = enabled;
+    gPads = Fresh(enabled);
 }
 
 bool Enabled() {
