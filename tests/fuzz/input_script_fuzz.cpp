@@ -1,7 +1,8 @@
 // libFuzzer target for the replay runner's input script and its number reading. The script is
-// read as the runner reads it: joystick lines taken out first, then the key lines. A script that
-// is taken must give events in frame order, with frames, keys, joysticks and values in their
-// ranges, and written back in its plainest form it must read as the same events; a number is
+// read as the runner reads it: joystick and controller lines taken out first, then the key lines. A
+// script that is taken must give events in frame order, with frames, keys, joysticks and values in
+// their ranges, and written back in its plainest form it must read as the same events; the scripted
+// controllers take every controller event without reading outside their state; a number is
 // taken exactly when it is plain digits within the limit, with the value the digits spell.
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/replay/controller_script.h"
 #include "app/replay/input_script.h"
 #include "app/replay/pad_script.h"
 
@@ -62,7 +64,66 @@ std::string PlainPads(const std::vector<PadEvent>& pads) {
     return plain;
 }
 
+bool SameControllers(const std::vector<ControllerEvent>& a, const std::vector<ControllerEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].frame != b[i].frame || a[i].controller != b[i].controller ||
+            a[i].kind != b[i].kind || a[i].control != b[i].control || a[i].value != b[i].value)
+            return false;
+    return true;
+}
+
+// The controller lines in their plainest form; aborts on an event out of its ranges or order.
+std::string PlainControllers(const std::vector<ControllerEvent>& events) {
+    static const char* const kButtons[] = {"south", "east",  "west",         "north",
+                                           "back",  "start", "leftshoulder", "rightshoulder",
+                                           "up",    "down",  "left",         "right"};
+    static const char* const kAxes[] = {"leftx", "lefty", "lefttrigger", "righttrigger"};
+    std::string plain;
+    ScriptedControllers state;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ControllerEvent& e = events[i];
+        const bool button =
+            e.kind == ControllerEvent::kButtonDown || e.kind == ControllerEvent::kButtonUp;
+        const bool axis = e.kind == ControllerEvent::kAxis;
+        if (e.frame < 1 || e.frame > kFrameLimit || e.controller < 0 || e.controller > 7 ||
+            (button && (e.control < 0 || e.control >= os::padkeys::kButtonCount)) ||
+            (axis && (e.control < 0 || e.control > 3 || e.value < (e.control >= 2 ? 0 : -32768) ||
+                      e.value > 32767)) ||
+            (!axis && e.value != 0) || (i > 0 && events[i - 1].frame > e.frame))
+            std::abort();
+        os::padkeys::PadState pad;
+        bool unplugged = false;
+        ApplyControllerEvent(&state, e, &pad, &unplugged);
+        char line[96];
+        const auto frame = static_cast<unsigned long long>(e.frame);
+        if (button)
+            std::snprintf(line, sizeof line, "%llu PAD%d %s %s\n", frame, e.controller,
+                          kButtons[e.control],
+                          e.kind == ControllerEvent::kButtonDown ? "down" : "up");
+        else if (axis)
+            std::snprintf(line, sizeof line, "%llu PAD%d %s %d\n", frame, e.controller,
+                          kAxes[e.control], e.value);
+        else
+            std::snprintf(line, sizeof line, "%llu PAD%d %s\n", frame, e.controller,
+                          e.kind == ControllerEvent::kPlug ? "plug" : "unplug");
+        plain += line;
+    }
+    return plain;
+}
+
 void CheckScript(std::string text) {
+    std::vector<ControllerEvent> controllers;
+    std::string controllerError;
+    if (!TakeControllerLines(&text, &controllers, &controllerError)) {
+        if (controllerError.rfind("line ", 0) != 0) std::abort();
+        return;
+    }
+    std::string plainControllers = PlainControllers(controllers);
+    std::vector<ControllerEvent> controllersAgain;
+    if (!TakeControllerLines(&plainControllers, &controllersAgain, &controllerError) ||
+        !SameControllers(controllers, controllersAgain))
+        std::abort();
     std::vector<PadEvent> pads;
     std::vector<KeyEvent> events;
     std::string error;
