@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -61,6 +62,37 @@ std::string ReadLine(const std::string& path) {
     return line;
 }
 
+// The present probe, started with `settings`, its first back buffer read and its window found.
+struct ProbeRun {
+    std::string dump, mouse;  // where it writes its back buffer and the clicks it sees
+    std::unique_ptr<ChildProcess> probe;
+    Picture frame;
+    Window window = 0;
+};
+
+void StartProbe(XSession& x, const std::string& name, Environment settings, ProbeRun* run) {
+    const std::string stem = ::testing::TempDir() + name + std::to_string(::getpid());
+    run->dump = stem + ".ppm";
+    run->mouse = stem + ".mouse";
+    std::remove(run->dump.c_str());
+    std::remove(run->mouse.c_str());
+    settings.push_back({"PRESENT_PROBE_DUMP", run->dump});
+    settings.push_back({"PRESENT_PROBE_MOUSE", run->mouse});
+    run->probe = std::make_unique<ChildProcess>(ProgramPath("PRESENT_PROBE_BINARY"), settings);
+    ASSERT_TRUE(
+        Eventually([&] { return !(run->frame = ReadPpm(run->dump)).pixels.empty(); }, kStartLimit))
+        << "no back buffer dump at " << run->dump
+        << (run->probe->Running() ? "" : Ended(*run->probe));
+    std::remove(run->dump.c_str());
+    run->window = x.FindWindow(run->probe->pid(), "present_probe", kTitle, kStartLimit);
+    ASSERT_NE(run->window, 0u) << "the probe's window did not appear";
+    // The engine drew its own 800 x 600 frame; the window shows that, scaled.
+    ASSERT_EQ(run->frame.width, kClientWidth);
+    ASSERT_EQ(run->frame.height, kClientHeight);
+    const std::set<uint32_t> colours(run->frame.pixels.begin(), run->frame.pixels.end());
+    ASSERT_GT(colours.size(), 500u) << "the probe drew too little to compare";
+}
+
 class ScaledWindowTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ScaledWindowTest, ShowsEachFramePixelAsASquareAndTellsClicksInFramePixels) {
@@ -69,26 +101,15 @@ TEST_P(ScaledWindowTest, ShowsEachFramePixelAsASquareAndTellsClicksInFramePixels
     ASSERT_TRUE(x.connected());
     ASSERT_EQ(x.screenWidth(), kScreenWidth) << "the virtual screen has the wrong size";
     ASSERT_EQ(x.screenHeight(), kScreenHeight);
-    const std::string stem = ::testing::TempDir() + "scaled_" + c.name + std::to_string(::getpid());
-    const std::string dump = stem + ".ppm", mouse = stem + ".mouse";
-    std::remove(dump.c_str());
-    std::remove(mouse.c_str());
-    ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"), {{"PRESENT_PROBE_DUMP", dump},
-                                                             {"PRESENT_PROBE_MOUSE", mouse},
-                                                             {"MILTERRA_SCALE", c.scale},
-                                                             {"MILTERRA_PRESENT", c.present},
-                                                             {"MILTERRA_DEPTH", c.depth}});
-    Picture frame;
-    ASSERT_TRUE(Eventually([&] { return !(frame = ReadPpm(dump)).pixels.empty(); }, kStartLimit))
-        << "no back buffer dump at " << dump << (probe.Running() ? "" : Ended(probe));
-    std::remove(dump.c_str());
-    const Window window = x.FindWindow(probe.pid(), "present_probe", kTitle, kStartLimit);
-    ASSERT_NE(window, 0u) << "the probe's window did not appear";
-    // The engine drew its own 800 x 600 frame; the window is that, scaled.
-    ASSERT_EQ(frame.width, kClientWidth);
-    ASSERT_EQ(frame.height, kClientHeight);
-    const std::set<uint32_t> colours(frame.pixels.begin(), frame.pixels.end());
-    ASSERT_GT(colours.size(), 500u) << "the probe drew too little to compare";
+    ProbeRun run;
+    StartProbe(
+        x, std::string("scaled_") + c.name,
+        {{"MILTERRA_SCALE", c.scale}, {"MILTERRA_PRESENT", c.present}, {"MILTERRA_DEPTH", c.depth}},
+        &run);
+    if (HasFatalFailure()) return;
+    const Window window = run.window;
+    const Picture& frame = run.frame;
+    const std::string& mouse = run.mouse;
     const Point size = x.ClientSize(window);
     EXPECT_EQ(size.x, kClientWidth * c.expected);
     EXPECT_EQ(size.y, kClientHeight * c.expected);
@@ -121,7 +142,7 @@ TEST_P(ScaledWindowTest, ShowsEachFramePixelAsASquareAndTellsClicksInFramePixels
         << "the probe saw the click at " << seen;
 
     x.PressKey(window, XK_Escape);
-    EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
+    EXPECT_EQ(run.probe->WaitExit(kExitLimit), 0);
     std::remove(mouse.c_str());
 }
 
@@ -179,24 +200,13 @@ TEST_P(FullScreenTest, FillsTheScreenWithTheAspectKeptAndTellsClicksInFramePixel
     ChildProcess manager("/usr/bin/matchbox-window-manager");
     ASSERT_TRUE(Eventually([&] { return x.WindowManagerRuns(); }, kStartLimit))
         << "the window manager did not start" << (manager.Running() ? "" : Ended(manager));
-    const std::string stem =
-        ::testing::TempDir() + "full_" + GetParam().present + std::to_string(::getpid());
-    const std::string dump = stem + ".ppm", mouse = stem + ".mouse";
-    std::remove(dump.c_str());
-    std::remove(mouse.c_str());
-    ChildProcess probe(ProgramPath("PRESENT_PROBE_BINARY"),
-                       {{"PRESENT_PROBE_DUMP", dump},
-                        {"PRESENT_PROBE_MOUSE", mouse},
-                        {"PRESENT_PROBE_FULLSCREEN", "1"},
-                        {"MILTERRA_PRESENT", GetParam().present}});
-    Picture frame;
-    ASSERT_TRUE(Eventually([&] { return !(frame = ReadPpm(dump)).pixels.empty(); }, kStartLimit))
-        << "no back buffer dump at " << dump << (probe.Running() ? "" : Ended(probe));
-    std::remove(dump.c_str());
-    const Window window = x.FindWindow(probe.pid(), "present_probe", kTitle, kStartLimit);
-    ASSERT_NE(window, 0u) << "the probe's window did not appear";
-    ASSERT_EQ(frame.width, kClientWidth);
-    ASSERT_EQ(frame.height, kClientHeight);
+    ProbeRun run;
+    StartProbe(x, std::string("full_") + GetParam().present,
+               {{"PRESENT_PROBE_FULLSCREEN", "1"}, {"MILTERRA_PRESENT", GetParam().present}}, &run);
+    if (HasFatalFailure()) return;
+    const Window window = run.window;
+    const Picture& frame = run.frame;
+    const std::string& mouse = run.mouse;
     std::string difference;
     Eventually(
         [&] {
@@ -222,7 +232,7 @@ TEST_P(FullScreenTest, FillsTheScreenWithTheAspectKeptAndTellsClicksInFramePixel
     EXPECT_EQ(seen, "400 300");
 
     x.PressKey(window, XK_Escape);
-    EXPECT_EQ(probe.WaitExit(kExitLimit), 0);
+    EXPECT_EQ(run.probe->WaitExit(kExitLimit), 0);
     std::remove(mouse.c_str());
 }
 
