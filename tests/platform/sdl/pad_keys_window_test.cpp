@@ -42,9 +42,8 @@ TEST(PadKeysWindowTest, VirtualControllerGivesKeysAndTheJoystickServiceReadsItTo
     os::ShowWindow(os::SW_SHOWNORMAL);
     ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER)) << "controllers were not started";
 
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     ASSERT_TRUE(SDL_IsGameController(index)) << "no controller mapping for the virtual pad";
     SDL_Joystick* pad = SDL_JoystickOpen(index);
