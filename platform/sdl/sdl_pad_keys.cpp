@@ -75,8 +75,12 @@ void StartPadKeys() {
 }
 
 void StopPadKeys() {
-    for (int i = 0; i < padinput::kSlots; ++i)
-        if (gControllers[i]) Close(i);
+    // The window is going: its keys need no messages any more.
+    for (SDL_GameController*& c : gControllers) {
+        if (c) SDL_GameControllerClose(c);
+        c = nullptr;
+    }
+    padinput::Reset(padinput::Enabled());
 }
 
 void PadEvent(const SDL_Event& e) {
