@@ -49,6 +49,7 @@ class WindowScaleTest : public ::testing::Test {
         for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
         ASSERT_NE(window, nullptr);
         SDL_GetWindowSize(window, &width, &height);
+        sdlWindow = window;
     }
     void TearDown() override {
         os::DestroyWindow();
@@ -56,6 +57,7 @@ class WindowScaleTest : public ::testing::Test {
     }
     os::Rect client;
     int width = 0, height = 0;
+    SDL_Window* sdlWindow = nullptr;
 };
 
 TEST_F(WindowScaleTest, ClientStays800By600WhileTheWindowIsTwiceAsLarge) {
@@ -101,6 +103,23 @@ TEST_F(WindowScaleTest, SettingThePointerPutsItOnTheFirstWindowPixelOfThatClient
     ASSERT_TRUE(os::GetCursorPos(&x, &y));
     EXPECT_EQ(x, client.left + 100);
     EXPECT_EQ(y, client.top + 250);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowScaleTest, ConfiningTheCursorToClientPixelsConfinesItToTheirWindowPixels) {
+    const os::Rect area{client.left + 10, client.top + 20, client.left + 800, client.top + 600};
+    os::ClipCursor(&area);
+    const SDL_Rect* r = SDL_GetWindowMouseRect(sdlWindow);
+    ASSERT_NE(r, nullptr) << "the cursor was not confined";
+    EXPECT_EQ(r->x, 20);
+    EXPECT_EQ(r->y, 40);
+    EXPECT_EQ(r->w, 1580);
+    EXPECT_EQ(r->h, 1160);
+    os::ClipCursor(nullptr);
+    EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
 }
 
 }  // namespace
