@@ -10,24 +10,14 @@ namespace {
 
 using Words = std::vector<std::string_view>;
 
-Words Split(std::string_view line) {
-    Words words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-// "KEY down|up" after the frame number.
+// "KEY down|up [alt]" after the frame number.
 bool KeyLine(uint64_t frame, const Words& words, std::vector<KeyEvent>* events) {
-    if (words.size() != 2 || (words[1] != "down" && words[1] != "up")) return false;
+    if (words.size() < 2 || words.size() > 3 || (words[1] != "down" && words[1] != "up"))
+        return false;
+    if (words.size() == 3 && words[2] != "alt") return false;
     const int vk = VirtualKeyByName(std::string(words[0]));
     if (vk == 0) return false;
-    events->push_back(KeyEvent{frame, vk, words[1] == "down"});
+    events->push_back(KeyEvent{frame, vk, words[1] == "down", words.size() == 3});
     return true;
 }
 
@@ -38,7 +28,7 @@ struct LineKind {
     bool (*read)(uint64_t frame, const Words& words, std::vector<KeyEvent>* events);
 };
 constexpr LineKind kLineKinds[] = {
-    {"FRAME KEY down|up", KeyLine},
+    {"FRAME KEY down|up [alt]", KeyLine},
 };
 
 std::string Expected() {
@@ -51,6 +41,18 @@ std::string Expected() {
 }
 
 }  // namespace
+
+std::vector<std::string_view> ScriptWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
 
 bool ParseCount(std::string_view text, uint64_t limit, uint64_t* value) {
     if (text.empty()) return false;
@@ -97,7 +99,7 @@ bool ParseInputScript(const std::string& text, std::vector<KeyEvent>* events, st
         ++number;
         if (const size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
-        const Words words = Split(line);
+        const Words words = ScriptWords(line);
         if (words.empty()) continue;  // blank or comment
         const std::string where = "line " + std::to_string(number) + ": ";
         uint64_t frame = 0;

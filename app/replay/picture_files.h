@@ -1,4 +1,4 @@
-// Frames written as pictures: 24-bit BMP, or PNG when the name ends in ".png".
+// Frames written as pictures: 24-bit BMP, or compressed PNG when the name ends in ".png".
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,4 +7,3 @@
 // `rgb` holds width * height pixels 0x00RRGGBB, rows top-down.
 bool WritePicture(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 bool WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);

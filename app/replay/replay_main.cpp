@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/replay/input_script.h"
 #include "app/replay/pad_script.h"
 #include "app/replay/picture_files.h"
+#include "app/replay/seed_line.h"
 #include "app/replay/sound_file.h"
 #include "app/replay/trace_writer.h"
 #include "app/showcase/showcase.h"
@@ -34,13 +36,13 @@ struct Options {
     std::vector<PadEvent> pads;
     std::vector<ControllerEvent> controllers;
     uint32_t seed = 1;
+    bool seedGiven = false;              // by --seed, which wins over the script's seed line
+    std::optional<uint32_t> scriptSeed;  // the input script's seed line
     std::string tracePath;
     uint64_t traceFrom = 1;
     std::map<uint64_t, std::vector<std::string>> shots;
     std::string soundPath;
 };
-
-constexpr uint64_t kSeedLimit = 4294967295u;  // the calendar clock's seconds are 32 bits
 
 int Usage(const std::string& why) {
     std::fprintf(
@@ -50,10 +52,12 @@ int Usage(const std::string& why) {
         "[--seed N] [--trace FILE] [--shot N:FILE]... [--trace-from N] [--sound FILE]\n"
         "  --program    what to run: the game (default) or the engine's showcase\n"
         "  --frames N   frames to run, 0 to %llu (default 600)\n"
-        "  --input FILE events, one a line: FRAME KEY down|up, FRAME JOYn plug|unplug,\n"
-        "               FRAME JOYn X|Y VALUE, FRAME JOYn Bk down|up ('#' starts a comment)\n"
+        "  --input FILE events, one a line: FRAME KEY down|up [alt], FRAME JOYn plug|unplug,\n"
+        "               FRAME JOYn X|Y VALUE, FRAME JOYn Bk down|up; and seed N, the seed of a\n"
+        "               recorded session ('#' starts a comment)\n"
         "  --seed N     the calendar time the random numbers are seeded from, 0 to %llu "
-        "(default 1)\n"
+        "(default 1,\n"
+        "               or the input's seed line)\n"
         "  --trace FILE one JSON object per frame\n"
         "  --shot N:FILE the frame presented at frame N (1 to %llu), BMP or, for a .png "
         "name, PNG\n"
@@ -92,9 +96,11 @@ int ReadInput(const char* path, Options* o) {
         case os::FileReadStatus::Unreadable:
             return Usage(name + ": " + std::strerror(error));
     }
-    // Joystick lines first (they leave empty lines, so the key lines keep their numbers).
+    // The seed, joystick and controller lines first (they leave empty lines, so the key lines
+    // keep their numbers).
     std::string text(bytes.begin(), bytes.end()), error_text;
-    if (!TakePadLines(&text, &o->pads, &error_text) ||
+    if (!TakeSeedLine(&text, &o->scriptSeed, &error_text) ||
+        !TakePadLines(&text, &o->pads, &error_text) ||
         !TakeControllerLines(&text, &o->controllers, &error_text) ||
         !ParseInputScript(text, &o->input, &error_text))
         return Usage(std::string(path) + ": " + error_text);
@@ -117,11 +123,13 @@ int Parse(int argc, char** argv, Options* o) {
         } else if (arg == "--seed") {
             if (!Number(value, kSeedLimit, &n)) return Usage(Range("--seed", 0, kSeedLimit));
             o->seed = static_cast<uint32_t>(n);
+            o->seedGiven = true;
         } else if (arg == "--input") {
             if (!value) return Usage("--input needs a file");
             o->input.clear();
             o->pads.clear();
             o->controllers.clear();
+            o->scriptSeed.reset();
             if (const int status = ReadInput(value, o)) return status;
         } else if (arg == "--trace-from") {
             if (!Number(value, kFrameLimit, &n) || n == 0)
@@ -144,6 +152,7 @@ int Parse(int argc, char** argv, Options* o) {
         }
         ++i;
     }
+    if (!o->seedGiven && o->scriptSeed) o->seed = *o->scriptSeed;
     return 0;
 }
 
@@ -211,9 +220,9 @@ int main(int argc, char** argv) {
         for (; next < options.input.size() && options.input[next].frame <= coming; ++next) {
             const KeyEvent& e = options.input[next];
             if (e.down)
-                headless::PressKey(e.virtualKey);
+                headless::PressKey(e.virtualKey, e.alt);
             else
-                headless::ReleaseKey(e.virtualKey);
+                headless::ReleaseKey(e.virtualKey, e.alt);
         }
     });
 

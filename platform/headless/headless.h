@@ -24,9 +24,10 @@ void SetCalendarTime(uint32_t seconds);  // what the calendar clock answers (def
 std::vector<uint32_t> Sleeps();
 uint64_t SleepCount();
 
-// Posts the key messages the real backend would produce.
-void PressKey(int vk);
-void ReleaseKey(int vk);
+// Posts the key messages the real backend would produce; `alt`: as with Alt held, the system key
+// messages (Alt and F10 are system keys in any case).
+void PressKey(int vk, bool alt = false);
+void ReleaseKey(int vk, bool alt = false);
 // Scripted game controllers (slots 0 … 7) acting as the game's keys, as the real backend's
 // do; the mapping is on unless MILTERRA_PAD_KEYS turned it off when Reset ran.
 void SetController(int slot, const os::padkeys::PadState& state);

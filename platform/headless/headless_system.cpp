@@ -59,9 +59,10 @@ uint64_t SleepCount() {
 }
 
 namespace {
-intptr_t KeyParam(int vk, bool up) {
+intptr_t KeyParam(int vk, bool up, bool alt) {
     intptr_t l = 1 | (static_cast<intptr_t>(vk & 0xFF) << 16);
     if (up) l |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
+    if (alt) l |= intptr_t{1} << 29;
     return l;
 }
 bool IsSystemKey(int vk) {
@@ -69,14 +70,14 @@ bool IsSystemKey(int vk) {
 }
 }  // namespace
 
-void PressKey(int vk) {
-    os::padinput::PostKeyboardKey(IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN,
-                                  static_cast<uintptr_t>(vk), KeyParam(vk, false));
+void PressKey(int vk, bool alt) {
+    os::padinput::PostKeyboardKey(alt || IsSystemKey(vk) ? os::WM_SYSKEYDOWN : os::WM_KEYDOWN,
+                                  static_cast<uintptr_t>(vk), KeyParam(vk, false, alt));
 }
 
-void ReleaseKey(int vk) {
-    os::padinput::PostKeyboardKey(IsSystemKey(vk) ? os::WM_SYSKEYUP : os::WM_KEYUP,
-                                  static_cast<uintptr_t>(vk), KeyParam(vk, true));
+void ReleaseKey(int vk, bool alt) {
+    os::padinput::PostKeyboardKey(alt || IsSystemKey(vk) ? os::WM_SYSKEYUP : os::WM_KEYUP,
+                                  static_cast<uintptr_t>(vk), KeyParam(vk, true, alt));
 }
 
 void SetController(int slot, const os::padkeys::PadState& state) {

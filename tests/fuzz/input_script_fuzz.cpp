@@ -1,12 +1,15 @@
 // libFuzzer target for the replay runner's input script and its number reading. The script is
-// read as the runner reads it: joystick and controller lines taken out first, then the key lines. A
-// script that is taken must give events in frame order, with frames, keys, joysticks and values in
-// their ranges, and written back in its plainest form it must read as the same events; the scripted
-// controllers take every controller event without reading outside their state; a number is
+// read as the runner reads it: the seed line, joystick and controller lines taken out first, then
+// the key lines. A script that is taken must give events in frame order, with frames, keys,
+// joysticks and values in their ranges, and written back in its plainest form it must read as the
+// same events; the scripted controllers take every controller event without reading outside
+// their state; a number is
 // taken exactly when it is plain digits within the limit, with the value the digits spell.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "app/replay/controller_script.h"
 #include "app/replay/input_script.h"
 #include "app/replay/pad_script.h"
+#include "app/replay/seed_line.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ bool SameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) 
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].frame != b[i].frame || a[i].virtualKey != b[i].virtualKey ||
-            a[i].down != b[i].down)
+            a[i].down != b[i].down || a[i].alt != b[i].alt)
             return false;
     return true;
 }
@@ -127,6 +131,20 @@ void CheckScript(std::string text) {
     std::vector<PadEvent> pads;
     std::vector<KeyEvent> events;
     std::string error;
+    std::optional<uint32_t> seed;
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!TakeSeedLine(&text, &seed, &error)) {
+        if (error.rfind("line ", 0) != 0) std::abort();
+        return;
+    }
+    // Taking the seed line keeps every other line where it was.
+    if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) != lines) std::abort();
+    if (seed) {
+        std::string plainSeed = "seed " + std::to_string(*seed) + "\n";
+        std::optional<uint32_t> again;
+        if (!TakeSeedLine(&plainSeed, &again, &error) || again != seed || plainSeed != "\n")
+            std::abort();
+    }
     if (!TakePadLines(&text, &pads, &error)) {
         if (error.rfind("line ", 0) != 0) std::abort();
         return;
@@ -145,9 +163,9 @@ void CheckScript(std::string text) {
             (i > 0 && events[i - 1].frame > e.frame))
             std::abort();
         char line[64];
-        std::snprintf(line, sizeof line, "%llu 0x%02X %s\n",
+        std::snprintf(line, sizeof line, "%llu 0x%02X %s%s\n",
                       static_cast<unsigned long long>(e.frame), e.virtualKey,
-                      e.down ? "down" : "up");
+                      e.down ? "down" : "up", e.alt ? " alt" : "");
         plain += line;
     }
     std::vector<KeyEvent> again;

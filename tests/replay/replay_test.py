@@ -142,6 +142,33 @@ class InterfaceTest(ReplayCase):
         b = Run(self.dir, 300, inputs, ["--seed", "7"]).frames
         self.assertEqual(a, b)
 
+    def test_a_seed_line_starts_the_run_from_its_seed_and_seed_wins_over_it(self):
+        self.bundled_world()
+        with open(os.path.join(os.path.dirname(__file__), "boss_run.input")) as f:
+            walk = "".join(line for line in f if not line.strip() or line.split()[0] == "#"
+                           or int(line.split()[0]) <= 300)
+        # The walk meets random choices within 300 frames: the seed shows in the trace.
+        one = Run(self.dir, 300, walk, ["--seed", "1"]).frames
+        two = Run(self.dir, 300, walk, ["--seed", "2"]).frames
+        self.assertNotEqual(one, two)
+        self.assertEqual(self.run_game(300, "seed 2 # recorded\n" + walk).frames, two)
+        self.assertEqual(self.run_game(300, walk + "seed 2\n").frames, two)
+        self.assertEqual(self.run_game(300, "seed 2\n" + walk, ["--seed", "1"]).frames, one)
+
+    def test_malformed_seed_lines_and_system_key_lines_are_refused_by_line(self):
+        for text, line in (("seed\n", 1), ("seed x\n", 1), ("seed 4294967296\n", 1), ("seed 1 2\n", 1),
+                           ("seed -1\n", 1), ("seed 1\n3 LEFT down\nseed 1\n", 3),
+                           ("# c\n3 LEFT down ctrl\n", 2), ("3 LEFT down alt alt\n", 1)):
+            run = Run(self.dir, 5, text)
+            self.assertEqual(run.result.returncode, 2, text)
+            self.assertIn("line %d" % line, run.result.stderr, text)
+
+    def test_a_key_line_with_alt_sends_a_system_key_that_the_game_swallows(self):
+        self.bundled_world()
+        # Esc ends the run on its key-down; as a system key (Alt held) it is dropped.
+        self.assertEqual(len(self.run_game(60, "10 ESCAPE down\n").frames), 9)
+        self.assertEqual(len(self.run_game(60, "10 ESCAPE down alt\n12 ESCAPE up alt\n").frames), 60)
+
     def test_shots_are_written_as_bmp_and_png(self):
         self.bundled_world()
         bmp, png = os.path.join(self.dir, "f.bmp"), os.path.join(self.dir, "f.png")
@@ -149,6 +176,7 @@ class InterfaceTest(ReplayCase):
         a, b = pictures.read_bmp(bmp), pictures.read_png(png)
         self.assertEqual((a[0], a[1]), (800, 600))
         self.assertEqual(a, b)
+        self.assertLess(os.path.getsize(png), os.path.getsize(bmp) // 4)  # compressed
 
     def test_missing_pictures_are_counted_as_errors(self):
         self.world()
