@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/win_constants.h"
@@ -67,16 +68,19 @@ bool ParseCount(std::string_view text, uint64_t limit, uint64_t* value) {
     return true;
 }
 
+namespace {
+struct Named {
+    const char* name;
+    int vk;
+};
+constexpr Named kNamedKeys[] = {{"LEFT", os::VK_LEFT},     {"RIGHT", os::VK_RIGHT},
+                                {"UP", os::VK_UP},         {"DOWN", os::VK_DOWN},
+                                {"ESCAPE", os::VK_ESCAPE}, {"RETURN", os::VK_RETURN},
+                                {"SPACE", os::VK_SPACE}};
+}  // namespace
+
 int VirtualKeyByName(const std::string& name) {
-    struct Named {
-        const char* name;
-        int vk;
-    };
-    static const Named named[] = {{"LEFT", os::VK_LEFT},     {"RIGHT", os::VK_RIGHT},
-                                  {"UP", os::VK_UP},         {"DOWN", os::VK_DOWN},
-                                  {"ESCAPE", os::VK_ESCAPE}, {"RETURN", os::VK_RETURN},
-                                  {"SPACE", os::VK_SPACE}};
-    for (const Named& n : named)
+    for (const Named& n : kNamedKeys)
         if (name == n.name) return n.vk;
     if (name.size() == 1) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -87,6 +91,16 @@ int VirtualKeyByName(const std::string& name) {
         std::isxdigit(static_cast<unsigned char>(name[3])))
         return static_cast<int>(std::strtol(name.c_str() + 2, nullptr, 16));
     return 0;
+}
+
+std::string VirtualKeyName(int vk) {
+    for (const Named& n : kNamedKeys)
+        if (vk == n.vk) return n.name;
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return std::string(1, static_cast<char>(vk));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", vk & 0xFF);
+    return hex;
 }
 
 bool ParseInputScript(const std::string& text, std::vector<KeyEvent>* events, std::string* error) {

@@ -34,3 +34,5 @@ bool ParseCount(std::string_view text, uint64_t limit, uint64_t* value);
 bool ParseInputScript(const std::string& text, std::vector<KeyEvent>* events, std::string* error);
 // LEFT, RIGHT, UP, DOWN, B, C, V, ESCAPE, RETURN, SPACE, a letter or digit, or 0xNN; 0 if none.
 int VirtualKeyByName(const std::string& name);
+// The name VirtualKeyByName reads back as `vk` (1 to 255): a word above, or 0xNN.
+std::string VirtualKeyName(int vk);

@@ -14,6 +14,7 @@
 #include "platform/common/opaque_spans.h"
 #include "platform/common/scaled_blit.h"
 #include "platform/common/surface.h"
+#include "platform/common/window_core.h"
 #include "platform/testing.h"
 
 namespace os {
@@ -311,6 +312,7 @@ HRESULT Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect
         } else {
             GetClientRect(&to);
         }
+        core::CountPresent();
         backend::Present(*src, from, to);
         return DD_OK;
     }

@@ -47,6 +47,7 @@ bool Dequeue(Message* msg) {
         *msg = gQueue.front();
         gQueue.pop_front();
         TrackKey(*msg);
+        TellKeyMessage(*msg);
         return true;
     }
     if (gQuitPosted) {

@@ -17,6 +17,12 @@ void Reset();
 // Records a key's state without a message (focus loss releases every key).
 void ReleaseAllKeys();
 
+// For a session's recording (session_record.cpp): a key message taken from the queue, a present,
+// and a calendar reading (returned unchanged).
+void TellKeyMessage(const Message& msg);
+void CountPresent();
+uint32_t NoteCalendarTime(uint32_t seconds);
+
 }  // namespace os::core
 
 namespace os::core {

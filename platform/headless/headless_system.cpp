@@ -206,7 +206,7 @@ uint32_t WaitForClock(uint32_t since, uint32_t span) {
 }
 
 uint32_t CalendarTime() {
-    return gCalendarTime;
+    return core::NoteCalendarTime(gCalendarTime);
 }
 void TimeBeginPeriod(uint32_t) {}
 void TimeEndPeriod(uint32_t) {}

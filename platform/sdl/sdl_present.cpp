@@ -13,6 +13,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/pixel_convert.h"
 #include "platform/common/surface.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/system.h"
 
@@ -207,6 +208,7 @@ void PresentToTexture(const Surface& source, const Rect& srcRect, const Rect& ds
 }  // namespace
 
 void Present(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
+    sdl::TakeAskedScreenshot(source, srcRect);
     if (!gState.window) return;
     const int w = srcRect.right - srcRect.left, h = srcRect.bottom - srcRect.top;
     if (w <= 0 || h <= 0) return;

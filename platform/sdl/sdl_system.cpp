@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/common/encoding.h"
+#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/system.h"
 
@@ -67,7 +68,7 @@ void Sleep(uint32_t ms) {
 }
 
 uint32_t CalendarTime() {
-    return static_cast<uint32_t>(::time(nullptr));
+    return core::NoteCalendarTime(static_cast<uint32_t>(::time(nullptr)));
 }
 
 // The clock is read with nanosecond resolution; what a finer timer period buys is sleeps that end

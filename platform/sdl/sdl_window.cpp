@@ -12,6 +12,7 @@
 #include "platform/common/pad_input.h"
 #include "platform/common/window_core.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace os {
@@ -82,6 +83,7 @@ void PostKey(const SDL_KeyboardEvent& e) {
     const int vk = VirtualKeyOf(e.keysym);
     if (vk == 0) return;
     const bool down = e.type == SDL_KEYDOWN;
+    if (vk == VK_F12 && down && !e.repeat) AskForScreenshot();  // and the key goes on as ever
     const bool alt = (SDL_GetModState() & KMOD_ALT) != 0 || vk == VK_MENU;
     intptr_t l = 1 | (static_cast<intptr_t>(e.keysym.scancode & 0xFF) << 16);
     if (alt) l |= kAltHeld;

@@ -162,10 +162,11 @@ void CheckScript(std::string text) {
         if (e.frame < 1 || e.frame > kFrameLimit || e.virtualKey < 1 || e.virtualKey > 255 ||
             (i > 0 && events[i - 1].frame > e.frame))
             std::abort();
+        // Written as a recording writes it: keys by name where they have one.
         char line[64];
-        std::snprintf(line, sizeof line, "%llu 0x%02X %s%s\n",
-                      static_cast<unsigned long long>(e.frame), e.virtualKey,
-                      e.down ? "down" : "up", e.alt ? " alt" : "");
+        std::snprintf(line, sizeof line, "%llu %s %s%s\n", static_cast<unsigned long long>(e.frame),
+                      VirtualKeyName(e.virtualKey).c_str(), e.down ? "down" : "up",
+                      e.alt ? " alt" : "");
         plain += line;
     }
     std::vector<KeyEvent> again;

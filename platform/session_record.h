@@ -1,0 +1,27 @@
+// What a recording of a session needs from the platform: every key message taken from the queue
+// for the window procedure, with the frame before which it arrives, and the first calendar time
+// the program read (the seed of its random numbers).
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace os {
+
+struct KeyMessageRecord {
+    uint64_t frame;  // frames count from 1: the presents so far, plus one
+    int virtualKey;
+    bool down;
+    bool alt;  // sent with Alt held (a system key)
+};
+
+// Told of every WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP as it is taken from the queue.
+// An empty observer is told nothing.
+void SetKeyMessageObserver(std::function<void(const KeyMessageRecord&)> observer);
+
+// Frames presented so far (each present of the back buffer into the window counts).
+uint64_t PresentCount();
+
+// The first answer of CalendarTime; false while it has not been read.
+bool FirstCalendarTime(uint32_t* seconds);
+
+}  // namespace os
