@@ -21,6 +21,8 @@ void WaitVerticalBlank();
 // Exclusive full-screen display of this size and depth; false when the mode is not offered.
 bool EnterFullscreenMode(int width, int height, int bitsPerPixel);
 void LeaveFullscreenMode();
+// Keeps the desktop's screen saver from starting (true) or lets it start again (false).
+void HoldOffScreenSaver(bool hold);
 
 // The sound output in this format, not yet taking samples; `periodFrames` is how many frames it
 // asks for at a time. False, with the reason in `why`, when there is no device.

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/common/backend.h"
 #include "platform/common/midi_sequencer.h"
 #include "platform/testing.h"
 
@@ -13,6 +14,7 @@ WindowClass gClass;
 std::string gClassName;
 std::deque<Message> gQueue;
 bool gQuitPosted = false;
+bool gScreenSaverLetGo = false;  // DefWindowProc was given the screen saver's start
 int gQuitCode = 0;
 uint8_t gKeys[256] = {};  // bit 0x80 down, bit 0x01 toggled
 
@@ -74,6 +76,16 @@ void ReleaseAllKeys() {
     for (uint8_t& k : gKeys) k &= static_cast<uint8_t>(~0x80);
 }
 
+void FocusChanged(bool focused) {
+    if (!focused) {
+        backend::HoldOffScreenSaver(false);
+        return;
+    }
+    gScreenSaverLetGo = false;
+    Send(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    backend::HoldOffScreenSaver(!gScreenSaverLetGo);
+}
+
 }  // namespace core
 
 bool RegisterClass(const WindowClass& cls) {
@@ -110,9 +122,12 @@ intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) core::Send(WM_CLOSE, 0, 0);
-            // The default lets the screen saver start; the desktop's own saver is not ours to
-            // start, so the request is only told to the observer.
-            if ((wParam & 0xFFF0) == SC_SCREENSAVE) testing::Observe("DefWindowProc SC_SCREENSAVE");
+            // The default lets the screen saver start: the desktop's own saver starts when its
+            // time comes, which is not ours to decide.
+            if ((wParam & 0xFFF0) == SC_SCREENSAVE) {
+                gScreenSaverLetGo = true;
+                testing::Observe("DefWindowProc SC_SCREENSAVE");
+            }
             return 0;
         case WM_SETCURSOR:
             SetCursor(true);

@@ -23,6 +23,11 @@ void TellKeyMessage(const Message& msg);
 void CountPresent();
 uint32_t NoteCalendarTime(uint32_t seconds);
 
+// The window gained or lost the keyboard focus. While it has the focus, the screen saver's start
+// is put to the window procedure as WM_SYSCOMMAND SC_SCREENSAVE: refused there, it is held off
+// until the focus goes; left to DefWindowProc, it may start. Without the focus it may start.
+void FocusChanged(bool focused);
+
 }  // namespace os::core
 
 namespace os::core {

@@ -83,6 +83,9 @@ struct Frame {
 };
 const Frame& LastPresentedFrame();
 uint64_t PresentCount();
+// Whether the platform holds the screen saver off (the window has the focus and its procedure
+// refused the saver's start).
+bool ScreenSaverHeld();
 int VerticalBlankWaits();
 
 // The scripted joysticks 0 and 1, both unplugged at start. Axes are 0 … 65535, bit n of the

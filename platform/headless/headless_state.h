@@ -53,6 +53,7 @@ struct State {
     bool frameStale = false;
     uint64_t presents = 0;
     int vblankWaits = 0;
+    bool screenSaverHeld = false;
     JoystickState joysticks[2];
     int joystickRescans = 0;
     SoundState sound;

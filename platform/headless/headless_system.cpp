@@ -172,6 +172,9 @@ const Frame& LastPresentedFrame() {
 uint64_t PresentCount() {
     return gState.presents;
 }
+bool ScreenSaverHeld() {
+    return gState.screenSaverHeld;
+}
 int VerticalBlankWaits() {
     return gState.vblankWaits;
 }
@@ -281,6 +284,10 @@ bool EnterFullscreenMode(int, int, int) {
     return true;
 }
 void LeaveFullscreenMode() {}
+
+void HoldOffScreenSaver(bool hold) {
+    gState.screenSaverHeld = hold;
+}
 
 }  // namespace backend
 }  // namespace os

@@ -37,6 +37,9 @@ bool EnsureVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The screen saver is held off only while the window has the focus (core::FocusChanged), not
+    // by SDL for the whole run.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window surface is always SDL's plain one in shared memory: asked for it, SDL would
     // otherwise open a GL context of its own to find out whether a texture would do better.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -117,6 +120,7 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            core::FocusChanged(true);
             PostMessage(WM_ACTIVATEAPP, 1, 0);
             padinput::Focus(true);
             break;
@@ -128,6 +132,7 @@ void PostWindowEvent(const SDL_WindowEvent& e) {
                                 static_cast<uintptr_t>(vk),
                                 (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
             padinput::Focus(false);
+            core::FocusChanged(false);
             PostMessage(WM_ACTIVATEAPP, 0, 0);
             break;
         case SDL_WINDOWEVENT_CLOSE:

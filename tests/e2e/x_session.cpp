@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -259,6 +260,27 @@ Window XSession::CreateCover(Point at, Point size) {
     XMapRaised(display_, w);
     XSync(display_, False);
     return w;
+}
+
+void XSession::Focus(Window window) {
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void XSession::SetScreenSaverTimeout(int seconds) {
+    XSetScreenSaver(display_, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(display_, False);
+}
+
+bool XSession::ScreenSaverRunning() {
+    int event = 0, error = 0;
+    if (!XScreenSaverQueryExtension(display_, &event, &error)) return false;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (!info) return false;
+    const bool on = XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info) &&
+                    info->state == ScreenSaverOn;
+    XFree(info);
+    return on;
 }
 
 bool XSession::StackedAbove(Window upper, Window lower) {

@@ -72,6 +72,13 @@ class XSession {
     // True when `upper` is above `lower` among the top-level windows.
     bool StackedAbove(Window upper, Window lower);
 
+    // Gives `window` the keyboard focus (a mapped window).
+    void Focus(Window window);
+    // The server's screen saver starts after `seconds` without input; -1 restores its default.
+    void SetScreenSaverTimeout(int seconds);
+    // True while the server's screen saver is on.
+    bool ScreenSaverRunning();
+
   private:
     _XDisplay* display_ = nullptr;
 };
