@@ -52,19 +52,23 @@ def read_bmp(path):
     return width, height, pixels
 
 
-def write_png(path, width, height, pixels):
+def write_png(path, width, height, pixels, alpha=None):
+    """RGB, or with `alpha` (a list of 0..255, one per pixel) RGBA."""
     raw = bytearray()
     for y in range(height):
         raw.append(0)
-        for p in pixels[y * width:(y + 1) * width]:
+        for x in range(y * width, (y + 1) * width):
+            p = pixels[x]
             raw += bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255))
+            if alpha is not None:
+                raw.append(alpha[x])
 
     def chunk(kind, payload):
         return (struct.pack(">I", len(payload)) + kind + payload
                 + struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF))
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2 if alpha is None else 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
