@@ -43,7 +43,14 @@ done
 
 # The launcher passes options on, and a recording named relatively lands where it was started
 # (here without a display: the game refuses to start, after opening its recording).
-"$prefix/bin/milterra" --help | grep -q -- "--record FILE" || fail "--help says nothing of --record"
+help=$("$prefix/bin/milterra" --help)
+[[ $help == *"--record FILE"*"MILTERRA_RECORD=FILE"* ]] || fail "--help says nothing of --record"
+status=0
+"$prefix/bin/milterra" --bogus 2>/dev/null || status=$?
+((status == 2)) || fail "an unknown option gave status $status, not 2"
+status=0
+"$prefix/bin/milterra" --record 2>/dev/null || status=$?
+((status == 2)) || fail "--record without a file gave status $status, not 2"
 started=$(mktemp -d)
 (cd "$started" && env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/milterra" --record rel.txt \
   >/dev/null 2>&1) && fail "the game started without a display"
