@@ -1,6 +1,7 @@
 // PNG files through libpng's whole-picture writer. Its fast setting is taken: measured on a
-// frame of the game it compresses as well as the default (64 KB against 1.4 MB stored) in a
-// quarter of the time, short enough that a screenshot does not stall the frame it is taken in.
+// frame of the game (bench/screenshot_bench) it compresses within 1% of the default (64 KB
+// against 1.44 MB stored) in a third of the time (10 ms against 32 ms), short enough that a
+// screenshot barely stalls the frame it is taken in.
 #include "platform/png_file.h"
 
 #include <fcntl.h>
