@@ -49,6 +49,8 @@ extern State gState;
 
 // SDL's video subsystem, started on first use.
 bool EnsureVideo();
+// On an X server, a lost connection ends the program at once (see sdl_display_loss.cpp).
+void EndWhenDisplayIsLost();
 // Decides the present path for the new, still hidden window; makes the texture path's renderer.
 void ChoosePresentPath();
 // Answers requests of a second copy of the program (called while pumping events).

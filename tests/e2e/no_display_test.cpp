@@ -1,5 +1,13 @@
 // Started where there is no display, the game says so in one line and ends with 1 instead of
-// running unseen; a driver asked for by name is still used.
+// running unseen; a driver asked for by name is still used; a display that goes away under the
+// running game ends it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,6 +39,71 @@ TEST(NoDisplayTest, AnOffscreenDriverAskedForByNameIsUsed) {
     EXPECT_FALSE(game.WaitExit(std::chrono::milliseconds(1500)).has_value())
         << "ended: " << Read(errors);
     EXPECT_EQ(Read(errors).find("no display"), std::string::npos);
+}
+
+// An X server of the test's own on a free display, stopped when the test says so.
+class OwnServer {
+  public:
+    OwnServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);  // it reports each display it passes
+            if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        pollfd waiting{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&waiting, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~OwnServer() { Stop(); }
+    const std::string& display() const { return display_; }
+    void Stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+TEST(NoDisplayTest, WhenTheDisplayGoesAwayTheGameSaysSoAndEnds) {
+    OwnServer server;
+    ASSERT_FALSE(server.display().empty()) << "no X server of the test's own started";
+    const std::string errors = ::testing::TempDir() + "lost_display_errors.txt";
+    ChildProcess game(
+        ProgramPath("MILTERRA_BINARY"),
+        {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+        std::nullopt, errors);
+    {  // the game's window shows on the test's own server; the test lets go of it before it stops
+        const char* before = std::getenv("DISPLAY");
+        const std::string saved = before ? before : "";
+        ::setenv("DISPLAY", server.display().c_str(), 1);
+        XSession x;
+        ::setenv("DISPLAY", saved.c_str(), 1);
+        ASSERT_TRUE(x.connected());
+        ASSERT_NE(x.FindWindow(game.pid(), kGameClass, kTitle, kStartLimit), 0u)
+            << "the game's window did not appear" << (game.Running() ? "" : Ended(game)) << "; "
+            << Read(errors);
+    }
+    server.Stop();
+    EXPECT_EQ(game.WaitExit(kExitLimit), 1) << Read(errors);
+    EXPECT_NE(Read(errors).find("display lost: the X server went away; the program ends\n"),
+              std::string::npos)
+        << Read(errors);
 }
 
 }  // namespace
