@@ -84,7 +84,9 @@ class MessageBoxTest : public ::testing::Test {
         x.PressKey(window, XK_Escape);
         EXPECT_EQ(game->WaitExit(kExitLimit), 0);
         const std::vector<std::string> lines = ErrorLines();
-        ASSERT_EQ(lines.size(), 2u) << "the terminal got more than the two lines";
+        std::string all;
+        for (const std::string& line : lines) all += "\n  " + line;
+        ASSERT_EQ(lines.size(), 2u) << "the terminal got more than the two lines:" << all;
         EXPECT_EQ(lines[0],
                   "picture not loaded: " + (folder / "BMP" / kMissing).string() + ": not found");
         EXPECT_EQ(lines[1], std::string(kErrorCaption) +
