@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "platform/common/pixel_convert.h"
@@ -22,12 +23,7 @@ void OpenDisplay() {
     if (open) return;
     open = true;
     headless::Reset();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
+    bench::OpenEngineWindow();
     elDraw::Screen(800, 600, 1);
 }
 
@@ -137,8 +133,8 @@ void BM_Widen565Frame(benchmark::State& state) {
     for (int i = 0; i < kFrameWidth * kFrameHeight; ++i)
         source[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
     for (auto _ : state) {
-        os::convert::Widen565(to.pixels, kFrameWidth * 4, from.pixels, kFrameWidth * 2,
-                              kFrameWidth, kFrameHeight);
+        os::convert::Widen565(to.pixels, kFrameWidth * 4, from.pixels, kFrameWidth * 2, kFrameWidth,
+                              kFrameHeight);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "platform/headless/headless.h"
@@ -24,13 +25,8 @@ void OpenDisplay() {
     if (open) return;
     open = true;
     headless::Reset();
-    elSystem::Init();
+    bench::OpenEngineWindow();
     elSystem::fullScreen = 0;  // windowed, so that the display takes the desktop's depth
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
     elDraw::Screen(800, 600, 1);
     os::PixelFormat f;
     os::GetPixelFormat(elDraw::backBuffer, &f);

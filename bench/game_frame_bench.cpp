@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "game/enemies/dragon.h"
@@ -27,23 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The world files lie beside the pictures, in the benchmark's own folder.
-void EnterProgramFolder() {
-    std::string exe = os::GetModuleFileName();
-    for (char& c : exe)
-        if (c == '\\') c = '/';
-    if (chdir(exe.substr(0, exe.rfind('/')).c_str()) != 0) std::abort();
-}
-
 void StartGame() {
     headless::Reset();
     elDraw::Release();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
+    bench::OpenEngineWindow();
     stageLoaded = mapLoaded = 0;
     dragonStarted = 0;
     bossActive = 0;
@@ -76,7 +64,7 @@ std::vector<double> TimeFrames(int frames) {
 }
 
 void BM_StartUpToFirstPresent(benchmark::State& state) {
-    EnterProgramFolder();
+    bench::EnterProgramFolder();
     for (auto _ : state) {
         const uint64_t presents = headless::PresentCount();
         StartGame();
@@ -88,7 +76,7 @@ void BM_StartUpToFirstPresent(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstPresent)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrame(benchmark::State& state) {
-    EnterProgramFolder();
+    bench::EnterProgramFolder();
     StartGame();
     GameFrame();
     std::vector<double> us;
@@ -98,7 +86,7 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BossFrame(benchmark::State& state) {
-    EnterProgramFolder();
+    bench::EnterProgramFolder();
     StartGame();
     GameFrame();
     // Into the boss room with the three damenzu back from the room change.
@@ -117,7 +105,7 @@ BENCHMARK(BM_BossFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 400 enemies: every brawler prints its two diagnostic lines, so text weighs on this frame.
 void BM_CrowdFrame(benchmark::State& state) {
-    EnterProgramFolder();
+    bench::EnterProgramFolder();
     StartGame();
     GameFrame();
     const float x0 = 768.0f * roomCol + 60, y0 = 576.0f * roomRow + 60;

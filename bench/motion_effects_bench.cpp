@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "platform/headless/headless.h"
@@ -21,12 +22,7 @@ void OpenDisplay() {
     if (open) return;
     open = true;
     headless::Reset();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
+    bench::OpenEngineWindow();
     elDraw::Screen(800, 600, 1);
     elSystem::frameTime = 1.0f / 60.0f;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_window.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "game/world/game_screen.h"
@@ -17,25 +18,12 @@
 
 namespace {
 
-// The world files lie beside the pictures, in the benchmark's own folder.
-void EnterProgramFolder() {
-    std::string exe = os::GetModuleFileName();
-    for (char& c : exe)
-        if (c == '\\') c = '/';
-    if (chdir(exe.substr(0, exe.rfind('/')).c_str()) != 0) std::abort();
-}
-
 const headless::Frame& StartRoomFrame() {
     static bool made = false;
     if (!made) {
-        EnterProgramFolder();
+        bench::EnterProgramFolder();
         headless::Reset();
-        elSystem::Init();
-        os::WindowClass cls;
-        cls.proc = WndProc;
-        cls.name = "DEFAULT";
-        os::RegisterClass(cls);
-        os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625);
+        bench::OpenEngineWindow();
         GameInit();
         for (int i = 0; i < 30; ++i) {
             os::Message m;

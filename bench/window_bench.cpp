@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "game/player/player.h"
@@ -29,13 +30,6 @@ double CpuUs(clockid_t clock) {
     timespec t;
     ::clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-// The pictures and world files lie beside the benchmark.
-void EnterProgramFolder() {
-    std::string exe = os::GetModuleFileName();
-    std::replace(exe.begin(), exe.end(), '\\', '/');
-    if (::chdir(exe.substr(0, exe.rfind('/')).c_str()) != 0) std::abort();
 }
 
 void Pump() {
@@ -59,13 +53,8 @@ bool OpenGame(const char* path) {
         ::setenv("MILTERRA_PRESENT", path, 1);
     else
         ::unsetenv("MILTERRA_PRESENT");
-    EnterProgramFolder();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    if (!os::CreateWindow(0, "DEFAULT", "bench", os::WS_CAPTION, 0, 0, 806, 625)) return false;
+    bench::EnterProgramFolder();
+    if (!bench::OpenEngineWindow()) return false;
     os::ShowWindow(os::SW_SHOWNORMAL);
     stageLoaded = mapLoaded = 0;
     GameInit();
