@@ -59,7 +59,7 @@ bool EnsureVideo() {
         SDL_Quit();
         NoDisplay(nullptr);
     }
-    if (driver && std::strcmp(driver, "x11") == 0) EndWhenDisplayIsLost();
+    if (driver && std::strcmp(driver, "x11") == 0) WatchXConnection();
     std::atexit(SDL_Quit);
     return true;
 }
