@@ -50,8 +50,10 @@ extern State gState;
 // SDL's video subsystem, started on first use.
 bool EnsureVideo();
 // On an X server: a lost connection ends the program at once, an event sent to a window that
-// has gone is let pass (sdl_x_errors.cpp).
-void WatchXConnection();
+// has gone is let pass (sdl_x_errors.cpp). The first before SDL starts its video, the second after
+// it did so on X.
+void WatchXConnectionsBeforeVideo();
+void WatchXConnectionsAboveSdl();
 // Decides the present path for the new, still hidden window; makes the texture path's renderer.
 void ChoosePresentPath();
 // Answers requests of a second copy of the program (called while pumping events).

@@ -49,6 +49,7 @@ bool EnsureVideo() {
     ::setenv("XCOMPOSEFILE", "/dev/null", 0);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool named = asked && *asked;
+    WatchXConnectionsBeforeVideo();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!named) NoDisplay(("(" + std::string(SDL_GetError()) + ")").c_str());
         return false;
@@ -59,7 +60,7 @@ bool EnsureVideo() {
         SDL_Quit();
         NoDisplay(nullptr);
     }
-    if (driver && std::strcmp(driver, "x11") == 0) WatchXConnection();
+    if (driver && std::strcmp(driver, "x11") == 0) WatchXConnectionsAboveSdl();
     std::atexit(SDL_Quit);
     return true;
 }

@@ -1,10 +1,12 @@
-// How the program meets trouble on its X connection. When the X server goes away under the
+// How the program meets trouble on its X connections. When the X server goes away under the
 // window (stopped, or its session ended), Xlib would end the program through exit(), whose
 // handlers include SDL's shutdown: that talks to the lost server again and waits for its answer for
 // ever, at full speed; the program ends at once instead, with one line that says why. An event sent
-// to a window that has gone meanwhile (one of the program's own, closed a moment before) reaches
-// no one and loses nothing, so that error does not end the program; every other error is handled
-// as before (SDL's handler, then Xlib's, which ends the program).
+// to a window that has gone meanwhile (SDL wakes its event wait by sending one to a window of the
+// program, which may be a message box closed a moment before) reaches no one and loses nothing, so
+// that error does not end the program; every other error is handled as before (SDL's handler, then
+// Xlib's, which ends the program). The same rule stands beneath SDL's handler, because SDL puts
+// back the handler it found before it closes its connections, where such an error may still wait.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <unistd.h>
@@ -14,7 +16,8 @@
 namespace os::sdl {
 namespace {
 
-XErrorHandler gPrevious = nullptr;
+XErrorHandler gUnderSdl = nullptr;    // what the layer beneath SDL's handler passes on to
+XErrorHandler gUnderAbove = nullptr;  // what the layer above SDL's handler passes on to
 
 int EndOnLostDisplay(Display*) {
     static const char kLine[] = "display lost: the X server went away; the program ends\n";
@@ -22,17 +25,31 @@ int EndOnLostDisplay(Display*) {
     ::_exit(1);
 }
 
-int PassEventsToGoneWindows(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-    return gPrevious ? gPrevious(display, error) : 0;
+bool SentToAGoneWindow(const XErrorEvent* error) {
+    return error->error_code == BadWindow && error->request_code == X_SendEvent;
+}
+
+int BeneathSdl(Display* display, XErrorEvent* error) {
+    if (SentToAGoneWindow(error)) return 0;
+    return gUnderSdl ? gUnderSdl(display, error) : 0;
+}
+
+int AboveSdl(Display* display, XErrorEvent* error) {
+    if (SentToAGoneWindow(error)) return 0;
+    return gUnderAbove ? gUnderAbove(display, error) : 0;
 }
 
 }  // namespace
 
-void WatchXConnection() {
+void WatchXConnectionsBeforeVideo() {
     XSetIOErrorHandler(EndOnLostDisplay);
-    const XErrorHandler before = XSetErrorHandler(PassEventsToGoneWindows);
-    if (before != PassEventsToGoneWindows) gPrevious = before;
+    const XErrorHandler before = XSetErrorHandler(BeneathSdl);
+    if (before != BeneathSdl && before != AboveSdl) gUnderSdl = before;
+}
+
+void WatchXConnectionsAboveSdl() {
+    const XErrorHandler sdl = XSetErrorHandler(AboveSdl);
+    if (sdl != AboveSdl) gUnderAbove = sdl == BeneathSdl ? gUnderSdl : sdl;
 }
 
 }  // namespace os::sdl

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "platform/sdl/sdl_state.h"
 
 // Last: its macros (None, Bool, …) clash with GoogleTest's own names.
@@ -12,7 +14,7 @@
 
 namespace {
 
-enum class Ask { sendAnEvent, askItsSize };
+enum class Ask { sendAnEvent, sendAnEventReadAfterSdlEnds, askItsSize };
 
 // Makes a window, destroys it, then asks something of it and waits for the server's answer.
 void AskAGoneWindow(Ask ask) {
@@ -23,7 +25,7 @@ void AskAGoneWindow(Ask ask) {
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XDestroyWindow(display, gone);
     XSync(display, False);
-    if (ask == Ask::sendAnEvent) {
+    if (ask != Ask::askItsSize) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = gone;
@@ -35,6 +37,11 @@ void AskAGoneWindow(Ask ask) {
         unsigned width = 0, height = 0, border = 0, depth = 0;
         XGetGeometry(display, gone, &root, &x, &y, &width, &height, &border, &depth);
     }
+    if (ask == Ask::sendAnEventReadAfterSdlEnds) {
+        // SDL puts back the error handler it found when it ends; the error is read after that.
+        XFlush(display);
+        SDL_Quit();
+    }
     XSync(display, False);
     XCloseDisplay(display);
     std::exit(0);
@@ -42,6 +49,10 @@ void AskAGoneWindow(Ask ask) {
 
 TEST(XErrorsDeathTest, AnEventSentToAWindowThatHasGoneEndsNothing) {
     EXPECT_EXIT(AskAGoneWindow(Ask::sendAnEvent), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(XErrorsDeathTest, NorDoesOneReadAfterSdlHasEnded) {
+    EXPECT_EXIT(AskAGoneWindow(Ask::sendAnEventReadAfterSdlEnds), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(XErrorsDeathTest, AnyOtherErrorStillEndsTheProgram) {
