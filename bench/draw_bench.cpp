@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_window.h"
+#include "bench/headless_display.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "platform/common/pixel_convert.h"
@@ -19,12 +19,7 @@
 namespace {
 
 void OpenDisplay() {
-    static bool open = false;
-    if (open) return;
-    open = true;
-    headless::Reset();
-    bench::OpenEngineWindow();
-    elDraw::Screen(800, 600, 1);
+    bench::OpenHeadlessDisplay();
 }
 
 // A blank object whose rows hold runs of the key (black, 0) — about 30 % of the pixels —

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/bench_window.h"
+#include "bench/headless_display.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "platform/headless/headless.h"
@@ -18,12 +18,7 @@
 namespace {
 
 void OpenDisplay() {
-    static bool open = false;
-    if (open) return;
-    open = true;
-    headless::Reset();
-    bench::OpenEngineWindow();
-    elDraw::Screen(800, 600, 1);
+    bench::OpenHeadlessDisplay();
     elSystem::frameTime = 1.0f / 60.0f;
 }
 

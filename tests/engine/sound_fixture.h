@@ -16,7 +16,7 @@
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 
-struct WaveSpec {
+struct WaveShape {
     int rate = 22050;
     int channels = 1;
     int bits = 16;
@@ -25,19 +25,19 @@ struct WaveSpec {
 // Little-endian bytes of a PCM WAVE file holding `frames` frames made by `sample(frame, ch)`
 // (full scale ±32767; 8-bit files keep the top byte).
 template <typename Sample>
-std::vector<uint8_t> WaveBytes(const WaveSpec& spec, int frames, Sample sample) {
+std::vector<uint8_t> WaveBytes(const WaveShape& shape, int frames, Sample sample) {
     std::vector<uint8_t> data;
     for (int i = 0; i < frames; ++i)
-        for (int ch = 0; ch < spec.channels; ++ch) {
+        for (int ch = 0; ch < shape.channels; ++ch) {
             const int v = sample(i, ch);
-            if (spec.bits == 16) {
+            if (shape.bits == 16) {
                 data.push_back(static_cast<uint8_t>(v));
                 data.push_back(static_cast<uint8_t>(v >> 8));
             } else {
                 data.push_back(static_cast<uint8_t>((v >> 8) + 128));
             }
         }
-    const uint32_t align = static_cast<uint32_t>(spec.channels * spec.bits / 8);
+    const uint32_t align = static_cast<uint32_t>(shape.channels * shape.bits / 8);
     std::vector<uint8_t> out;
     auto put = [&out](const void* p, size_t n) {
         const auto* b = static_cast<const uint8_t*>(p);
@@ -50,11 +50,11 @@ std::vector<uint8_t> WaveBytes(const WaveSpec& spec, int frames, Sample sample) 
     put("WAVEfmt ", 8);
     u32(16);
     u16(1);
-    u16(static_cast<uint16_t>(spec.channels));
-    u32(static_cast<uint32_t>(spec.rate));
-    u32(static_cast<uint32_t>(spec.rate) * align);
+    u16(static_cast<uint16_t>(shape.channels));
+    u32(static_cast<uint32_t>(shape.rate));
+    u32(static_cast<uint32_t>(shape.rate) * align);
     u16(static_cast<uint16_t>(align));
-    u16(static_cast<uint16_t>(spec.bits));
+    u16(static_cast<uint16_t>(shape.bits));
     put("data", 4);
     u32(static_cast<uint32_t>(data.size()));
     put(data.data(), data.size());
@@ -62,8 +62,8 @@ std::vector<uint8_t> WaveBytes(const WaveSpec& spec, int frames, Sample sample) 
 }
 
 // A constant level: the easiest signal to read a gain from.
-inline std::vector<uint8_t> FlatWave(const WaveSpec& spec, int frames, int level) {
-    return WaveBytes(spec, frames, [level](int, int) { return level; });
+inline std::vector<uint8_t> FlatWave(const WaveShape& shape, int frames, int level) {
+    return WaveBytes(shape, frames, [level](int, int) { return level; });
 }
 
 class SoundTest : public EngineTest {

@@ -6,7 +6,7 @@ namespace {
 
 using namespace elSound;
 
-constexpr WaveSpec kMono22{22050, 1, 16};
+constexpr WaveShape kMono22{22050, 1, 16};
 
 class SoundObjectsTest : public SoundTest {
   protected:
@@ -206,7 +206,7 @@ class SoundPackTest : public SoundObjectsTest {
         ::mkdir((folder + "/wavs").c_str(), 0755);
         File("wavs/Chime.wav", FlatWave(kMono22, 2205, 1000));
         File("wavs/broken.wav", {'R', 'I', 'F', 'F', 1, 2});
-        File("wavs/step.WAV", FlatWave(WaveSpec{11025, 2, 8}, 1102, 64 * 256));
+        File("wavs/step.WAV", FlatWave(WaveShape{11025, 2, 8}, 1102, 64 * 256));
         File("wavs/notes.txt", {'x'});
         EXPECT_EQ(Convert((dirName + "\\sounds.pak").c_str(), (dirName + "\\wavs").c_str(), 1), 1);
         Forget("sounds.pak");
@@ -474,7 +474,7 @@ TEST_F(SoundObjectsTest, WithoutSoundPlayWaveAndReloadDoNothing) {
     headless::SetSoundOutputAvailable(true);  // the device is free now
     const int beeps = headless::BeepCount();
     const uint64_t before = headless::NowMicroseconds();
-    File("long.wav", FlatWave(WaveSpec{22050, 1, 16}, 22050, 7000));
+    File("long.wav", FlatWave(WaveShape{22050, 1, 16}, 22050, 7000));
     PlayWave(UnixPath("long.wav").c_str());
     PlayWave("no-such-file.wav");
     EXPECT_EQ(headless::NowMicroseconds(), before);
@@ -491,7 +491,7 @@ TEST_F(SoundObjectsTest, PlayWaveReturnsAfterTheSoundAndReloadsTheObjects) {
     const int s = LoadObject(File("a.wav", FlatWave(kMono22, 2205, 500)).c_str(), 1);
     SetVolume(s, -20, 0);
     const std::string wave = UnixPath("long.wav");
-    File("long.wav", FlatWave(WaveSpec{22050, 2, 16}, 22050 * 3 / 2, 7000));  // 1.5 seconds
+    File("long.wav", FlatWave(WaveShape{22050, 2, 16}, 22050 * 3 / 2, 7000));  // 1.5 seconds
     const uint64_t before = headless::NowMicroseconds();
     PlayWave(wave.c_str());
     const uint64_t took = headless::NowMicroseconds() - before;

@@ -6,7 +6,7 @@ namespace {
 
 using namespace elSound;
 
-constexpr WaveSpec kMono22{22050, 1, 16};
+constexpr WaveShape kMono22{22050, 1, 16};
 
 class SoundPlaybackTest : public SoundTest {
   protected:
@@ -65,9 +65,9 @@ TEST_F(SoundPlaybackTest, PanTowardsOneSideAttenuatesOnlyTheOther) {
 }
 
 TEST_F(SoundPlaybackTest, TwiceTheFrequencyPlaysTheBufferInHalfTheTime) {
-    const WaveSpec spec{20000, 1, 16};
-    const int s = Load(FlatWave(spec, 20000, 9000), 2);  // one second at 20 kHz
-    SetFrequency(s, 200, 1);                             // 20000 + 200 × 100 Hz
+    const WaveShape shape{20000, 1, 16};
+    const int s = Load(FlatWave(shape, 20000, 9000), 2);  // one second at 20 kHz
+    SetFrequency(s, 200, 1);                              // 20000 + 200 × 100 Hz
     EXPECT_EQ(sounds[s].copy[1].frequency, 40000);
     Play(s, 0);
     Play(s, 1);
@@ -285,7 +285,7 @@ TEST_F(SoundPlaybackTest, StopOfEveryCopyEndsTheEcho) {
 }
 
 TEST_F(SoundPlaybackTest, EightBitSoundsPlayAtTheSameLevel) {
-    const int s = Load(FlatWave(WaveSpec{11025, 2, 8}, 11025, 64 * 256), 1);
+    const int s = Load(FlatWave(WaveShape{11025, 2, 8}, 11025, 64 * 256), 1);
     Play(s, 0);
     AdvanceMs(200);
     const auto out = Output();

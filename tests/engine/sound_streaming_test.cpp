@@ -7,7 +7,7 @@ namespace {
 
 using namespace elSound;
 
-constexpr WaveSpec kMono8k{8000, 1, 16};  // 16000 bytes a second
+constexpr WaveShape kMono8k{8000, 1, 16};  // 16000 bytes a second
 constexpr uint32_t kSecond = 16000;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
