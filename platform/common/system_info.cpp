@@ -48,9 +48,13 @@ uint64_t AvailableMemory() {
         std::fclose(f);
         if (found) return static_cast<uint64_t>(kib) * 1024;
     }
+#ifdef __EMSCRIPTEN__
+    return 0;  // the browser tells a page nothing about the machine's memory
+#else
     struct sysinfo info;
     if (::sysinfo(&info) != 0) return 0;
     return static_cast<uint64_t>(info.freeram) * info.mem_unit;
+#endif
 }
 
 SystemVersion GetSystemVersion() {

@@ -1,0 +1,171 @@
+"""The page in headless Chromium, driven through its DevTools protocol.
+
+Page serves a folder (the built page, plus extra files under /extra/) on 127.0.0.1 and opens it
+in a fresh headless Chromium that stays off the network; its methods evaluate JavaScript in the
+page and send it keys as a user's keyboard would.
+"""
+import asyncio
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websockets
+
+CHROMIUM = os.environ.get("MILTERRA_CHROMIUM", "chromium")
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extra = {}
+
+    def translate_path(self, path):
+        name = path.split("?", 1)[0]
+        if name.startswith("/extra/") and name[7:] in self.extra:
+            return self.extra[name[7:]]
+        return super().translate_path(path)
+
+    def log_message(self, *args):
+        pass
+
+    def guess_type(self, path):
+        if path.endswith(".wasm"):
+            return "application/wasm"
+        return super().guess_type(path)
+
+
+class Server:
+    """Serves `root` on 127.0.0.1 at a free port; `extra` maps names under /extra/ to files."""
+
+    def __init__(self, root, extra=None):
+        handler = type("Handler", (_Handler,), {"extra": dict(extra or {})})
+        self.httpd = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(handler, directory=root))
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.port}/index.html{query}"
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Page:
+    """One tab of a headless Chromium of its own showing `url`."""
+
+    def __init__(self, url, width=1024, height=768):
+        self.profile = tempfile.mkdtemp(prefix="milterra-chromium-")
+        flags = [
+            "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--disable-default-apps", "--disable-extensions", "--mute-audio",
+            "--autoplay-policy=no-user-gesture-required",
+            "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+            "--disable-backgrounding-occluded-windows",
+            f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
+            "--remote-debugging-port=0", "about:blank",
+        ]
+        if os.geteuid() == 0:
+            flags.insert(0, "--no-sandbox")  # Chromium refuses its sandbox to root
+        self.process = subprocess.Popen([CHROMIUM] + flags, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        self.loop = asyncio.new_event_loop()
+        self.next_id = 0
+        self.ws = None
+        self.session = None
+        try:
+            self.loop.run_until_complete(self._open(url))
+        except BaseException:
+            self.close()
+            raise
+
+    def _browser_address(self, timeout=30):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            line = self.process.stderr.readline()
+            if not line:
+                if self.process.poll() is not None:
+                    break
+                continue
+            m = re.search(r"DevTools listening on (ws://\S+)", line)
+            if m:
+                # The rest of its complaints would fill the pipe: read them away.
+                threading.Thread(target=self.process.stderr.read, daemon=True).start()
+                return m.group(1)
+        raise RuntimeError("Chromium did not start its DevTools server")
+
+    async def _call(self, method, params=None, session=True):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            message["sessionId"] = self.session
+        await self.ws.send(json.dumps(message))
+        while True:
+            reply = json.loads(await self.ws.recv())
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
+
+    async def _open(self, url):
+        self.ws = await websockets.connect(self._browser_address(), max_size=1 << 28)
+        target = await self._call("Target.createTarget", {"url": "about:blank"}, session=False)
+        attached = await self._call("Target.attachToTarget",
+                                    {"targetId": target["targetId"], "flatten": True},
+                                    session=False)
+        self.session = attached["sessionId"]
+        await self._call("Page.enable")
+        await self._call("Runtime.enable")
+        await self._call("Page.navigate", {"url": url})
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.loop.run_until_complete(self._call(
+            "Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                 "awaitPromise": await_promise}))
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout, poll=0.05):
+        """Waits until the expression is true; returns its last value (false on time out)."""
+        end = time.monotonic() + timeout
+        value = None
+        while time.monotonic() < end:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(poll)
+        return value
+
+    _KEYS = {"ArrowRight": 39, "ArrowLeft": 37, "ArrowUp": 38, "ArrowDown": 40, "Escape": 27,
+             "Enter": 13, "Space": 32, "KeyC": 67, "KeyV": 86, "KeyB": 66}
+
+    def key(self, code, down):
+        vk = self._KEYS[code]
+        params = {"type": "keyDown" if down else "keyUp", "code": code, "key": code,
+                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
+        self.loop.run_until_complete(self._call("Input.dispatchKeyEvent", params))
+
+    def close(self):
+        try:
+            if self.ws:
+                self.loop.run_until_complete(self.ws.close())
+        except Exception:
+            pass
+        self.loop.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)

@@ -1,0 +1,279 @@
+// The page around the program: what its address asks for (?program=showcase, ?input=FILE&seed=N,
+// ?shots=N,M to keep the pictures of those frames), the faces, the program's file system, and
+// the services the page backend calls (Module.milterraPage). window.milterra tells a browser
+// that drives the page what has happened: frames presented, their trace lines, boxes shown.
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const program = params.get('program') === 'showcase' ? 'showcase' : 'game';
+  const inputUrl = params.get('input');
+  const seed = params.get('seed');
+  const shotFrames = new Set((params.get('shots') || '').split(',').filter(Boolean).map(Number));
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  const started = performance.now();
+
+  const state = window.milterra = {
+    program, frames: 0, traces: [], shots: {}, boxes: [], problems: [], exited: null,
+    firstFrameMs: null, presentMs: [],
+    answerBox: null,  // set while a box waits: answerBox(true) is OK or Yes
+  };
+
+  // The faces, as web fonts for the canvas and as files whose tables give their metrics.
+  const faces = [
+    { name: 'IPAGothic', url: 'fonts/ipag.ttf' },
+    { name: 'IPAMincho', url: 'fonts/ipam.ttf' },
+  ];
+
+  // unitsPerEm, usWinAscent, usWinDescent, xAvgCharWidth, underlinePosition,
+  // underlineThickness, yStrikeoutPosition, yStrikeoutSize.
+  function readMetrics(buffer) {
+    const d = new DataView(buffer);
+    const tables = {};
+    const count = d.getUint16(4);
+    for (let i = 0; i < count; ++i) {
+      const at = 12 + i * 16;
+      const tag = String.fromCharCode(d.getUint8(at), d.getUint8(at + 1), d.getUint8(at + 2),
+                                      d.getUint8(at + 3));
+      tables[tag] = d.getUint32(at + 8);
+    }
+    if (tables.head === undefined || tables['OS/2'] === undefined || tables.post === undefined)
+      return null;
+    const os2 = tables['OS/2'];
+    return [d.getUint16(tables.head + 18), d.getUint16(os2 + 74), d.getUint16(os2 + 76),
+            d.getInt16(os2 + 2), d.getInt16(tables.post + 8), d.getInt16(tables.post + 10),
+            d.getInt16(os2 + 28), d.getInt16(os2 + 26)];
+  }
+
+  async function loadFaces() {
+    for (const face of faces) {
+      try {
+        const buffer = await (await fetch(face.url)).arrayBuffer();
+        face.metrics = readMetrics(buffer);
+        const font = new FontFace(face.name, buffer);
+        await font.load();
+        document.fonts.add(font);
+      } catch (e) {
+        face.metrics = null;
+        state.problems.push('face ' + face.name + ': ' + e);
+      }
+    }
+  }
+
+  const glyphCanvas = document.createElement('canvas');
+  const glyphs = glyphCanvas.getContext('2d', { willReadFrequently: true });
+
+  function renderGlyph(face, em, sx, m, bold, codePoint, bits, capacity, box) {
+    const side = Math.floor(Math.sqrt(capacity));
+    if (glyphCanvas.width !== side) {
+      glyphCanvas.width = side;
+      glyphCanvas.height = side;
+    }
+    const o = Math.floor(side / 2);
+    glyphs.setTransform(1, 0, 0, 1, 0, 0);
+    glyphs.clearRect(0, 0, side, side);
+    const [xx, xy, yx, yy] = m;
+    // The transform is given y up; the canvas's y runs down.
+    glyphs.setTransform(xx * sx, -yx * sx, -xy, yy, o, o);
+    glyphs.font = em + 'px ' + faces[face].name;
+    glyphs.textBaseline = 'alphabetic';
+    glyphs.fillStyle = '#000';
+    const text = String.fromCodePoint(codePoint);
+    // Bold widens along the line by `bold` pixels: the glyph drawn at each step of the way.
+    for (let k = 0; k <= bold; ++k) glyphs.fillText(text, (k - bold / 2) / sx, 0);
+    const advance = Math.round(glyphs.measureText(text).width * sx);
+    const pixels = glyphs.getImageData(0, 0, side, side).data;
+    let x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (let y = 0; y < side; ++y)
+      for (let x = 0; x < side; ++x)
+        if (pixels[(y * side + x) * 4 + 3] >= 128) {
+          if (x < x0) x0 = x;
+          if (x > x1) x1 = x;
+          if (y < y0) y0 = y;
+          if (y > y1) y1 = y;
+        }
+    const heap = Module.HEAPU8, words = Module.HEAP32;
+    if (x1 < 0) {
+      words.set([0, 0, 0, 0, advance], box >> 2);
+      return 1;
+    }
+    const w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w * h > capacity) return 0;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x)
+        heap[bits + y * w + x] = pixels[((y0 + y) * side + x0 + x) * 4 + 3] >= 128 ? 1 : 0;
+    words.set([x0 - o, y0 - o, w, h, advance], box >> 2);
+    return 1;
+  }
+
+  // The canvas at the largest whole multiple of its size that the window holds (smaller than
+  // one, it is shrunk to fit).
+  function fitCanvas() {
+    if (!canvas.width) return;
+    const k = Math.min(innerWidth / canvas.width, innerHeight / canvas.height);
+    const scale = k >= 1 ? Math.floor(k) : k;
+    canvas.style.width = canvas.width * scale + 'px';
+    canvas.style.height = canvas.height * scale + 'px';
+  }
+  addEventListener('resize', fitCanvas);
+  const view = canvas.getContext('2d');
+  let frameImage = null;
+
+  // Sound: a context and its worklet, started by the first key or click.
+  let audio = null;
+  function resumeAudio() {
+    if (audio && audio.context.state !== 'running') audio.context.resume();
+    if (beeper && beeper.state !== 'running') beeper.resume();
+  }
+  addEventListener('keydown', resumeAudio, true);
+  addEventListener('mousedown', resumeAudio, true);
+  let beeper = null;
+
+  function showBox(text, caption, yesNo) {
+    state.boxes.push({ text, caption, yesNo });
+    const box = document.getElementById('box');
+    document.getElementById('box-caption').textContent = caption;
+    document.getElementById('box-text').textContent = text;
+    const buttons = document.getElementById('box-buttons');
+    buttons.textContent = '';
+    return new Promise((resolve) => {
+      const answer = (yes) => {
+        box.style.display = 'none';
+        state.answerBox = null;
+        canvas.focus();
+        resolve(yes ? 1 : 0);
+      };
+      for (const [label, yes] of yesNo ? [['はい', true], ['いいえ', false]] : [['OK', true]]) {
+        const b = document.createElement('button');
+        b.textContent = label;
+        b.onclick = () => answer(yes);
+        buttons.appendChild(b);
+      }
+      state.answerBox = answer;
+      box.style.display = 'flex';
+      buttons.firstChild.focus();
+    });
+  }
+
+  const page = {
+    showCanvas(width, height, title) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.display = 'block';
+      status.style.display = 'none';
+      document.title = title;
+      fitCanvas();
+      canvas.focus();
+    },
+    hideCanvas() { canvas.style.display = 'none'; },
+    setCursor(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
+    putFrame(rgba, width, height, x, y) {
+      if (!frameImage || frameImage.width !== width || frameImage.height !== height)
+        frameImage = new ImageData(width, height);
+      frameImage.data.set(rgba);
+      view.putImageData(frameImage, x, y);
+      const frame = state.frames + 1;
+      if (shotFrames.has(frame)) state.shots[frame] = encodeRgba(rgba);
+    },
+    frameShown(frame, trace) {
+      state.frames = frame;
+      state.traces.push(trace);
+      if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - started;
+    },
+    problem(what) { state.problems.push(what); status.textContent = what; },
+    messageBox: showBox,
+    beep() {
+      if (!beeper) beeper = new AudioContext();
+      const t = beeper.currentTime, g = beeper.createGain(), o = beeper.createOscillator();
+      o.frequency.setValueAtTime(880, t);
+      o.frequency.setValueAtTime(660, t + 0.075);
+      g.gain.setValueAtTime(0.2, t);
+      g.gain.linearRampToValueAtTime(0, t + 0.15);
+      o.connect(g).connect(beeper.destination);
+      o.start(t);
+      o.stop(t + 0.15);
+    },
+    openSound(rate, channels, bits) {
+      if (typeof AudioContext === 'undefined' || typeof AudioWorkletNode === 'undefined')
+        return false;
+      let context;
+      try {
+        context = new AudioContext({ sampleRate: rate });
+      } catch (e) {
+        return false;
+      }
+      audio = { context, node: null, sent: 0, played: 0, frameBytes: channels * bits / 8 };
+      const mine = audio;
+      context.audioWorklet.addModule('sound_worklet.js').then(() => {
+        if (audio !== mine) return;
+        mine.node = new AudioWorkletNode(context, 'milterra-feed', {
+          outputChannelCount: [2], processorOptions: { channels, bits } });
+        mine.node.port.onmessage = (e) => { mine.played = e.data; };
+        mine.node.connect(context.destination);
+      });
+      return true;
+    },
+    closeSound() {
+      if (audio) audio.context.close();
+      audio = null;
+    },
+    queuedSoundFrames() {
+      if (!audio || !audio.node || audio.context.state !== 'running') return -1;
+      return audio.sent - audio.played;
+    },
+    queueSound(bytes) {
+      audio.sent += bytes.length / audio.frameBytes;
+      audio.node.port.postMessage(bytes, [bytes.buffer]);
+    },
+    faceMetrics(face) { return faces[face] ? faces[face].metrics : null; },
+    renderGlyph,
+  };
+
+  function encodeRgba(rgba) {
+    let s = '';
+    for (let i = 0; i < rgba.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
+    return btoa(s);
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.onload = resolve;
+      s.onerror = () => reject(new Error('cannot load ' + src));
+      document.body.appendChild(s);
+    });
+  }
+
+  async function start() {
+    const args = ['--program', program];
+    let session = null;
+    if (inputUrl) {
+      const reply = await fetch(inputUrl);
+      if (!reply.ok) throw new Error('cannot read ' + inputUrl);
+      session = new Uint8Array(await reply.arrayBuffer());
+      args.push('--input', '/milterra/session.input');
+    }
+    if (seed !== null) args.push('--seed', seed);
+    await loadFaces();
+    window.Module = {
+      arguments: args,
+      milterraPage: page,
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+      preRun: [() => {
+        // The program's own folder: where it finds its pictures and world files.
+        FS.mkdirTree('/milterra');
+        FS.symlink('/milterra/milterra', '/proc/self/exe');
+        if (session) FS.writeFile('/milterra/session.input', session);
+        FS.chdir('/milterra');
+      }],
+      onExit: (code) => { state.exited = code; },
+    };
+    await loadScript(program + '-data.js');
+    await loadScript('milterra.js');
+  }
+
+  start().catch((e) => page.problem(String(e)));
+})();
