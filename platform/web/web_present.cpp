@@ -17,8 +17,11 @@ EM_JS(void, PutFrame, (const uint8_t* rgba, int width, int height, int x, int y)
                                  y);
 });
 
-EM_ASYNC_JS(void, NextAnimationFrame, (),
-            { await new Promise(resolve = > requestAnimationFrame(() = > resolve())); });
+// clang-format off
+EM_ASYNC_JS(void, NextAnimationFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+// clang-format on
 
 // 5 and 6 bits widened to 8 by repeating their top bits, as the desktop shows them.
 void ToRgba(const Surface& source, const Rect& src, uint8_t* out) {

@@ -18,18 +18,20 @@ namespace {
 
 // A turn of the browser's event loop without a timer's minimum delay (timers that run from
 // timers wait at least 4 ms).
+// clang-format off
 EM_ASYNC_JS(void, PostedTurn, (), {
-    await new Promise(resolve = > {
+    await new Promise(function(resolve) {
         const channel = new MessageChannel();
-        channel.port1.onmessage = () = > resolve();
+        channel.port1.onmessage = function() { resolve(); };
         channel.port2.postMessage(0);
     });
 });
 
 EM_ASYNC_JS(int, ShowBox, (const char* text, const char* caption, int yesNo), {
     return await Module.milterraPage.messageBox(UTF8ToString(text), UTF8ToString(caption),
-                                                yesNo != = 0);
+                                                yesNo != 0);
 });
+// clang-format on
 
 EM_JS(void, Beep, (), { Module.milterraPage.beep(); });
 

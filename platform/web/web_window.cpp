@@ -27,7 +27,7 @@ intptr_t PointParam(int x, int y) {
 EM_JS(void, ShowCanvas, (int width, int height, const char* title),
       { Module.milterraPage.showCanvas(width, height, UTF8ToString(title)); });
 
-EM_JS(void, SetCanvasCursor, (int visible), { Module.milterraPage.setCursor(visible != = 0); });
+EM_JS(void, SetCanvasCursor, (int visible), { Module.milterraPage.setCursor(visible != 0); });
 
 EM_JS(void, HideCanvas, (), { Module.milterraPage.hideCanvas(); });
 
