@@ -1,0 +1,190 @@
+"""The game in headless Chromium: the page loads and presents frames, keys move the princess, and
+the scripted walk to the dragon plays in the page exactly as in the headless runner, frame for
+frame (the whole trace) and picture for picture (exact outside the text boxes; inside them the
+browser draws the glyphs, and the difference is measured and bounded).
+"""
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from tests.replay import pictures
+from tests.web.browser import Page, Server
+
+PAGE = os.environ["MILTERRA_WEB_PAGE"]
+REPLAY = os.environ["MILTERRA_REPLAY"]
+OUT = os.environ["MILTERRA_OUT"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+BOSS_RUN = os.path.join(HERE, "..", "replay", "boss_run.input")
+WORLD = ("stagedata.txt", "map01_data.txt", "map01_zk.txt", "map01_teki.txt")
+WIDTH, HEIGHT = 800, 600
+# The garden with its numbers, the way into the dragon's room, and the frame of the first hit.
+SHOTS = (60, 1400, 2699)
+LAST = 2710
+BOSS = 1333  # the first frame of the dragon's room
+TEXT_BACK = (0, 0, 132)  # the engine's text box, dark blue, as 16-bit pixels show it
+
+
+def player(trace_line):
+    return json.loads(trace_line)["player"]
+
+
+def differences(a, b, path=""):
+    """The paths at which two decoded trace lines differ, with both values."""
+    if isinstance(a, dict) and isinstance(b, dict):
+        out = []
+        for k in sorted(set(a) | set(b)):
+            out += differences(a.get(k), b.get(k), f"{path}.{k}")
+        return out
+    if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
+        return [d for i, (x, y) in enumerate(zip(a, b)) for d in differences(x, y, f"{path}[{i}]")]
+    return [] if a == b else [(path, a, b)]
+
+
+def text_area(*frames):
+    """Pixels within 2 of a text box pixel (TEXT_BACK) of any of the frames."""
+    near = bytearray(WIDTH * HEIGHT)
+    for rgb in frames:
+        for y in range(HEIGHT):
+            row = rgb[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+            x = row.find(bytes(TEXT_BACK))
+            while x >= 0:
+                if x % 3 == 0:
+                    px = x // 3
+                    for yy in range(max(0, y - 2), min(HEIGHT, y + 3)):
+                        base = yy * WIDTH
+                        for xx in range(max(0, px - 2), min(WIDTH, px + 3)):
+                            near[base + xx] = 1
+                x = row.find(bytes(TEXT_BACK), x + 1)
+    return near
+
+
+def rgb_of(rgba_base64):
+    rgba = base64.b64decode(rgba_base64)
+    out = bytearray(WIDTH * HEIGHT * 3)
+    out[0::3], out[1::3], out[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return bytes(out)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(PAGE, {"boss_run.input": BOSS_RUN})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def open(self, query=""):
+        page = Page(self.server.url(query))
+        self.addCleanup(page.close)
+        return page
+
+    def test_the_page_loads_and_presents_frames(self):
+        page = self.open()
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 30", 60),
+                        page.evaluate("window.milterra && milterra.problems"))
+        self.assertEqual(page.evaluate("[canvas.width, canvas.height]"), [WIDTH, HEIGHT])
+        self.assertEqual(page.evaluate("document.title"), "ミルテラ！")
+        first = json.loads(page.evaluate("milterra.traces[0]"))
+        self.assertEqual(first["frame"], 1)
+        self.assertEqual((first["roomCol"], first["roomRow"]), (0, 0))  # the castle garden
+        # The frames are painted: the canvas holds the garden's green, not the page's black.
+        green = page.evaluate("""(() => {
+            const d = canvas.getContext('2d').getImageData(0, 0, 800, 600).data;
+            let n = 0;
+            for (let i = 0; i < d.length; i += 4) if (d[i + 1] > d[i] && d[i + 1] > d[i + 2]) ++n;
+            return n; })()""")
+        self.assertGreater(green, WIDTH * HEIGHT // 4)
+        self.assertEqual(page.evaluate("milterra.problems"), [])
+
+    def test_keys_move_the_princess(self):
+        page = self.open()
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
+        for code, sign in (("ArrowRight", 1), ("ArrowDown", 1), ("ArrowLeft", -1)):
+            with self.subTest(key=code):
+                start = player(page.evaluate("milterra.traces[milterra.traces.length - 1]"))
+                frame = page.evaluate("milterra.frames")
+                page.key(code, True)
+                self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 30}", 30))
+                page.key(code, False)
+                self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 40}", 30))
+                end = player(page.evaluate("milterra.traces[milterra.traces.length - 1]"))
+                axis = "y" if code == "ArrowDown" else "x"
+                self.assertGreater((end[axis] - start[axis]) * sign, 20, (start, end))
+                # Let go, she stands: the key's flag is down again.
+                key_flag = {"ArrowRight": "keyRight", "ArrowDown": "keyDown",
+                            "ArrowLeft": "keyLeft"}[code]
+                self.assertEqual(end[key_flag], 0)
+
+    def test_the_boss_walk_plays_frame_for_frame_as_in_the_runner(self):
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        for name in WORLD:
+            shutil.copy(os.path.join(OUT, name), work)
+        trace = os.path.join(work, "trace.jsonl")
+        shots = []
+        for n in SHOTS:
+            shots += ["--shot", f"{n}:{os.path.join(work, f'{n}.bmp')}"]
+        subprocess.run([REPLAY, "--frames", str(LAST), "--input", BOSS_RUN, "--seed", "1",
+                        "--trace", trace] + shots, cwd=work, check=True, timeout=600,
+                       stderr=subprocess.DEVNULL)
+        with open(trace) as f:
+            native = [line.rstrip("\n") for line in f]
+
+        page = self.open("?input=/extra/boss_run.input&seed=1&shots=" +
+                         ",".join(str(n) for n in SHOTS))
+        self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {LAST}", 300,
+                                      poll=0.5),
+                        page.evaluate("window.milterra && [milterra.frames, milterra.problems]"))
+        web = page.evaluate(f"milterra.traces.slice(0, {LAST})")
+        self.assertEqual(len(web), LAST)
+        # Every field of every frame is the runner's. The C libraries' single-precision sine,
+        # cosine and arc tangent may differ in their last place (the page's are not the
+        # desktop's): such floats may differ by a few units of their last place, nothing else.
+        ulp_frames = 0
+        for n, (a, b) in enumerate(zip(native, web), 1):
+            if a == b:
+                continue
+            wrong = [(path, x, y) for path, x, y in differences(json.loads(a), json.loads(b))
+                     if not (isinstance(x, float) and isinstance(y, float) and
+                             abs(x - y) <= 1e-6 * max(abs(x), abs(y)))]
+            self.assertEqual(wrong, [], f"frame {n} (path, runner, page)")
+            ulp_frames += 1
+        print(f"{ulp_frames} of {LAST} frames differ in a float's last places", file=sys.stderr)
+        # The dragon comes on the same frame, and takes its first hit on the same frame.
+        boss = [json.loads(line) for line in web if json.loads(line)["bossActive"]]
+        self.assertEqual(boss[0]["frame"], BOSS)
+        hp = [f["dragon"]["hp"] for f in boss]
+        hit = next(boss[i]["frame"] for i in range(1, len(hp)) if hp[i] < hp[i - 1])
+        self.assertEqual(hit, SHOTS[2])
+
+        for n in SHOTS:
+            with self.subTest(frame=n):
+                w, h, want = pictures.read_bmp(os.path.join(work, f"{n}.bmp"))
+                self.assertEqual((w, h), (WIDTH, HEIGHT))
+                got = rgb_of(page.evaluate(f"milterra.shots[{n}]"))
+                near = text_area(want, got)
+                outside = inside = text = 0
+                for i in range(WIDTH * HEIGHT):
+                    if near[i]:
+                        text += 1
+                    if want[3 * i:3 * i + 3] != got[3 * i:3 * i + 3]:
+                        if near[i]:
+                            inside += 1
+                        else:
+                            outside += 1
+                print(f"frame {n}: {inside} of {text} text-box pixels differ, "
+                      f"{outside} elsewhere", file=sys.stderr)
+                self.assertEqual(outside, 0)
+                self.assertGreater(text, 0)
+                self.assertLessEqual(inside, text // 10)
+
+
+if __name__ == "__main__":
+    unittest.main()
