@@ -3,11 +3,11 @@
 // for.
 //
 // Who draws what:
-//   - cairo, with antialiasing off (it then takes a pixel when its centre lies inside the
-//     shape), rasterises every area: polygon interiors by the even-odd rule, and the strokes of
-//     wide pens with round ends and joins, into a coverage mask. It also flattens Bézier curves.
-//     Shapes are given to it in pixel units: polygon vertices as they are (so that right and
-//     bottom edges stay outside the fill), pen paths through pixel centres (x + 0.5, y + 0.5).
+//   - The coverage mask (gdi_coverage.h) rasterises every area, taking a pixel when its centre
+//     lies inside the shape: polygon interiors by the even-odd rule, and the strokes of wide pens
+//     with round ends and joins. It also flattens Bézier curves. Shapes are given to it in pixel
+//     units: polygon vertices as they are (so that right and bottom edges stay outside the fill),
+//     pen paths through pixel centres (x + 0.5, y + 0.5).
 //   - This file writes the pixels from that mask itself, so that colours are converted exactly as
 //     everywhere else, hatches are aligned to the surface origin, and nothing outside the surface
 //     is touched.
@@ -15,13 +15,12 @@
 //     end, on the closest row (or column) of the exact line, a point halfway between two going to
 //     the larger coordinate. They are computed per point, so any line is cut to the surface first
 //     and costs no more than the pixels it can show.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/common/gdi_coverage.h"
 #include "platform/common/surface.h"
 #include "platform/gdi.h"
 
@@ -109,60 +108,6 @@ bool InShapeRange(int64_t v) {
     return v >= -kMaxShapeCoordinate && v <= kMaxShapeCoordinate;
 }
 
-// The pixels cairo covers in a box of the surface, one byte each (0 or not).
-class Coverage {
-  public:
-    // A box around [x0, x1] × [y0, y1] (pixel coordinates, grown by `margin`), cut to the surface.
-    Coverage(const Surface* s, double x0, double y0, double x1, double y1, double margin) {
-        left_ = static_cast<int>(std::max(0.0, std::floor(x0 - margin)));
-        top_ = static_cast<int>(std::max(0.0, std::floor(y0 - margin)));
-        const int right = static_cast<int>(std::min<double>(s->width, std::ceil(x1 + margin) + 1));
-        const int bottom =
-            static_cast<int>(std::min<double>(s->height, std::ceil(y1 + margin) + 1));
-        width_ = std::max(0, right - left_);
-        height_ = std::max(0, bottom - top_);
-        if (width_ == 0 || height_ == 0) return;
-        stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width_);
-        // The mask is reused from call to call; it only grows.
-        static std::vector<uint8_t> storage;
-        const size_t bytes = static_cast<size_t>(stride_) * height_;
-        if (storage.size() < bytes) storage.resize(bytes);
-        std::fill_n(storage.begin(), bytes, uint8_t{0});
-        mask_ = storage.data();
-        surface_ =
-            cairo_image_surface_create_for_data(mask_, CAIRO_FORMAT_A8, width_, height_, stride_);
-        cr_ = cairo_create(surface_);
-        cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-        cairo_translate(cr_, -left_, -top_);
-    }
-    ~Coverage() {
-        if (cr_) cairo_destroy(cr_);
-        if (surface_) cairo_surface_destroy(surface_);
-    }
-    Coverage(const Coverage&) = delete;
-    Coverage& operator=(const Coverage&) = delete;
-
-    // nullptr when the box is empty: nothing can be drawn.
-    cairo_t* Context() const { return cr_; }
-
-    template <class Visit>
-    void EachCovered(Visit&& visit) {
-        if (!cr_) return;
-        cairo_surface_flush(surface_);
-        for (int y = 0; y < height_; ++y) {
-            const uint8_t* row = mask_ + static_cast<size_t>(y) * stride_;
-            for (int x = 0; x < width_; ++x)
-                if (row[x]) visit(left_ + x, top_ + y);
-        }
-    }
-
-  private:
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0, stride_ = 0;
-    uint8_t* mask_ = nullptr;
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
-};
-
 // HS_DIAGCROSS: both diagonals of each 8 x 8 cell.
 bool HatchBit(int x, int y) {
     const int u = x & 7, v = y & 7;
@@ -199,10 +144,12 @@ bool WidePen(const DeviceContext* dc) {
     return PenOf(dc).width > 1;
 }
 
-void SetUpStroke(cairo_t* cr, int width) {
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+// The points as path points, moved by `offset`, in storage reused from call to call.
+const std::vector<PathPoint>& PathOf(const Point* p, int count, double offset) {
+    static std::vector<PathPoint> path;
+    path.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) path[i] = PathPoint{p[i].x + offset, p[i].y + offset};
+    return path;
 }
 
 struct Bounds {
@@ -230,13 +177,8 @@ void StrokePath(const DeviceContext* dc, const Point* p, int count, bool closed)
     const int width = PenOf(dc).width;
     const Bounds b = BoundsOf(p, count);
     Coverage area(dc->surface, b.x0, b.y0, b.x1, b.y1, width / 2.0 + 2);
-    cairo_t* cr = area.Context();
-    if (!cr) return;
-    SetUpStroke(cr, width);
-    cairo_move_to(cr, p[0].x + 0.5, p[0].y + 0.5);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, p[i].x + 0.5, p[i].y + 0.5);
-    if (closed) cairo_close_path(cr);
-    cairo_stroke(cr);
+    if (area.Empty()) return;
+    area.StrokeLines(PathOf(p, count, 0.5).data(), count, closed, width);
     PaintWithPen(dc, area);
 }
 
@@ -319,9 +261,8 @@ bool Rectangle(DeviceContext* dc, int left, int top, int right, int bottom) {
     // column, so with a one-pixel pen the fill shows inside the outline.
     {
         Coverage area(dc->surface, left, top, right, bottom, 1);
-        if (cairo_t* cr = area.Context()) {
-            cairo_rectangle(cr, left, top, right - 1 - left, bottom - 1 - top);
-            cairo_fill(cr);
+        if (!area.Empty()) {
+            area.FillRectangle(left, top, right - 1 - left, bottom - 1 - top);
             FillWithBrush(dc, area);
         }
     }
@@ -348,12 +289,8 @@ bool Polygon(DeviceContext* dc, const Point* points, int count) {
     {
         const Bounds b = BoundsOf(points, count);
         Coverage area(dc->surface, b.x0, b.y0, b.x1, b.y1, 1);
-        if (cairo_t* cr = area.Context()) {
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_move_to(cr, points[0].x, points[0].y);
-            for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
-            cairo_close_path(cr);
-            cairo_fill(cr);
+        if (!area.Empty()) {
+            area.FillEvenOdd(PathOf(points, count, 0.0).data(), count);
             FillWithBrush(dc, area);
         }
     }
@@ -378,38 +315,30 @@ bool PolyBezier(DeviceContext* dc, const Point* points, int count) {
     const int width = PenOf(dc).width;
     const Bounds b = BoundsOf(points, count);  // the curve lies inside its control points
     Coverage area(dc->surface, b.x0, b.y0, b.x1, b.y1, wide ? width / 2.0 + 2 : 1);
-    cairo_t* cr = area.Context();
-    if (!cr) return true;
+    if (area.Empty()) return true;
     const double offset = wide ? 0.5 : 0.0;
-    cairo_move_to(cr, points[0].x + offset, points[0].y + offset);
-    for (int i = 1; i + 2 < count; i += 3)
-        cairo_curve_to(cr, points[i].x + offset, points[i].y + offset, points[i + 1].x + offset,
-                       points[i + 1].y + offset, points[i + 2].x + offset,
-                       points[i + 2].y + offset);
+    const std::vector<PathPoint>& path = PathOf(points, count, offset);
     if (wide) {
-        SetUpStroke(cr, width);
-        cairo_stroke(cr);
+        area.StrokeCurves(path.data(), count, width);
         PaintWithPen(dc, area);
         return true;
     }
     // The one-pixel pen: the flattened curve's points, rounded to pixels, joined by one-pixel
     // lines (the curve's end point is left out, as a line's is).
-    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    static std::vector<PathPoint> flat;
+    area.FlattenCurves(path.data(), count, &flat);
     const Canvas c{dc->surface};
     const uint32_t v = c.Pixel(PenOf(dc).color);
     bool started = false;
     int64_t px = 0, py = 0;
-    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
-        const cairo_path_data_t& d = flat->data[i];
-        if (d.header.type != CAIRO_PATH_MOVE_TO && d.header.type != CAIRO_PATH_LINE_TO) continue;
-        const int64_t x = static_cast<int64_t>(std::floor(flat->data[i + 1].point.x + 0.5));
-        const int64_t y = static_cast<int64_t>(std::floor(flat->data[i + 1].point.y + 0.5));
+    for (const PathPoint& point : flat) {
+        const int64_t x = static_cast<int64_t>(std::floor(point.x + 0.5));
+        const int64_t y = static_cast<int64_t>(std::floor(point.y + 0.5));
         if (started) CosmeticLine(c, px, py, x, y, v);
         started = true;
         px = x;
         py = y;
     }
-    cairo_path_destroy(flat);
     return true;
 }
 
