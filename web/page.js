@@ -8,14 +8,16 @@
   const program = params.get('program') === 'showcase' ? 'showcase' : 'game';
   const inputUrl = params.get('input');
   const seed = params.get('seed');
+  // Glyph coverage from this level up (of 255) is a text pixel; the address may set it, to
+  // measure it against the desktop's glyphs.
+  const glyphThreshold = Number(params.get('glyphThreshold')) || 128;
   const shotFrames = new Set((params.get('shots') || '').split(',').filter(Boolean).map(Number));
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
-  const started = performance.now();
 
   const state = window.milterra = {
     program, frames: 0, traces: [], shots: {}, boxes: [], problems: [], exited: null,
-    firstFrameMs: null, presentMs: [],
+    firstFrameMs: null, frameMs: [], presentMs: [],
     answerBox: null,  // set while a box waits: answerBox(true) is OK or Yes
   };
 
@@ -86,7 +88,7 @@
     let x0 = side, y0 = side, x1 = -1, y1 = -1;
     for (let y = 0; y < side; ++y)
       for (let x = 0; x < side; ++x)
-        if (pixels[(y * side + x) * 4 + 3] >= 128) {
+        if (pixels[(y * side + x) * 4 + 3] >= glyphThreshold) {
           if (x < x0) x0 = x;
           if (x > x1) x1 = x;
           if (y < y0) y0 = y;
@@ -101,7 +103,7 @@
     if (w * h > capacity) return 0;
     for (let y = 0; y < h; ++y)
       for (let x = 0; x < w; ++x)
-        heap[bits + y * w + x] = pixels[((y0 + y) * side + x0 + x) * 4 + 3] >= 128 ? 1 : 0;
+        heap[bits + y * w + x] = pixels[((y0 + y) * side + x0 + x) * 4 + 3] >= glyphThreshold ? 1 : 0;
     words.set([x0 - o, y0 - o, w, h, advance], box >> 2);
     return 1;
   }
@@ -128,6 +130,10 @@
   addEventListener('keydown', resumeAudio, true);
   addEventListener('mousedown', resumeAudio, true);
   let beeper = null;
+  // What the sound output has done: frames handed to the worklet and played, the context's state.
+  state.sound = () => audio && { sent: audio.sent, played: audio.played, rate: audio.context.sampleRate,
+                                 running: audio.context.state === 'running', worklet: !!audio.node,
+                                 peak: audio.peak };
 
   function showBox(text, caption, yesNo) {
     state.boxes.push({ text, caption, yesNo });
@@ -175,10 +181,12 @@
       const frame = state.frames + 1;
       if (shotFrames.has(frame)) state.shots[frame] = encodeRgba(rgba);
     },
-    frameShown(frame, trace) {
+    frameShown(frame, trace, frameMs, presentMs) {
       state.frames = frame;
       state.traces.push(trace);
-      if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - started;
+      state.frameMs.push(frameMs);
+      state.presentMs.push(presentMs);
+      if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     },
     problem(what) { state.problems.push(what); status.textContent = what; },
     messageBox: showBox,
@@ -202,7 +210,8 @@
       } catch (e) {
         return false;
       }
-      audio = { context, node: null, sent: 0, played: 0, frameBytes: channels * bits / 8 };
+      audio = { context, node: null, sent: 0, played: 0, frameBytes: channels * bits / 8,
+                sampleBits: bits, peak: 0 };
       const mine = audio;
       context.audioWorklet.addModule('sound_worklet.js').then(() => {
         if (audio !== mine) return;
@@ -223,6 +232,9 @@
     },
     queueSound(bytes) {
       audio.sent += bytes.length / audio.frameBytes;
+      const samples = audio.frameBytes % 2 === 0 && bytes.length % 2 === 0 &&
+                      audio.sampleBits === 16 ? new Int16Array(bytes.buffer) : null;
+      if (samples) for (const v of samples) if (Math.abs(v) > audio.peak) audio.peak = Math.abs(v);
       audio.node.port.postMessage(bytes, [bytes.buffer]);
     },
     faceMetrics(face) { return faces[face] ? faces[face].metrics : null; },

@@ -21,8 +21,8 @@
 
 namespace {
 
-EM_JS(void, TellFrame, (double frame, const char* trace),
-      { Module.milterraPage.frameShown(frame, UTF8ToString(trace)); });
+EM_JS(void, TellFrame, (double frame, const char* trace, double frameMs, double presentMs),
+      { Module.milterraPage.frameShown(frame, UTF8ToString(trace), frameMs, presentMs); });
 
 EM_JS(void, TellProblem, (const char* what), { Module.milterraPage.problem(UTF8ToString(what)); });
 
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         const int errors = static_cast<int>(web::MessageBoxCount("エラー発生"));
         const std::string line =
             options.showcase ? ShowcaseTraceLine(frame, errors) : TraceLine(frame, errors);
-        TellFrame(static_cast<double>(frame), line.c_str());
+        TellFrame(static_cast<double>(frame), line.c_str(), web::LastFrameMilliseconds(),
+                  web::LastPresentMilliseconds());
     });
     return WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr, nullptr, nullptr,
                    os::SW_SHOWNORMAL);

@@ -18,7 +18,9 @@ void PressKey(int vk);
 void ReleaseKey(int vk);
 // Message boxes shown with this caption (UTF-8) so far.
 uint64_t MessageBoxCount(const std::string& captionUtf8);
-// Milliseconds spent converting and putting the last frame on the canvas.
+// Milliseconds spent converting and putting the last frame on the canvas, and the whole last
+// frame: from the idle pass that ran it to the end of its present.
 double LastPresentMilliseconds();
+double LastFrameMilliseconds();
 
 }  // namespace web

@@ -67,7 +67,10 @@ void Present(const Surface& source, const Rect& srcRect, const Rect& dstRect) {
         web::PutFrame(gState.rgba.data(), w, h, dstRect.left - gState.client.left,
                       dstRect.top - gState.client.top);
     }
-    gState.presentMs = emscripten_get_now() - start;
+    const double end = emscripten_get_now();
+    gState.presentMs = end - start;
+    gState.frameMs = end - gState.frameStartMs;
+    web::FeedSound();
     ++gState.presents;
     if (gState.presentHook) gState.presentHook();
 }

@@ -26,6 +26,7 @@ struct State {
     std::function<void()> presentHook;
     uint64_t presents = 0;
     double presentMs = 0;
+    double frameStartMs = 0, frameMs = 0;
     std::map<std::string, uint64_t> boxesByCaption;
     std::vector<uint8_t> rgba;  // the canvas's pixels, kept between frames of one size
 };
@@ -38,6 +39,8 @@ int VirtualKeyOfCode(const char* code);
 void ListenToPage();
 // Gives the browser its turn (its events, timers, painting) and comes back as soon as it can.
 void YieldToBrowser();
+// Tops the audio worklet's queue up with the mixer's samples (once a frame).
+void FeedSound();
 // The cursor and the canvas's look follow the cursor counter and the removed flag.
 void ApplyCursor();
 

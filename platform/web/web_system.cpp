@@ -140,6 +140,9 @@ uint64_t MessageBoxCount(const std::string& captionUtf8) {
 double LastPresentMilliseconds() {
     return gState.presentMs;
 }
+double LastFrameMilliseconds() {
+    return gState.frameMs;
+}
 
 namespace {
 intptr_t KeyParam(bool up) {

@@ -209,7 +209,10 @@ void GetClientRect(Rect* screenRect) {
 }
 
 bool PeekMessage(Message* msg) {
-    if (!core::HasQueued() && gState.idleHook) gState.idleHook();
+    if (!core::HasQueued()) {
+        gState.frameStartMs = emscripten_get_now();  // an idle pass, and so a frame, comes next
+        if (gState.idleHook) gState.idleHook();
+    }
     return core::Dequeue(msg);
 }
 

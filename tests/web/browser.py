@@ -44,11 +44,16 @@ class Server:
 
     def __init__(self, root, extra=None):
         handler = type("Handler", (_Handler,), {"extra": dict(extra or {})})
+        self.extra = handler.extra
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=root))
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def add(self, name, path):
+        """Serves the file at `path` as /extra/`name` from now on."""
+        self.extra[name] = path
 
     def url(self, query=""):
         return f"http://127.0.0.1:{self.port}/index.html{query}"

@@ -8,10 +8,12 @@ import json
 import os
 import shutil
 import subprocess
+import struct
 import sys
 import tempfile
 import time
 import unittest
+import wave
 
 from tests.replay import pictures
 from tests.web.browser import Page, Server
@@ -121,6 +123,39 @@ class PageTest(unittest.TestCase):
                 key_flag = {"ArrowRight": "keyRight", "ArrowDown": "keyDown",
                             "ArrowLeft": "keyLeft"}[code]
                 self.assertEqual(end[key_flag], 0)
+
+    def test_the_showcase_sounds_through_the_audio_worklet(self):
+        # Through the scenes to the sound scene (the 23rd), where Enter plays its chime: the
+        # samples handed to the worklet peak where the runner's recording of the same run does.
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        script = os.path.join(work, "sound.input")
+        with open(script, "w") as f:
+            for k in range(22):
+                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
+            f.write("480 RETURN down\n482 RETURN up\n")
+        recording = os.path.join(work, "sound.wav")
+        subprocess.run([REPLAY, "--program", "showcase", "--frames", "540", "--input", script,
+                        "--sound", recording], cwd=OUT, check=True, timeout=300,
+                       stderr=subprocess.DEVNULL)
+        with wave.open(recording) as w:
+            self.assertEqual((w.getsampwidth(), w.getnchannels()), (2, 2))
+            rate = w.getframerate()
+            data = w.readframes(w.getnframes())
+        peak = max(abs(v) for v in struct.unpack(f"<{len(data) // 2}h", data))
+        self.assertGreater(peak, 1000)
+
+        self.server.add("sound.input", script)
+        page = self.open("?program=showcase&input=/extra/sound.input")
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 540", 60))
+        self.assertEqual(json.loads(page.evaluate("milterra.traces[539]"))["scene"], 22)
+        sound = page.evaluate("milterra.sound()")
+        self.assertTrue(sound["running"] and sound["worklet"], sound)
+        self.assertEqual(sound["rate"], rate)
+        self.assertEqual(sound["peak"], peak)
+        # The worklet keeps up: it has played all but the little handed over ahead of it.
+        self.assertGreater(sound["played"], rate)
+        self.assertLess(sound["sent"] - sound["played"], rate // 5)
 
     def test_the_boss_walk_plays_frame_for_frame_as_in_the_runner(self):
         work = tempfile.mkdtemp(prefix="milterra-web-")
