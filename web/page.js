@@ -47,19 +47,24 @@
             d.getInt16(os2 + 28), d.getInt16(os2 + 26)];
   }
 
-  async function loadFaces() {
-    for (const face of faces) {
-      try {
-        const buffer = await (await fetch(face.url)).arrayBuffer();
-        face.metrics = readMetrics(buffer);
-        const font = new FontFace(face.name, buffer);
-        await font.load();
-        document.fonts.add(font);
-      } catch (e) {
-        face.metrics = null;
-        state.problems.push('face ' + face.name + ': ' + e);
-      }
+  // Fetched when a font first asks for the face; its metrics, or null when it cannot be had.
+  function loadFace(face) {
+    if (!face.loading) {
+      face.loading = (async () => {
+        try {
+          const buffer = await (await fetch(face.url)).arrayBuffer();
+          const metrics = readMetrics(buffer);
+          const font = new FontFace(face.name, buffer);
+          await font.load();
+          document.fonts.add(font);
+          return metrics;
+        } catch (e) {
+          state.problems.push('face ' + face.name + ': ' + e);
+          return null;
+        }
+      })();
     }
+    return face.loading;
   }
 
   const glyphCanvas = document.createElement('canvas');
@@ -237,7 +242,7 @@
       if (samples) for (const v of samples) if (Math.abs(v) > audio.peak) audio.peak = Math.abs(v);
       audio.node.port.postMessage(bytes, [bytes.buffer]);
     },
-    faceMetrics(face) { return faces[face] ? faces[face].metrics : null; },
+    faceMetrics(face) { return faces[face] ? loadFace(faces[face]) : Promise.resolve(null); },
     renderGlyph,
   };
 
@@ -268,7 +273,6 @@
       args.push('--input', '/milterra/session.input');
     }
     if (seed !== null) args.push('--seed', seed);
-    await loadFaces();
     window.Module = {
       arguments: args,
       milterraPage: page,

@@ -40,9 +40,11 @@ constexpr int kGothic = 0, kMincho = 1;
 const char* const kFaceNames[] = {"IPAGothic", "IPAMincho"};
 
 // unitsPerEm, win ascent, win descent, average width, underline position and thickness,
-// strikeout position and size, in font units; all zero when the face did not load.
-EM_JS(int, FaceMetrics, (int face, int32_t* out), {
-    const m = Module.milterraPage.faceMetrics(face);
+// strikeout position and size, in font units; 0 when the face did not load. The page fetches a
+// face the first time a font asks for it (the program waits for it), so a program that uses
+// only one face downloads only that one.
+EM_ASYNC_JS(int, FaceMetrics, (int face, int32_t* out), {
+    const m = await Module.milterraPage.faceMetrics(face);
     if (!m) return 0;
     for (let i = 0; i < 8; ++i) HEAP32[(out >> 2) + i] = m[i];
     return 1;
