@@ -66,6 +66,19 @@ def text_area(*frames):
     return near
 
 
+def compare(want, got):
+    """(differing pixels near text boxes, text-box area pixels, differing pixels elsewhere)."""
+    near = text_area(want, got)
+    inside = outside = 0
+    for i in range(WIDTH * HEIGHT):
+        if want[3 * i:3 * i + 3] != got[3 * i:3 * i + 3]:
+            if near[i]:
+                inside += 1
+            else:
+                outside += 1
+    return inside, sum(near), outside
+
+
 def rgb_of(rgba_base64):
     rgba = base64.b64decode(rgba_base64)
     out = bytearray(WIDTH * HEIGHT * 3)
@@ -157,6 +170,31 @@ class PageTest(unittest.TestCase):
         self.assertGreater(sound["played"], rate)
         self.assertLess(sound["sent"] - sound["played"], rate // 5)
 
+    def test_the_showcase_draws_its_primitives_as_the_desktop_does(self):
+        # The primitives scene (the ninth): lines of every width, outlines, hatched and even-odd
+        # stars, Bézier curves. The page rasterises them itself; only pixels on a shape's very
+        # edge may differ from the desktop's, and only a few.
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        script = os.path.join(work, "primitives.input")
+        with open(script, "w") as f:
+            for k in range(8):
+                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
+        shot = os.path.join(work, "250.bmp")
+        subprocess.run([REPLAY, "--program", "showcase", "--frames", "250", "--input", script,
+                        "--shot", f"250:{shot}"], cwd=OUT, check=True, timeout=300,
+                       stderr=subprocess.DEVNULL)
+        self.server.add("primitives.input", script)
+        page = self.open("?program=showcase&input=/extra/primitives.input&shots=250")
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 250", 60))
+        self.assertEqual(json.loads(page.evaluate("milterra.traces[249]"))["scene"], 8)
+        _, _, want = pictures.read_bmp(shot)
+        inside, text, outside = compare(want, rgb_of(page.evaluate("milterra.shots[250]")))
+        print(f"primitives: {outside} pixels differ outside text, {inside} of {text} inside",
+              file=sys.stderr)
+        self.assertLessEqual(outside, 60)
+        self.assertLessEqual(inside, text // 20)
+
     def test_the_boss_walk_plays_frame_for_frame_as_in_the_runner(self):
         work = tempfile.mkdtemp(prefix="milterra-web-")
         self.addCleanup(shutil.rmtree, work)
@@ -204,16 +242,7 @@ class PageTest(unittest.TestCase):
                 w, h, want = pictures.read_bmp(os.path.join(work, f"{n}.bmp"))
                 self.assertEqual((w, h), (WIDTH, HEIGHT))
                 got = rgb_of(page.evaluate(f"milterra.shots[{n}]"))
-                near = text_area(want, got)
-                outside = inside = text = 0
-                for i in range(WIDTH * HEIGHT):
-                    if near[i]:
-                        text += 1
-                    if want[3 * i:3 * i + 3] != got[3 * i:3 * i + 3]:
-                        if near[i]:
-                            inside += 1
-                        else:
-                            outside += 1
+                inside, text, outside = compare(want, got)
                 print(f"frame {n}: {inside} of {text} text-box pixels differ, "
                       f"{outside} elsewhere", file=sys.stderr)
                 self.assertEqual(outside, 0)
