@@ -118,6 +118,26 @@ class PageTest(unittest.TestCase):
         self.assertGreater(green, WIDTH * HEIGHT // 4)
         self.assertEqual(page.evaluate("milterra.problems"), [])
 
+    def test_message_boxes_are_modal_on_the_page_and_answer_the_button_pressed(self):
+        page = self.open()
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 10", 60))
+        for buttons, press, answer in ((["はい", "いいえ"], 1, 0), (["はい", "いいえ"], 0, 1),
+                                       (["OK"], 0, 1)):
+            with self.subTest(buttons=buttons, press=press):
+                page.evaluate(f"""window.boxAnswer = undefined;
+                    Module.milterraPage.messageBox('本文', '見出し', {str(len(buttons) == 2).lower()})
+                        .then((a) => {{ window.boxAnswer = a; }}); 0""")
+                shown = page.evaluate("""[getComputedStyle(document.getElementById('box')).display,
+                    document.getElementById('box-caption').textContent,
+                    document.getElementById('box-text').textContent,
+                    [...document.querySelectorAll('#box-buttons button')].map(b => b.textContent)]""")
+                self.assertEqual(shown, ["flex", "見出し", "本文", buttons])
+                page.evaluate(f"document.querySelectorAll('#box-buttons button')[{press}].click()")
+                self.assertEqual(page.wait_for("window.boxAnswer !== undefined && "
+                                               "String(window.boxAnswer)", 5), str(answer))
+                self.assertEqual(page.evaluate(
+                    "getComputedStyle(document.getElementById('box')).display"), "none")
+
     def test_keys_move_the_princess(self):
         page = self.open()
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
