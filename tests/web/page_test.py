@@ -11,7 +11,6 @@ import subprocess
 import struct
 import sys
 import tempfile
-import time
 import unittest
 import wave
 
@@ -156,6 +155,26 @@ class PageTest(unittest.TestCase):
                 key_flag = {"ArrowRight": "keyRight", "ArrowDown": "keyDown",
                             "ArrowLeft": "keyLeft"}[code]
                 self.assertEqual(end[key_flag], 0)
+
+    def test_losing_the_focus_lets_go_of_the_keys(self):
+        page = self.open()
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 30", 60))
+        page.key("ArrowRight", True)
+        frame = page.evaluate("milterra.frames")
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 10}", 30))
+        self.assertGreater(player(page.evaluate("milterra.traces.at(-1)"))["keyRight"], 0)
+        page.evaluate("window.dispatchEvent(new FocusEvent('blur')); 0")
+        # The game keeps running without the focus (as its window does), with the key let go
+        # of, though it is still held down on the keyboard: she stands.
+        frame = page.evaluate("milterra.frames")
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 10}", 30))
+        standing = player(page.evaluate("milterra.traces.at(-1)"))
+        self.assertEqual(standing["keyRight"], 0)
+        frame = page.evaluate("milterra.frames")
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 10}", 30))
+        self.assertEqual(player(page.evaluate("milterra.traces.at(-1)"))["x"], standing["x"])
+        page.evaluate("window.dispatchEvent(new FocusEvent('focus')); 0")
+        page.key("ArrowRight", False)
 
     def test_the_showcase_sounds_through_the_audio_worklet(self):
         # Through the scenes to the sound scene (the 23rd), where Enter plays its chime: the
