@@ -47,7 +47,9 @@ class Coverage {
     }
 
   private:
-    struct Raster;          // the backend's own
+    struct Raster;  // the backend's own
+    // Sets the box (left_, top_, width_, height_) for the constructor's arguments.
+    void PlaceBox(const Surface* s, double x0, double y0, double x1, double y1, double margin);
     const uint8_t* Mask();  // one byte a pixel, 0 or not, rows `stride_` apart
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, stride_ = 0;
     uint8_t* mask_ = nullptr;

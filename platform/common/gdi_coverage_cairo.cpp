@@ -32,12 +32,7 @@ void AddCurves(cairo_t* cr, const PathPoint* p, int count) {
 }  // namespace
 
 Coverage::Coverage(const Surface* s, double x0, double y0, double x1, double y1, double margin) {
-    left_ = static_cast<int>(std::max(0.0, std::floor(x0 - margin)));
-    top_ = static_cast<int>(std::max(0.0, std::floor(y0 - margin)));
-    const int right = static_cast<int>(std::min<double>(s->width, std::ceil(x1 + margin) + 1));
-    const int bottom = static_cast<int>(std::min<double>(s->height, std::ceil(y1 + margin) + 1));
-    width_ = std::max(0, right - left_);
-    height_ = std::max(0, bottom - top_);
+    PlaceBox(s, x0, y0, x1, y1, margin);
     if (width_ == 0 || height_ == 0) return;
     stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width_);
     // The mask is reused from call to call; it only grows.

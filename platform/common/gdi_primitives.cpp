@@ -108,6 +108,20 @@ bool InShapeRange(int64_t v) {
     return v >= -kMaxShapeCoordinate && v <= kMaxShapeCoordinate;
 }
 
+}  // namespace
+
+void Coverage::PlaceBox(const Surface* s, double x0, double y0, double x1, double y1,
+                        double margin) {
+    left_ = static_cast<int>(std::max(0.0, std::floor(x0 - margin)));
+    top_ = static_cast<int>(std::max(0.0, std::floor(y0 - margin)));
+    const int right = static_cast<int>(std::min<double>(s->width, std::ceil(x1 + margin) + 1));
+    const int bottom = static_cast<int>(std::min<double>(s->height, std::ceil(y1 + margin) + 1));
+    width_ = std::max(0, right - left_);
+    height_ = std::max(0, bottom - top_);
+}
+
+namespace {
+
 // HS_DIAGCROSS: both diagonals of each 8 x 8 cell.
 bool HatchBit(int x, int y) {
     const int u = x & 7, v = y & 7;

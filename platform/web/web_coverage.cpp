@@ -56,12 +56,7 @@ double SegmentDistanceSquared(double px, double py, const PathPoint& a, const Pa
 }  // namespace
 
 Coverage::Coverage(const Surface* s, double x0, double y0, double x1, double y1, double margin) {
-    left_ = static_cast<int>(std::max(0.0, std::floor(x0 - margin)));
-    top_ = static_cast<int>(std::max(0.0, std::floor(y0 - margin)));
-    const int right = static_cast<int>(std::min<double>(s->width, std::ceil(x1 + margin) + 1));
-    const int bottom = static_cast<int>(std::min<double>(s->height, std::ceil(y1 + margin) + 1));
-    width_ = std::max(0, right - left_);
-    height_ = std::max(0, bottom - top_);
+    PlaceBox(s, x0, y0, x1, y1, margin);
     if (width_ == 0 || height_ == 0) return;
     stride_ = width_;
     // The mask and the work space are reused from call to call; they only grow.
