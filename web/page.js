@@ -1,5 +1,5 @@
 // The page around the program: what its address asks for (?program=showcase, ?input=FILE&seed=N,
-// ?shots=N,M to keep the pictures of those frames), the faces, the program's file system, and
+// ?shots=N,M to keep the pictures of those frames, ?depth=32 for 32-bit surfaces), the faces, the program's file system, and
 // the services the page backend calls (Module.milterraPage). window.milterra tells a browser
 // that drives the page what has happened: frames presented, their trace lines, boxes shown.
 'use strict';
@@ -8,6 +8,7 @@
   const program = params.get('program') === 'showcase' ? 'showcase' : 'game';
   const inputUrl = params.get('input');
   const seed = params.get('seed');
+  const depth = params.get('depth') === '32' ? '32' : null;
   // Glyph coverage from this level up (of 255) is a text pixel; the address may set it, to
   // measure it against the desktop's glyphs.
   const glyphThreshold = Number(params.get('glyphThreshold')) || 128;
@@ -283,6 +284,7 @@
         FS.mkdirTree('/milterra');
         FS.symlink('/milterra/milterra', '/proc/self/exe');
         if (session) FS.writeFile('/milterra/session.input', session);
+        if (depth) ENV.MILTERRA_DEPTH = depth;
         FS.chdir('/milterra');
       }],
       onExit: (code) => { state.exited = code; },

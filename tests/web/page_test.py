@@ -28,7 +28,8 @@ WIDTH, HEIGHT = 800, 600
 SHOTS = (60, 1400, 2699)
 LAST = 2710
 BOSS = 1333  # the first frame of the dragon's room
-TEXT_BACK = (0, 0, 132)  # the engine's text box, dark blue, as 16-bit pixels show it
+# The engine's text box, dark blue, as 16-bit and as 32-bit pixels show it.
+TEXT_BACK = {16: (0, 0, 132), 32: (0, 0, 128)}
 
 
 def player(trace_line):
@@ -47,13 +48,14 @@ def differences(a, b, path=""):
     return [] if a == b else [(path, a, b)]
 
 
-def text_area(*frames):
+def text_area(frames, depth=16):
     """Pixels within 2 of a text box pixel (TEXT_BACK) of any of the frames."""
+    back = bytes(TEXT_BACK[depth])
     near = bytearray(WIDTH * HEIGHT)
     for rgb in frames:
         for y in range(HEIGHT):
             row = rgb[y * WIDTH * 3:(y + 1) * WIDTH * 3]
-            x = row.find(bytes(TEXT_BACK))
+            x = row.find(back)
             while x >= 0:
                 if x % 3 == 0:
                     px = x // 3
@@ -61,13 +63,13 @@ def text_area(*frames):
                         base = yy * WIDTH
                         for xx in range(max(0, px - 2), min(WIDTH, px + 3)):
                             near[base + xx] = 1
-                x = row.find(bytes(TEXT_BACK), x + 1)
+                x = row.find(back, x + 1)
     return near
 
 
-def compare(want, got):
+def compare(want, got, depth=16):
     """(differing pixels near text boxes, text-box area pixels, differing pixels elsewhere)."""
-    near = text_area(want, got)
+    near = text_area((want, got), depth)
     inside = outside = 0
     for i in range(WIDTH * HEIGHT):
         if want[3 * i:3 * i + 3] != got[3 * i:3 * i + 3]:
@@ -233,6 +235,23 @@ class PageTest(unittest.TestCase):
               file=sys.stderr)
         self.assertLessEqual(outside, 60)
         self.assertLessEqual(inside, text // 20)
+
+    def test_32_bit_surfaces_show_the_same_frame(self):
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        for name in WORLD:
+            shutil.copy(os.path.join(OUT, name), work)
+        shot = os.path.join(work, "60.bmp")
+        subprocess.run([REPLAY, "--frames", "60", "--input", BOSS_RUN, "--seed", "1", "--shot",
+                        f"60:{shot}"], cwd=work, check=True, timeout=300,
+                       stderr=subprocess.DEVNULL, env=dict(os.environ, MILTERRA_DEPTH="32"))
+        page = self.open("?input=/extra/boss_run.input&seed=1&shots=60&depth=32")
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
+        _, _, want = pictures.read_bmp(shot)
+        inside, text, outside = compare(want, rgb_of(page.evaluate("milterra.shots[60]")), 32)
+        self.assertEqual(outside, 0)
+        self.assertGreater(text, 0)
+        self.assertLessEqual(inside, text // 10)
 
     def test_the_boss_walk_plays_frame_for_frame_as_in_the_runner(self):
         work = tempfile.mkdtemp(prefix="milterra-web-")
