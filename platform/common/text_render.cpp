@@ -20,6 +20,7 @@
 
 #include "platform/common/blit.h"
 #include "platform/common/encoding.h"
+#include "platform/common/glyph_atlas.h"
 #include "platform/common/sjis_glyph_cache.h"
 #include "platform/common/text_layout.h"
 
@@ -394,6 +395,22 @@ void EnumerateFonts(const std::function<bool(const char* faceSjis, uint8_t charS
     for (const auto& [name, charSet] : families) {
         if (!each(name.c_str(), charSet)) break;
     }
+}
+
+bool MakeAtlasFont(const FontDesc& desc, const std::u32string& codePoints, AtlasFont* atlas) {
+    Font* font = CreateFont(desc);
+    if (font == nullptr) return false;
+    FontInstance& fi = *font->instance;
+    atlas->faceSjis.assign(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName));
+    atlas->height = desc.height;
+    atlas->width = desc.width;
+    atlas->escapement = fi.key.escapement;
+    atlas->bold = fi.key.bold;
+    atlas->italic = fi.key.italic;
+    atlas->line = fi.line;
+    atlas->glyphs.clear();
+    for (char32_t cp : codePoints) atlas->glyphs.push_back(AtlasGlyph{cp, GlyphFor(fi, cp)});
+    return true;
 }
 
 }  // namespace os::text

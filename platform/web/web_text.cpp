@@ -1,11 +1,15 @@
-// Text without anti-aliasing, its glyphs drawn by the browser: the page's canvas fills each glyph
-// of the shipped Japanese faces (web fonts) at the font's size, slant and angle, and the coverage
-// is cut at one half into text pixels. Cell height, ascent, rules and advances follow the faces'
-// own metrics (their OS/2 and post tables, read by the page), as on the desktop.
+// Text without anti-aliasing. The fonts the programs are known to create come laid out and
+// rendered by the desktop's own text code, from the glyph atlas packed beside the program
+// (glyphs.atlas): their lines are the desktop's to the pixel. Any other font, and any character
+// the atlas lacks, is drawn by the browser: the page's canvas fills each glyph of the shipped
+// Japanese faces (web fonts) at the font's size, slant and angle, and the coverage is cut at one
+// half into text pixels, with cell height, ascent, rules and advances from the faces' own metrics
+// (their OS/2 and post tables, read by the page), as on the desktop.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,9 +18,12 @@
 #include <vector>
 
 #include "platform/common/encoding.h"
+#include "platform/common/glyph_atlas.h"
 #include "platform/common/sjis_glyph_cache.h"
 #include "platform/common/text_layout.h"
 #include "platform/common/text_render.h"
+#include "platform/files.h"
+#include "platform/system.h"
 
 namespace os::text {
 namespace {
@@ -114,10 +121,50 @@ std::unique_ptr<FontInstance> MakeInstance(const FontKey& key) {
     return font;
 }
 
-FontInstance* InstanceFor(const FontKey& key) {
-    static std::map<FontKey, std::unique_ptr<FontInstance>> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, MakeInstance(key)).first;
+// The atlas beside the program, read once; empty when there is none or it is malformed.
+const std::vector<AtlasFont>& Atlas() {
+    static const std::vector<AtlasFont> atlas = [] {
+        std::string folder = GetModuleFileName();
+        folder.erase(folder.find_last_of('\\') + 1);
+        std::vector<uint8_t> bytes;
+        std::vector<AtlasFont> fonts;
+        if (ReadRegularFile(ResolvePath((folder + "glyphs.atlas").c_str()), size_t{64} << 20,
+                            &bytes, nullptr) == FileReadStatus::Read &&
+            !ReadAtlas(bytes.data(), bytes.size(), &fonts))
+            std::fprintf(stderr, "glyphs.atlas is malformed: every font is drawn by the page\n");
+        return fonts;
+    }();
+    return atlas;
+}
+
+// The atlas font made from this description, or -1.
+int AtlasIndex(std::string_view faceSjis, const FontKey& key) {
+    const std::vector<AtlasFont>& atlas = Atlas();
+    for (size_t i = 0; i < atlas.size(); ++i) {
+        const AtlasFont& f = atlas[i];
+        if (f.faceSjis == faceSjis && f.height == key.height && f.width == key.width &&
+            f.bold == key.bold && f.italic == key.italic && f.escapement == key.escapement)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::unique_ptr<FontInstance> FromAtlas(const AtlasFont& atlas, const FontKey& key) {
+    auto font = std::make_unique<FontInstance>();
+    font->key = key;
+    font->line = atlas.line;
+    for (const AtlasGlyph& g : atlas.glyphs) font->glyphs.emplace(g.codePoint, g.glyph);
+    return font;
+}
+
+FontInstance* InstanceFor(std::string_view faceSjis, const FontKey& key) {
+    static std::map<std::pair<int, FontKey>, std::unique_ptr<FontInstance>> cache;
+    const int index = AtlasIndex(faceSjis, key);
+    const std::pair<int, FontKey> id{index, key};
+    auto it = cache.find(id);
+    if (it == cache.end())
+        it = cache.emplace(id, index >= 0 ? FromAtlas(Atlas()[index], key) : MakeInstance(key))
+                 .first;
     return it->second.get();
 }
 
@@ -164,11 +211,11 @@ int64_t Advance(FontInstance& fi, std::string_view sjis) {
 }  // namespace
 
 Font* CreateFont(const FontDesc& desc) {
-    const int face =
-        FaceFor(std::string_view(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName)));
+    const std::string_view name(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName));
     const int escapement = ((desc.escapement % 3600) + 3600) % 3600;
-    FontInstance* instance = InstanceFor(
-        FontKey{face, desc.height, desc.width, desc.weight >= 600, desc.italic != 0, escapement});
+    FontInstance* instance =
+        InstanceFor(name, FontKey{FaceFor(name), desc.height, desc.width, desc.weight >= 600,
+                                  desc.italic != 0, escapement});
     if (instance == nullptr) return nullptr;
     Font& font =
         instance->decorations[(desc.underline != 0 ? 1 : 0) + (desc.strikeOut != 0 ? 2 : 0)];
