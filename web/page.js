@@ -1,5 +1,6 @@
 // The page around the program: what its address asks for (?program=showcase, ?input=FILE&seed=N,
-// ?shots=N,M to keep the pictures of those frames, ?depth=32 for 32-bit surfaces), the faces, the program's file system, and
+// ?shots=N,M to keep the pictures of those frames, ?depth=32 for 32-bit surfaces, ?atlas=0 to draw
+// every glyph with the canvas, as fonts missing from the glyph atlas are), the faces, the program's file system, and
 // the services the page backend calls (Module.milterraPage). window.milterra tells a browser
 // that drives the page what has happened: frames presented, their trace lines, boxes shown.
 'use strict';
@@ -9,6 +10,7 @@
   const inputUrl = params.get('input');
   const seed = params.get('seed');
   const depth = params.get('depth') === '32' ? '32' : null;
+  const atlas = params.get('atlas') !== '0';
   // Glyph coverage from this level up (of 255) is a text pixel; the address may set it, to
   // measure it against the desktop's glyphs.
   const glyphThreshold = Number(params.get('glyphThreshold')) || 128;
@@ -285,6 +287,7 @@
         FS.symlink('/milterra/milterra', '/proc/self/exe');
         if (session) FS.writeFile('/milterra/session.input', session);
         if (depth) ENV.MILTERRA_DEPTH = depth;
+        if (!atlas) ENV.MILTERRA_GLYPH_ATLAS = '0';
         FS.chdir('/milterra');
       }],
       onExit: (code) => { state.exited = code; },

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -121,9 +122,13 @@ std::unique_ptr<FontInstance> MakeInstance(const FontKey& key) {
     return font;
 }
 
-// The atlas beside the program, read once; empty when there is none or it is malformed.
+// The atlas beside the program, read once; empty when there is none, when it is malformed, or
+// when the environment says MILTERRA_GLYPH_ATLAS=0 (every glyph drawn by the canvas).
 const std::vector<AtlasFont>& Atlas() {
     static const std::vector<AtlasFont> atlas = [] {
+        if (const char* use = std::getenv("MILTERRA_GLYPH_ATLAS");
+            use && std::strcmp(use, "0") == 0)
+            return std::vector<AtlasFont>{};
         std::string folder = GetModuleFileName();
         folder.erase(folder.find_last_of('\\') + 1);
         std::vector<uint8_t> bytes;

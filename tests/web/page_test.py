@@ -1,7 +1,8 @@
 """The game in headless Chromium: the page loads and presents frames, keys move the princess, and
 the scripted walk to the dragon plays in the page exactly as in the headless runner, frame for
-frame (the whole trace) and picture for picture (exact outside the text boxes; inside them the
-browser draws the glyphs, and the difference is measured and bounded).
+frame (the whole trace) and picture for picture (exact, text included: the glyph atlas holds the
+desktop's glyphs). Drawn by the page's canvas instead (fonts the atlas lacks), text differs from
+the desktop's inside its boxes only, and that difference is measured and bounded.
 """
 import base64
 import json
@@ -226,7 +227,7 @@ class PageTest(unittest.TestCase):
                         "--shot", f"250:{shot}"], cwd=OUT, check=True, timeout=300,
                        stderr=subprocess.DEVNULL)
         self.server.add("primitives.input", script)
-        page = self.open("?program=showcase&input=/extra/primitives.input&shots=250")
+        page = self.open("?program=showcase&input=/extra/primitives.input&shots=250&atlas=0")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 250", 60))
         self.assertEqual(json.loads(page.evaluate("milterra.traces[249]"))["scene"], 8)
         _, _, want = pictures.read_bmp(shot)
@@ -236,7 +237,7 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(outside, 60)
         self.assertLessEqual(inside, text // 20)
 
-    def test_32_bit_surfaces_show_the_same_frame(self):
+    def test_32_bit_surfaces_and_canvas_glyphs_show_the_same_frame_but_for_text(self):
         work = tempfile.mkdtemp(prefix="milterra-web-")
         self.addCleanup(shutil.rmtree, work)
         for name in WORLD:
@@ -245,13 +246,23 @@ class PageTest(unittest.TestCase):
         subprocess.run([REPLAY, "--frames", "60", "--input", BOSS_RUN, "--seed", "1", "--shot",
                         f"60:{shot}"], cwd=work, check=True, timeout=300,
                        stderr=subprocess.DEVNULL, env=dict(os.environ, MILTERRA_DEPTH="32"))
-        page = self.open("?input=/extra/boss_run.input&seed=1&shots=60&depth=32")
-        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
         _, _, want = pictures.read_bmp(shot)
-        inside, text, outside = compare(want, rgb_of(page.evaluate("milterra.shots[60]")), 32)
-        self.assertEqual(outside, 0)
-        self.assertGreater(text, 0)
-        self.assertLessEqual(inside, text // 10)
+        for atlas in ("1", "0"):
+            with self.subTest(atlas=atlas):
+                page = self.open(f"?input=/extra/boss_run.input&seed=1&shots=60&depth=32"
+                                 f"&atlas={atlas}")
+                self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
+                got = rgb_of(page.evaluate("milterra.shots[60]"))
+                inside, text, outside = compare(want, got, 32)
+                print(f"32-bit frame 60, atlas {atlas}: {inside} of {text} text-box pixels "
+                      f"differ, {outside} elsewhere", file=sys.stderr)
+                self.assertEqual(outside, 0)
+                self.assertGreater(text, 0)
+                if atlas == "1":
+                    self.assertEqual(inside, 0)
+                else:
+                    self.assertGreater(inside, 0)  # the canvas's glyphs are not the desktop's
+                    self.assertLessEqual(inside, text // 20)
 
     def test_the_boss_walk_plays_frame_for_frame_as_in_the_runner(self):
         work = tempfile.mkdtemp(prefix="milterra-web-")
@@ -301,11 +312,8 @@ class PageTest(unittest.TestCase):
                 self.assertEqual((w, h), (WIDTH, HEIGHT))
                 got = rgb_of(page.evaluate(f"milterra.shots[{n}]"))
                 inside, text, outside = compare(want, got)
-                print(f"frame {n}: {inside} of {text} text-box pixels differ, "
-                      f"{outside} elsewhere", file=sys.stderr)
-                self.assertEqual(outside, 0)
                 self.assertGreater(text, 0)
-                self.assertLessEqual(inside, text // 10)
+                self.assertEqual((inside, outside), (0, 0))
 
 
 if __name__ == "__main__":
