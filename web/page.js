@@ -19,6 +19,7 @@
   const status = document.getElementById('status');
 
   const state = window.milterra = {
+    facesFetched: [],
     program, frames: 0, traces: [], shots: {}, boxes: [], problems: [], exited: null,
     firstFrameMs: null, frameMs: [], presentMs: [],
     answerBox: null,  // set while a box waits: answerBox(true) is OK or Yes
@@ -54,6 +55,7 @@
   function loadFace(face) {
     if (!face.loading) {
       face.loading = (async () => {
+        state.facesFetched.push(face.name);
         try {
           const buffer = await (await fetch(face.url)).arrayBuffer();
           const metrics = readMetrics(buffer);

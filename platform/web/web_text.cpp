@@ -255,9 +255,10 @@ void DrawText(const TextTarget& target, Font* font, int x, int y, std::string_vi
              });
 }
 
+// The page's two faces, both Japanese; listing them fetches neither.
 void EnumerateFonts(const std::function<bool(const char* faceSjis, uint8_t charSet)>& each) {
-    for (int face = 0; face < 2; ++face)
-        if (FaceOf(face) != nullptr && !each(kFaceNames[face], 128)) break;
+    for (const char* face : kFaceNames)
+        if (!each(face, 128)) break;
 }
 
 }  // namespace os::text

@@ -119,6 +119,8 @@ class PageTest(unittest.TestCase):
             return n; })()""")
         self.assertGreater(green, WIDTH * HEIGHT // 4)
         self.assertEqual(page.evaluate("milterra.problems"), [])
+        # Every font the game makes is in the glyph atlas: no face file is fetched.
+        self.assertEqual(page.evaluate("milterra.facesFetched"), [])
 
     def test_message_boxes_are_modal_on_the_page_and_answer_the_button_pressed(self):
         page = self.open()
