@@ -25,6 +25,7 @@ class Reader {
     Reader(const uint8_t* data, size_t size) : p_(data), left_(size) {}
     bool Bytes(void* to, size_t n) {
         if (n > left_) return false;
+        if (n == 0) return true;  // an empty glyph's bitmap, an empty face name: nothing to copy
         std::memcpy(to, p_, n);
         p_ += n;
         left_ -= n;
