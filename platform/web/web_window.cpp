@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/common/encoding.h"
@@ -72,6 +73,26 @@ void ClientPoint(const EmscriptenMouseEvent& e, int* x, int* y) {
     *y = shownH > 0 ? static_cast<int>(e.targetY * h / shownH) : static_cast<int>(e.targetY);
 }
 
+// Presses of one button close in time and place count as clicks of a series, as the desktop
+// counts them: the second, fourth, … are double clicks.
+constexpr double kDoubleClickMs = 500;
+constexpr int kDoubleClickReach = 2;  // pixels either way
+struct ClickSeries {
+    int button = -1, count = 0, x = 0, y = 0;
+    double at = 0;
+};
+ClickSeries gClicks;
+
+bool SecondOfTwo(int button, int x, int y) {
+    const double now = emscripten_get_now();
+    ClickSeries& c = gClicks;
+    const bool follows = c.button == button && now - c.at <= kDoubleClickMs &&
+                         std::abs(x - c.x) <= kDoubleClickReach &&
+                         std::abs(y - c.y) <= kDoubleClickReach;
+    c = ClickSeries{button, follows ? c.count + 1 : 1, x, y, now};
+    return c.count % 2 == 0;
+}
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     int x = 0, y = 0;
     ClientPoint(*e, &x, &y);
@@ -86,15 +107,16 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
         case EMSCRIPTEN_EVENT_MOUSEUP: {
             const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+            if (e->button != 0 && e->button != 2) return EM_FALSE;
+            const bool twice = down && SecondOfTwo(e->button, x, y);
             if (e->button == 0)
-                PostMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? 1 : 0, at);
-            else if (e->button == 2)
-                PostMessage(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, down ? 2 : 0, at);
+                PostMessage(down ? (twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP,
+                            down ? 1 : 0, at);
+            else
+                PostMessage(down ? (twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP,
+                            down ? 2 : 0, at);
             return EM_TRUE;
         }
-        case EMSCRIPTEN_EVENT_DBLCLICK:
-            if (e->button == 0) PostMessage(WM_LBUTTONDBLCLK, 1, at);
-            return EM_TRUE;
         default:
             return EM_FALSE;
     }
@@ -129,7 +151,6 @@ void ListenToPage() {
     emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_dblclick_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(page, nullptr, EM_TRUE, OnFocus);
 }
