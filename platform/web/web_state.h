@@ -39,6 +39,11 @@ int VirtualKeyOfCode(const char* code);
 void ListenToPage();
 // Gives the browser its turn (its events, timers, painting) and comes back as soon as it can.
 void YieldToBrowser();
+// Controllers as the game's keys (web_pad_keys.cpp): set up with the window, dropped with it,
+// and read once a pass of the message queue.
+void StartPadKeys();
+void StopPadKeys();
+void PollPadKeys();
 // Tops the audio worklet's queue up with the mixer's samples (once a frame).
 void FeedSound();
 // The cursor and the canvas's look follow the cursor counter and the removed flag.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/common/encoding.h"
+#include "platform/common/pad_input.h"
 #include "platform/common/window_core.h"
 #include "platform/web/web_state.h"
 
@@ -59,7 +60,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     const bool system = alt || IsSystemKey(vk);
     const uint32_t id =
         system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    PostMessage(id, static_cast<uintptr_t>(vk), l);
+    padinput::PostKeyboardKey(id, static_cast<uintptr_t>(vk), l);
     return KeepFromBrowser(vk) && !e->ctrlKey ? EM_TRUE : EM_FALSE;
 }
 
@@ -130,11 +131,13 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
             if (GetKeyState(vk) & 0x80)
                 PostMessage(IsSystemKey(vk) ? WM_SYSKEYUP : WM_KEYUP, static_cast<uintptr_t>(vk),
                             (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
+        padinput::Focus(false);
         gState.active = false;
         PostMessage(WM_ACTIVATEAPP, 0, 0);
     } else if (!gState.active) {
         gState.active = true;
         PostMessage(WM_ACTIVATEAPP, 1, 0);
+        padinput::Focus(true);
     }
     return EM_FALSE;
 }
@@ -177,6 +180,7 @@ bool CreateWindow(uint32_t, const char*, const char* titleSjis, uint32_t style, 
     const std::string title = SjisToUtf8(titleSjis ? titleSjis : "");
     web::ShowCanvas(cw, ch, title.c_str());
     web::ListenToPage();
+    web::StartPadKeys();
     core::Send(WM_MOVE, 0,
                static_cast<intptr_t>((gState.client.left & 0xFFFF) |
                                      ((gState.client.top & 0xFFFF) << 16)));
@@ -190,6 +194,7 @@ bool WindowExists() {
 void DestroyWindow() {
     if (!gState.window) return;
     core::Send(WM_DESTROY, 0, 0);
+    web::StopPadKeys();
     gState.window = false;
     gState.visible = false;
     web::HideCanvas();
@@ -230,6 +235,7 @@ void GetClientRect(Rect* screenRect) {
 }
 
 bool PeekMessage(Message* msg) {
+    if (!core::HasQueued() && gState.window) web::PollPadKeys();
     if (!core::HasQueued()) {
         gState.frameStartMs = emscripten_get_now();  // an idle pass, and so a frame, comes next
         if (gState.idleHook) gState.idleHook();
