@@ -1,17 +1,21 @@
 // The program of the page: the game, or the engine's showcase, on the page backend. Its arguments
 // come from the page's address: "--program showcase", "--input FILE" (a session recorded as the
-// replay runner's input script, played frame by frame), "--seed N" (the calendar time the random
-// numbers start from). Each presented frame is told to the page with the trace line of the frame,
-// so that the page, and a browser driving it, can follow the play.
+// replay runner's input script, played frame by frame, from the script's seed line if it has
+// one), "--seed N" (the calendar time the random numbers start from). Each presented frame is told
+// to the page with the trace line of the frame, so that the page, and a browser driving it, can
+// follow the play.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/replay/controller_script.h"
 #include "app/replay/input_script.h"
 #include "app/replay/pad_script.h"
+#include "app/replay/seed_line.h"
 #include "app/replay/trace_writer.h"
 #include "app/showcase/showcase.h"
 #include "engine/system/el_system.h"
@@ -28,8 +32,10 @@ EM_JS(void, TellProblem, (const char* what), { Module.milterraPage.problem(UTF8T
 
 struct Options {
     bool showcase = false;
-    bool seeded = false;
+    bool seeded = false;  // by the address, which wins over the script's seed line
     uint32_t seed = 0;
+    bool session = false;
+    std::optional<uint32_t> scriptSeed;
     std::vector<KeyEvent> input;
 };
 
@@ -42,14 +48,18 @@ bool ReadSession(const char* path, Options* o, std::string* why) {
     }
     std::string text(bytes.begin(), bytes.end()), problem;
     std::vector<PadEvent> pads;
-    if (!TakePadLines(&text, &pads, &problem) || !ParseInputScript(text, &o->input, &problem)) {
+    std::vector<ControllerEvent> controllers;
+    if (!TakeSeedLine(&text, &o->scriptSeed, &problem) || !TakePadLines(&text, &pads, &problem) ||
+        !TakeControllerLines(&text, &controllers, &problem) ||
+        !ParseInputScript(text, &o->input, &problem)) {
         *why = std::string(path) + ": " + problem;
         return false;
     }
-    if (!pads.empty()) {
-        *why = std::string(path) + ": joystick lines are played by the runner only";
+    if (!pads.empty() || !controllers.empty()) {
+        *why = std::string(path) + ": joystick and controller lines are played by the runner only";
         return false;
     }
+    o->session = true;
     return true;
 }
 
@@ -84,7 +94,12 @@ int main(int argc, char** argv) {
         TellProblem(why.c_str());
         return 2;
     }
-    if (options.seeded) web::SetCalendarTime(options.seed);
+    // A session plays from its seed as the runner does: the address's, else the script's seed
+    // line, else the runner's own default of 1. Without a session the clock seeds the game.
+    if (options.seeded)
+        web::SetCalendarTime(options.seed);
+    else if (options.session)
+        web::SetCalendarTime(options.scriptSeed.value_or(1));
     // Keys of frame N arrive before the idle pass that runs it, as in the runner.
     size_t next = 0;
     web::SetIdleHook([&] {

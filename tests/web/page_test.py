@@ -245,13 +245,14 @@ class PageTest(unittest.TestCase):
         for name in WORLD:
             shutil.copy(os.path.join(OUT, name), work)
         shot = os.path.join(work, "60.bmp")
-        subprocess.run([REPLAY, "--frames", "60", "--input", BOSS_RUN, "--seed", "1", "--shot",
+        # Neither names a seed: both play from the script's own (or the runner's default).
+        subprocess.run([REPLAY, "--frames", "60", "--input", BOSS_RUN, "--shot",
                         f"60:{shot}"], cwd=work, check=True, timeout=300,
                        stderr=subprocess.DEVNULL, env=dict(os.environ, MILTERRA_DEPTH="32"))
         _, _, want = pictures.read_bmp(shot)
         for atlas in ("1", "0"):
             with self.subTest(atlas=atlas):
-                page = self.open(f"?input=/extra/boss_run.input&seed=1&shots=60&depth=32"
+                page = self.open(f"?input=/extra/boss_run.input&shots=60&depth=32"
                                  f"&atlas={atlas}")
                 self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
                 got = rgb_of(page.evaluate("milterra.shots[60]"))
