@@ -86,6 +86,7 @@ class Page:
         self.next_id = 0
         self.ws = None
         self.session = None
+        self.drain = None
         try:
             self.loop.run_until_complete(self._open(url))
         except BaseException:
@@ -103,7 +104,8 @@ class Page:
             m = re.search(r"DevTools listening on (ws://\S+)", line)
             if m:
                 # The rest of its complaints would fill the pipe: read them away.
-                threading.Thread(target=self.process.stderr.read, daemon=True).start()
+                self.drain = threading.Thread(target=self.process.stderr.read, daemon=True)
+                self.drain.start()
                 return m.group(1)
         raise RuntimeError("Chromium did not start its DevTools server")
 
@@ -173,4 +175,8 @@ class Page:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        if self.drain:
+            self.drain.join(timeout=10)
+        if not (self.drain and self.drain.is_alive()):
+            self.process.stderr.close()
         shutil.rmtree(self.profile, ignore_errors=True)
