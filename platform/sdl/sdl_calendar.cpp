@@ -1,19 +1,10 @@
-// The machine's local date and time.
-#include <time.h>
-
-#include "platform/system.h"
+// The window's date and time: the machine's.
+#include "platform/common/machine_calendar.h"
 
 namespace os {
 
 void GetLocalTime(LocalTime* out) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    *out = LocalTime{local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_wday,        local.tm_mday,
-                     local.tm_hour,        local.tm_min,
-                     local.tm_sec,         static_cast<int>(now.tv_nsec / 1000000)};
+    ReadMachineLocalTime(out);
 }
 
 }  // namespace os

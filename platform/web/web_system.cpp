@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/common/encoding.h"
+#include "platform/common/machine_calendar.h"
 #include "platform/common/window_core.h"
 #include "platform/system.h"
 #include "platform/web/web.h"
@@ -104,14 +105,7 @@ void MessageBeep(uint32_t) {
 }
 
 void GetLocalTime(LocalTime* out) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    *out = LocalTime{local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_wday,        local.tm_mday,
-                     local.tm_hour,        local.tm_min,
-                     local.tm_sec,         static_cast<int>(now.tv_nsec / 1000000)};
+    ReadMachineLocalTime(out);
 }
 
 }  // namespace os

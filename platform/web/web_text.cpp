@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/common/encoding.h"
+#include "platform/common/font_lines.h"
 #include "platform/common/glyph_atlas.h"
 #include "platform/common/sjis_glyph_cache.h"
 #include "platform/common/text_layout.h"
@@ -205,14 +206,6 @@ const Glyph& GlyphFor(FontInstance& font, char32_t cp) {
     return font.glyphs.emplace(cp, Render(font, cp)).first->second;
 }
 
-int64_t Advance(FontInstance& fi, std::string_view sjis) {
-    int64_t advance = 0;
-    fi.sjis.Walk(
-        sjis, [&fi](char32_t cp) { return &GlyphFor(fi, cp); },
-        [&advance](const Glyph& g) { advance += g.advance; });
-    return advance;
-}
-
 }  // namespace
 
 Font* CreateFont(const FontDesc& desc) {
@@ -222,37 +215,18 @@ Font* CreateFont(const FontDesc& desc) {
         InstanceFor(name, FontKey{FaceFor(name), desc.height, desc.width, desc.weight >= 600,
                                   desc.italic != 0, escapement});
     if (instance == nullptr) return nullptr;
-    Font& font =
-        instance->decorations[(desc.underline != 0 ? 1 : 0) + (desc.strikeOut != 0 ? 2 : 0)];
-    font = Font{instance, desc.underline != 0, desc.strikeOut != 0};
-    return &font;
+    return DecorationOf<Font>(*instance, desc);
 }
 
 void DeleteFont(Font*) {}
 
 void MeasureText(Font* font, std::string_view sjis, int* width, int* height) {
-    int64_t w = 0;
-    int h = 0;
-    if (font != nullptr) {
-        w = Advance(*font->instance, sjis);
-        h = font->instance->line.cellHeight;
-    }
-    if (width != nullptr) *width = static_cast<int>(std::min<int64_t>(w, INT32_MAX));
-    if (height != nullptr) *height = h;
+    MeasureLine<GlyphFor>(font, sjis, width, height);
 }
 
 void DrawText(const TextTarget& target, Font* font, int x, int y, std::string_view sjis,
               const TextStyle& style) {
-    if (font == nullptr || sjis.empty() || target.pixels == nullptr || target.width <= 0 ||
-        target.height <= 0 || (target.bytesPerPixel != 2 && target.bytesPerPixel != 4))
-        return;
-    FontInstance& fi = *font->instance;
-    const int64_t advance = Advance(fi, sjis);
-    DrawLine(target, fi.line, font->underline, font->strikeOut, x, y, advance, style,
-             [&fi, sjis](auto&& each) {
-                 fi.sjis.Walk(
-                     sjis, [&fi](char32_t cp) { return &GlyphFor(fi, cp); }, each);
-             });
+    DrawFontLine<GlyphFor>(target, font, x, y, sjis, style);
 }
 
 // The page's two faces, both Japanese; listing them fetches neither.
