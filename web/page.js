@@ -20,7 +20,7 @@
 
   const state = window.milterra = {
     facesFetched: [],
-    program, frames: 0, traces: [], shots: {}, boxes: [], problems: [], exited: null,
+    program, frames: 0, traces: [], shots: {}, boxes: [], problems: [], errors: [], exited: null,
     firstFrameMs: null, frameMs: [], presentMs: [],
     answerBox: null,  // set while a box waits: answerBox(true) is OK or Yes
   };
@@ -282,7 +282,11 @@
       arguments: args,
       milterraPage: page,
       print: (line) => console.log(line),
-      printErr: (line) => console.warn(line),
+      printErr: (line) => {  // the program's standard error, its latest thousand lines kept
+        if (state.errors.length === 1000) state.errors.shift();
+        state.errors.push(line);
+        console.warn(line);
+      },
       preRun: [() => {
         // The program's own folder: where it finds its pictures and world files.
         FS.mkdirTree('/milterra');

@@ -214,6 +214,41 @@ class PageTest(unittest.TestCase):
         self.assertGreater(sound["played"], rate)
         self.assertLess(sound["sent"] - sound["played"], rate // 5)
 
+    def test_the_midi_scene_finds_no_synthesizer_as_the_desktop_without_one(self):
+        # Through the scenes to the MIDI scene (the 28th), Enter in it: the page has no
+        # synthesizer, so the piece neither opens nor plays, as in the runner given a SoundFont
+        # that cannot be loaded; the page says so once.
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        script = os.path.join(work, "midi.input")
+        with open(script, "w") as f:
+            for k in range(27):
+                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
+            f.write("600 RETURN down\n602 RETURN up\n")
+        frames = 660
+        bogus = os.path.join(work, "bogus.sf2")
+        with open(bogus, "wb") as f:
+            f.write(b"RIFF\x04\x00\x00\x00sfbk")
+        trace = os.path.join(work, "trace.jsonl")
+        subprocess.run([REPLAY, "--program", "showcase", "--frames", str(frames), "--input",
+                        script, "--trace", trace], cwd=OUT, check=True, timeout=300,
+                       stderr=subprocess.DEVNULL, env=dict(os.environ, MILTERRA_SOUNDFONT=bogus))
+        with open(trace) as f:
+            native = [json.loads(line) for line in f]
+
+        self.server.add("midi.input", script)
+        page = self.open("?program=showcase&input=/extra/midi.input")
+        self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
+        web = [json.loads(line) for line in page.evaluate(f"milterra.traces.slice(0, {frames})")]
+        self.assertEqual(web[-1]["scene"], 27)
+        for n in (590, 610, frames - 1):  # before Enter, just after it, at the end
+            with self.subTest(frame=n + 1):
+                self.assertEqual((web[n]["scene"], web[n]["readout"]),
+                                 (native[n]["scene"], native[n]["readout"]))
+        self.assertEqual(web[-1]["readout"][2:4], [0, 0])  # no position, no length
+        said = [line for line in page.evaluate("milterra.errors") if "MIDI" in line]
+        self.assertEqual(said, ["no MIDI synthesizer in the browser: MIDI plays nothing"])
+
     def test_the_showcase_draws_its_primitives_as_the_desktop_does(self):
         # The primitives scene (the ninth): lines of every width, outlines, hatched and even-odd
         # stars, Bézier curves. The page rasterises them itself; only pixels on a shape's very
