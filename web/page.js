@@ -268,13 +268,36 @@
     });
   }
 
+  // A session's script, read no further than the runner reads one (16 MiB).
+  async function readSession(url) {
+    const reply = await fetch(url);
+    if (!reply.ok) throw new Error('cannot read ' + url);
+    const limit = 16 << 20, parts = [];
+    let size = 0;
+    for (const reader = reply.body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > limit) {
+        reader.cancel();
+        throw new Error(url + ' is larger than 16 MiB, the most an input script may be');
+      }
+      parts.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
   async function start() {
     const args = ['--program', program];
     let session = null;
     if (inputUrl) {
-      const reply = await fetch(inputUrl);
-      if (!reply.ok) throw new Error('cannot read ' + inputUrl);
-      session = new Uint8Array(await reply.arrayBuffer());
+      session = await readSession(inputUrl);
       args.push('--input', '/milterra/session.input');
     }
     if (seed !== null) args.push('--seed', seed);

@@ -214,6 +214,28 @@ class PageTest(unittest.TestCase):
         self.assertGreater(sound["played"], rate)
         self.assertLess(sound["sent"] - sound["played"], rate // 5)
 
+    def test_a_session_it_cannot_play_is_refused_with_the_reason(self):
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        large = os.path.join(work, "large.input")
+        with open(large, "wb") as f:
+            f.write(b"# " + b"x" * (16 << 20) + b"\n")
+        bad = os.path.join(work, "bad.input")
+        with open(bad, "w") as f:
+            f.write("20 RIGHT down\n30 NOSUCHKEY up\n")
+        self.server.add("large.input", large)
+        self.server.add("bad.input", bad)
+        cases = (("large.input", "larger than 16 MiB", None),
+                 ("bad.input", "/milterra/session.input: ", 2),
+                 ("missing.input", "cannot read /extra/missing.input", None))
+        for name, reason, status in cases:
+            with self.subTest(name):
+                page = self.open(f"?input=/extra/{name}")
+                self.assertTrue(page.wait_for("window.milterra && milterra.problems.length", 60))
+                self.assertIn(reason, page.evaluate("milterra.problems[0]"))
+                self.assertEqual(page.evaluate("milterra.exited"), status)
+                self.assertEqual(page.evaluate("milterra.frames"), 0)
+
     def test_the_midi_scene_finds_no_synthesizer_as_the_desktop_without_one(self):
         # Through the scenes to the MIDI scene (the 28th), Enter in it: the page has no
         # synthesizer, so the piece neither opens nor plays, as in the runner given a SoundFont
