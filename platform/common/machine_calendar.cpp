@@ -15,4 +15,12 @@ void ReadMachineLocalTime(LocalTime* out) {
                      local.tm_sec,         static_cast<int>(now.tv_nsec / 1000000)};
 }
 
+void ReadCalendarTimeInUtc(uint32_t seconds, LocalTime* out) {
+    const time_t t = static_cast<time_t>(seconds);
+    tm utc{};
+    ::gmtime_r(&t, &utc);
+    *out = LocalTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_wday, utc.tm_mday,
+                     utc.tm_hour,        utc.tm_min,     utc.tm_sec,  0};
+}
+
 }  // namespace os

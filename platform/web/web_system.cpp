@@ -104,8 +104,12 @@ void MessageBeep(uint32_t) {
     web::Beep();
 }
 
+// A played session's calendar stands at its seed and reads in UTC, as in the runner.
 void GetLocalTime(LocalTime* out) {
-    ReadMachineLocalTime(out);
+    if (gState.calendarFixed)
+        ReadCalendarTimeInUtc(gState.calendarTime, out);
+    else
+        ReadMachineLocalTime(out);
 }
 
 }  // namespace os

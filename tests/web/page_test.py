@@ -102,6 +102,23 @@ class PageTest(unittest.TestCase):
         self.addCleanup(page.close)
         return page
 
+    def folder(self):
+        """A fresh folder, removed after the test."""
+        work = tempfile.mkdtemp(prefix="milterra-web-")
+        self.addCleanup(shutil.rmtree, work)
+        return work
+
+    def scene_script(self, work, name, scene, then=""):
+        """A showcase session in `work` that steps on to the scene numbered `scene` (from 0),
+        a scene each 20 frames, then plays the lines `then`; served as /extra/`name`."""
+        script = os.path.join(work, name)
+        with open(script, "w") as f:
+            for k in range(scene):
+                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
+            f.write(then)
+        self.server.add(name, script)
+        return script
+
     def test_the_page_loads_and_presents_frames(self):
         page = self.open()
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 30", 60),
@@ -184,13 +201,8 @@ class PageTest(unittest.TestCase):
     def test_the_showcase_sounds_through_the_audio_worklet(self):
         # Through the scenes to the sound scene (the 23rd), where Enter plays its chime: the
         # samples handed to the worklet peak where the runner's recording of the same run does.
-        work = tempfile.mkdtemp(prefix="milterra-web-")
-        self.addCleanup(shutil.rmtree, work)
-        script = os.path.join(work, "sound.input")
-        with open(script, "w") as f:
-            for k in range(22):
-                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
-            f.write("480 RETURN down\n482 RETURN up\n")
+        work = self.folder()
+        script = self.scene_script(work, "sound.input", 22, "480 RETURN down\n482 RETURN up\n")
         recording = os.path.join(work, "sound.wav")
         subprocess.run([REPLAY, "--program", "showcase", "--frames", "540", "--input", script,
                         "--sound", recording], cwd=OUT, check=True, timeout=300,
@@ -202,7 +214,6 @@ class PageTest(unittest.TestCase):
         peak = max(abs(v) for v in struct.unpack(f"<{len(data) // 2}h", data))
         self.assertGreater(peak, 1000)
 
-        self.server.add("sound.input", script)
         page = self.open("?program=showcase&input=/extra/sound.input")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 540", 60))
         self.assertEqual(json.loads(page.evaluate("milterra.traces[539]"))["scene"], 22)
@@ -215,8 +226,7 @@ class PageTest(unittest.TestCase):
         self.assertLess(sound["sent"] - sound["played"], rate // 5)
 
     def test_a_session_it_cannot_play_is_refused_with_the_reason(self):
-        work = tempfile.mkdtemp(prefix="milterra-web-")
-        self.addCleanup(shutil.rmtree, work)
+        work = self.folder()
         large = os.path.join(work, "large.input")
         with open(large, "wb") as f:
             f.write(b"# " + b"x" * (16 << 20) + b"\n")
@@ -236,17 +246,32 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(page.evaluate("milterra.exited"), status)
                 self.assertEqual(page.evaluate("milterra.frames"), 0)
 
+    def test_a_played_session_shows_the_runners_date_and_time(self):
+        # The services scene (the sixth) shows the date and time: in a session played from a
+        # seed, the runner's calendar (the seed, in UTC), not the browser's clock.
+        work = self.folder()
+        script = self.scene_script(work, "services.input", 5)
+        seed, frames = "1700000000", 140
+        trace = os.path.join(work, "trace.jsonl")
+        subprocess.run([REPLAY, "--program", "showcase", "--frames", str(frames), "--input",
+                        script, "--seed", seed, "--trace", trace], cwd=OUT, check=True,
+                       timeout=300, stderr=subprocess.DEVNULL)
+        with open(trace) as f:
+            native = json.loads(f.readlines()[-1])
+        self.assertEqual(native["scene"], 5)
+        self.assertEqual(native["readout"][:4], [2023, 11, 14, 221320])
+
+        page = self.open(f"?program=showcase&input=/extra/services.input&seed={seed}")
+        self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
+        web = json.loads(page.evaluate(f"milterra.traces[{frames - 1}]"))
+        self.assertEqual((web["scene"], web["readout"][:4]), (5, native["readout"][:4]))
+
     def test_the_midi_scene_finds_no_synthesizer_as_the_desktop_without_one(self):
         # Through the scenes to the MIDI scene (the 28th), Enter in it: the page has no
         # synthesizer, so the piece neither opens nor plays, as in the runner given a SoundFont
         # that cannot be loaded; the page says so once.
-        work = tempfile.mkdtemp(prefix="milterra-web-")
-        self.addCleanup(shutil.rmtree, work)
-        script = os.path.join(work, "midi.input")
-        with open(script, "w") as f:
-            for k in range(27):
-                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
-            f.write("600 RETURN down\n602 RETURN up\n")
+        work = self.folder()
+        script = self.scene_script(work, "midi.input", 27, "600 RETURN down\n602 RETURN up\n")
         frames = 660
         bogus = os.path.join(work, "bogus.sf2")
         with open(bogus, "wb") as f:
@@ -258,7 +283,6 @@ class PageTest(unittest.TestCase):
         with open(trace) as f:
             native = [json.loads(line) for line in f]
 
-        self.server.add("midi.input", script)
         page = self.open("?program=showcase&input=/extra/midi.input")
         self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
         web = [json.loads(line) for line in page.evaluate(f"milterra.traces.slice(0, {frames})")]
@@ -275,17 +299,12 @@ class PageTest(unittest.TestCase):
         # The primitives scene (the ninth): lines of every width, outlines, hatched and even-odd
         # stars, Bézier curves. The page rasterises them itself; only pixels on a shape's very
         # edge may differ from the desktop's, and only a few.
-        work = tempfile.mkdtemp(prefix="milterra-web-")
-        self.addCleanup(shutil.rmtree, work)
-        script = os.path.join(work, "primitives.input")
-        with open(script, "w") as f:
-            for k in range(8):
-                f.write(f"{20 + 20 * k} RIGHT down\n{22 + 20 * k} RIGHT up\n")
+        work = self.folder()
+        script = self.scene_script(work, "primitives.input", 8)
         shot = os.path.join(work, "250.bmp")
         subprocess.run([REPLAY, "--program", "showcase", "--frames", "250", "--input", script,
                         "--shot", f"250:{shot}"], cwd=OUT, check=True, timeout=300,
                        stderr=subprocess.DEVNULL)
-        self.server.add("primitives.input", script)
         page = self.open("?program=showcase&input=/extra/primitives.input&shots=250&atlas=0")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 250", 60))
         self.assertEqual(json.loads(page.evaluate("milterra.traces[249]"))["scene"], 8)
@@ -297,8 +316,7 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(inside, text // 20)
 
     def test_32_bit_surfaces_and_canvas_glyphs_show_the_same_frame_but_for_text(self):
-        work = tempfile.mkdtemp(prefix="milterra-web-")
-        self.addCleanup(shutil.rmtree, work)
+        work = self.folder()
         for name in WORLD:
             shutil.copy(os.path.join(OUT, name), work)
         shot = os.path.join(work, "60.bmp")
@@ -325,8 +343,7 @@ class PageTest(unittest.TestCase):
                     self.assertLessEqual(inside, text // 20)
 
     def test_the_boss_walk_plays_frame_for_frame_as_in_the_runner(self):
-        work = tempfile.mkdtemp(prefix="milterra-web-")
-        self.addCleanup(shutil.rmtree, work)
+        work = self.folder()
         for name in WORLD:
             shutil.copy(os.path.join(OUT, name), work)
         trace = os.path.join(work, "trace.jsonl")
