@@ -161,6 +161,12 @@ class Page:
                   "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
         self.loop.run_until_complete(self._call("Input.dispatchKeyEvent", params))
 
+    def click(self, x, y, button="left"):
+        """Presses and lets go of a mouse button at (x, y), in the page's CSS pixels."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.loop.run_until_complete(self._call("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": button, "clickCount": 1}))
+
     def close(self):
         try:
             if self.ws:

@@ -178,6 +178,85 @@ class PageTest(unittest.TestCase):
                             "ArrowLeft": "keyLeft"}[code]
                 self.assertEqual(end[key_flag], 0)
 
+    def plug_pad(self, page, mapping="standard"):
+        """Puts a controller of the given layout into the page's Gamepad API, as window.pad:
+        its `buttons[i]` and `axes[i]` are what the page reads next; `window.padPlugged = false`
+        pulls it out."""
+        page.evaluate(f"""window.pad = {{ id: 'test pad', index: 0, connected: true,
+                mapping: '{mapping}', timestamp: 0, axes: [0, 0, 0, 0],
+                buttons: Array.from({{ length: 17 }},
+                                    () => ({{ pressed: false, touched: false, value: 0 }})) }};
+            window.padPlugged = true;
+            Object.defineProperty(navigator, 'getGamepads', {{ configurable: true,
+                value: () => [window.padPlugged ? window.pad : null] }}); 0""")
+
+    def frames_on(self, page, count):
+        frame = page.evaluate("milterra.frames")
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + count}", 30))
+        return player(page.evaluate("milterra.traces.at(-1)"))
+
+    def test_a_controller_moves_the_princess_as_the_arrow_keys_do(self):
+        page = self.open()
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
+        self.plug_pad(page)
+        cases = (("the cross, right", "pad.buttons[15] = { pressed: true, value: 1 }",
+                  "pad.buttons[15] = { pressed: false, value: 0 }", "x", 1, "keyRight"),
+                 ("the stick, left", "pad.axes[0] = -1", "pad.axes[0] = 0", "x", -1, "keyLeft"),
+                 ("the stick, down", "pad.axes[1] = 1", "pad.axes[1] = 0", "y", 1, "keyDown"))
+        for name, press, release, axis, sign, flag in cases:
+            with self.subTest(name):
+                start = self.frames_on(page, 1)
+                page.evaluate(press)
+                held = self.frames_on(page, 30)
+                self.assertGreater(held[flag], 0)
+                page.evaluate(release)
+                end = self.frames_on(page, 10)
+                self.assertGreater((end[axis] - start[axis]) * sign, 20, (start, end))
+                self.assertEqual(end[flag], 0)
+        # Pulled out while the cross is held: the key is let go of, she stands.
+        page.evaluate("pad.buttons[15] = { pressed: true, value: 1 }")
+        self.assertGreater(self.frames_on(page, 10)["keyRight"], 0)
+        page.evaluate("window.padPlugged = false")
+        standing = self.frames_on(page, 5)
+        self.assertEqual(standing["keyRight"], 0)
+        self.assertEqual(self.frames_on(page, 10)["x"], standing["x"])
+
+    def test_the_joystick_service_reads_a_controller_of_any_layout(self):
+        # The joystick scene (the fifth): a controller without the standard layout is a joystick
+        # only (no keys: the scene stays), its stick up and right, its first button held.
+        work = self.folder()
+        self.scene_script(work, "joystick.input", 4)
+        page = self.open("?program=showcase&input=/extra/joystick.input")
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 110", 60))
+        self.plug_pad(page, mapping="")
+        page.evaluate("pad.axes[0] = 1; pad.axes[1] = -1;"
+                      "pad.buttons[0] = { pressed: true, value: 1 }; 0")
+        frame = page.evaluate("milterra.frames")
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 20}", 30))
+        shown = json.loads(page.evaluate("milterra.traces.at(-1)"))
+        self.assertEqual(shown["scene"], 4)
+        _, x, y, _, _, hold = shown["readout"][:6]
+        self.assertEqual((x, y), (65535, 0))
+        self.assertGreater(hold, 10)
+
+    def test_mouse_buttons_on_the_canvas_are_the_programs_choices(self):
+        # The services scene's second variant waits for a choice of Enter, Space or a mouse
+        # button: clicks on the canvas answer 1 (left) and 2 (right).
+        work = self.folder()
+        self.scene_script(work, "choice.input", 5, "130 DOWN down\n132 DOWN up\n")
+        page = self.open("?program=showcase&input=/extra/choice.input")
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 150", 60))
+        box = page.evaluate("(({ x, y, width, height }) => [x, y, width, height])"
+                            "(canvas.getBoundingClientRect())")
+        for button, answer, count in (("left", 1, 1), ("right", 2, 2), ("left", 1, 3)):
+            with self.subTest(button=button, count=count):
+                page.click(box[0] + box[2] / 2, box[1] + box[3] / 2, button)
+                frame = page.evaluate("milterra.frames")
+                self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 5}", 30))
+                shown = json.loads(page.evaluate("milterra.traces.at(-1)"))
+                self.assertEqual((shown["scene"], shown["variant"]), (5, 1))
+                self.assertEqual(shown["readout"][:2], [answer, count])
+
     def test_losing_the_focus_lets_go_of_the_keys(self):
         page = self.open()
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 30", 60))
