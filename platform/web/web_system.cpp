@@ -3,6 +3,7 @@
 // copy per tab: a tab has nothing to share a lock with).
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -94,6 +95,7 @@ int MessageBox(const char* textSjis, const char* captionSjis, uint32_t type) {
     const std::string text = SjisToUtf8(textSjis ? textSjis : "");
     const std::string caption = SjisToUtf8(captionSjis ? captionSjis : "");
     ++gState.boxesByCaption[caption];
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());  // as the window's boxes
     const bool yesNo = (type & 0xF) == MB_YESNO;
     const int yes = web::ShowBox(text.c_str(), caption.c_str(), yesNo ? 1 : 0);
     if (yesNo) return yes ? IDYES : IDNO;
