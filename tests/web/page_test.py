@@ -278,24 +278,32 @@ class PageTest(unittest.TestCase):
         page.key("ArrowRight", False)
 
     def test_the_showcase_sounds_through_the_audio_worklet(self):
-        # Through the scenes to the sound scene (the 23rd), where Enter plays its chime: the
-        # samples handed to the worklet peak where the runner's recording of the same run does.
+        # Through the scenes to the sound scene (the 23rd), which plays its chime (1.4 s) on
+        # entry; Enter plays it again once the first has ended. The samples handed to the
+        # worklet peak where the runner's recording of the same run does. (Chimes that overlap
+        # would sum as far apart as the page's frames happened to come, not as the runner's.)
         work = self.folder()
-        script = self.scene_script(work, "sound.input", 22, "480 RETURN down\n482 RETURN up\n")
-        recording = os.path.join(work, "sound.wav")
-        subprocess.run([REPLAY, "--program", "showcase", "--frames", "540", "--input", script,
-                        "--sound", recording], cwd=OUT, check=True, timeout=300,
-                       stderr=subprocess.DEVNULL)
+        script = self.scene_script(work, "sound.input", 22, "580 RETURN down\n582 RETURN up\n")
+        frames = 640  # the second chime still sounds
+        recording, trace = os.path.join(work, "sound.wav"), os.path.join(work, "trace.jsonl")
+        subprocess.run([REPLAY, "--program", "showcase", "--frames", str(frames), "--input",
+                        script, "--sound", recording, "--trace", trace], cwd=OUT, check=True,
+                       timeout=300, stderr=subprocess.DEVNULL)
         with wave.open(recording) as w:
             self.assertEqual((w.getsampwidth(), w.getnchannels()), (2, 2))
             rate = w.getframerate()
             data = w.readframes(w.getnframes())
         peak = max(abs(v) for v in struct.unpack(f"<{len(data) // 2}h", data))
         self.assertGreater(peak, 1000)
+        with open(trace) as f:
+            native = json.loads(f.readlines()[-1])
+        # One copy playing, the next play on the third copy, not looping.
+        self.assertEqual((native["scene"], native["readout"][:3]), (22, [1, 2, 0]))
 
         page = self.open("?program=showcase&input=/extra/sound.input")
-        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 540", 60))
-        self.assertEqual(json.loads(page.evaluate("milterra.traces[539]"))["scene"], 22)
+        self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
+        web = json.loads(page.evaluate(f"milterra.traces[{frames - 1}]"))
+        self.assertEqual((web["scene"], web["readout"][:3]), (22, native["readout"][:3]))
         sound = page.evaluate("milterra.sound()")
         self.assertTrue(sound["running"] and sound["worklet"], sound)
         self.assertEqual(sound["rate"], rate)
