@@ -14,14 +14,16 @@ namespace os::text {
 
 template <class Font, class Instance>
 Font* DecorationOf(Instance& instance, const FontDesc& desc) {
-    Font& font = instance.decorations[(desc.underline != 0 ? 1 : 0) + (desc.strikeOut != 0 ? 2 : 0)];
+    Font& font =
+        instance.decorations[(desc.underline != 0 ? 1 : 0) + (desc.strikeOut != 0 ? 2 : 0)];
     font = Font{&instance, desc.underline != 0, desc.strikeOut != 0};
     return &font;
 }
 
 template <auto glyphFor, class Instance, class Each>
 void WalkGlyphs(Instance& fi, std::string_view sjis, Each&& each) {
-    fi.sjis.Walk(sjis, [&fi](char32_t cp) { return &glyphFor(fi, cp); }, each);
+    fi.sjis.Walk(
+        sjis, [&fi](char32_t cp) { return &glyphFor(fi, cp); }, each);
 }
 
 template <auto glyphFor, class Instance>
