@@ -12,6 +12,9 @@ void Sleep(uint32_t ms);  // 0 gives up the rest of the time slice
 // does not matter) and returns the first reading at which they have: what reading TimeGetTime in
 // a loop would return, without keeping the processor busy meanwhile.
 uint32_t WaitForClock(uint32_t since, uint32_t span);
+// Sleep(ms), then WaitForClock(since, span), with the same effects and the same result; a backend
+// may take both in one wake, since nothing can run between them.
+uint32_t SleepThenWaitForClock(uint32_t ms, uint32_t since, uint32_t span);
 void TimeBeginPeriod(uint32_t ms);
 // Seconds of the calendar clock (the headless backend's is fixed, so runs repeat exactly).
 uint32_t CalendarTime();

@@ -48,10 +48,13 @@ bool WaitFrame() {
     uint32_t now = os::TimeGetTime();
     const uint32_t elapsed = now - waitStart;
     const auto remaining = static_cast<int32_t>(frameBudget - elapsed - 3);
-    os::Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
+    const uint32_t sleep = remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
     // The reading taken before the sleep is tested first: a frame already over its budget ends
     // at that reading. Otherwise the frame ends at the first reading past the budget.
-    if (elapsed < frameBudget) now = os::WaitForClock(waitStart, frameBudget);
+    if (elapsed < frameBudget)
+        now = os::SleepThenWaitForClock(sleep, waitStart, frameBudget);
+    else
+        os::Sleep(sleep);
     waitStart = now;
     return true;
 }

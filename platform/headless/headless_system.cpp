@@ -208,6 +208,11 @@ uint32_t WaitForClock(uint32_t since, uint32_t span) {
     return static_cast<uint32_t>(gClockUs / 1000);
 }
 
+uint32_t SleepThenWaitForClock(uint32_t ms, uint32_t since, uint32_t span) {
+    Sleep(ms);
+    return WaitForClock(since, span);
+}
+
 uint32_t CalendarTime() {
     return core::NoteCalendarTime(gCalendarTime);
 }

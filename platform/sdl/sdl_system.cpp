@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +56,22 @@ uint32_t WaitForClock(uint32_t since, uint32_t span) {
         const uint64_t due = (ms + (span - elapsed)) * 1000000u;
         SleepUntil(due);
     }
+}
+
+// The frame wait sleeps to 3 ms short of the budget and then watches the clock to its end, so the
+// sleep ends before the span does: one wake at the later of the two due times serves both.
+uint32_t SleepThenWaitForClock(uint32_t ms, uint32_t since, uint32_t span) {
+    if (ms == 0) {
+        ::sched_yield();
+        return WaitForClock(since, span);
+    }
+    const uint64_t ns = MonotonicNs();
+    const uint64_t clockMs = ns / 1000000u;
+    const uint32_t elapsed = static_cast<uint32_t>(clockMs) - since;
+    uint64_t due = ns + uint64_t{ms} * 1000000u;
+    if (elapsed < span) due = std::max(due, (clockMs + (span - elapsed)) * 1000000u);
+    SleepUntil(due);
+    return WaitForClock(since, span);
 }
 
 void Sleep(uint32_t ms) {

@@ -80,6 +80,10 @@ uint32_t CalendarTime() {
 }
 void TimeBeginPeriod(uint32_t) {}
 void TimeEndPeriod(uint32_t) {}
+uint32_t SleepThenWaitForClock(uint32_t ms, uint32_t since, uint32_t span) {
+    Sleep(ms);
+    return WaitForClock(since, span);
+}
 
 uintptr_t CreateMutex(const char*, bool* alreadyExists) {
     *alreadyExists = false;
