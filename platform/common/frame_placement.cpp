@@ -47,6 +47,16 @@ Placement Fitted(int frameWidth, int frameHeight, int windowWidth, int windowHei
                      frameHeight};
 }
 
+Placement InWindow(int frameWidth, int frameHeight, int clientWidth, int clientHeight,
+                   int windowWidth, int windowHeight) {
+    const int scale = Largest(clientWidth, clientHeight, windowWidth, windowHeight);
+    Placement p = Scaled(frameWidth, frameHeight, scale);
+    p.x = std::max(0, static_cast<int>((int64_t{windowWidth} - int64_t{clientWidth} * scale) / 2));
+    p.y =
+        std::max(0, static_cast<int>((int64_t{windowHeight} - int64_t{clientHeight} * scale) / 2));
+    return p;
+}
+
 bool Identity(const Placement& p) {
     return p.x == 0 && p.y == 0 && p.width == p.frameWidth && p.height == p.frameHeight;
 }

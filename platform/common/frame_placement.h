@@ -19,6 +19,12 @@ struct Placement {
 Placement Scaled(int frameWidth, int frameHeight, int scale);
 // The largest picture of the frame's aspect that fits the window, centred in it.
 Placement Fitted(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
+// The frame in a window of any size outside full screen: the largest whole scale (1 … kMaxScale) at
+// which the client area fits the window, centred with black around it, along a side the client
+// area does not fit even at scale 1 at the window's origin. A window of exactly `clientWidth` x
+// `clientHeight` times a scale shows it at that scale from the origin.
+Placement InWindow(int frameWidth, int frameHeight, int clientWidth, int clientHeight,
+                   int windowWidth, int windowHeight);
 bool Identity(const Placement& p);
 
 // The frame pixel a window pixel shows (outside the covered area too, by the same law).

@@ -1,5 +1,6 @@
-// Frames larger in the window than in the back buffer: the player's integer window scale, or the
-// full screen filled with the frame's aspect kept. Each window pixel takes the nearest frame
+// Frames larger in the window than in the back buffer: the player's integer window scale (or the
+// largest whole scale a larger window holds, centred), or the full screen filled with the frame's
+// aspect kept. Each window pixel takes the nearest frame
 // pixel. On the window surface, only the frame rows that changed since the last present are
 // converted (once each) and spread over the window rows and columns that show them; the mouse
 // and the cursor's confinement are mapped through the same placement.
@@ -49,8 +50,9 @@ void Spread(uint8_t* row, int from, int to, const int* columns, int first, const
 }  // namespace
 
 place::Placement PlacementFor(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
-    return gState.fullscreen ? place::Fitted(frameWidth, frameHeight, windowWidth, windowHeight)
-                             : place::Scaled(frameWidth, frameHeight, gState.scale);
+    if (gState.fullscreen) return place::Fitted(frameWidth, frameHeight, windowWidth, windowHeight);
+    return place::InWindow(frameWidth, frameHeight, gState.client.right - gState.client.left,
+                           gState.client.bottom - gState.client.top, windowWidth, windowHeight);
 }
 
 void UpdatePlacement() {

@@ -236,6 +236,82 @@ TEST_P(FullScreenTest, FillsTheScreenWithTheAspectKeptAndTellsClicksInFramePixel
     std::remove(mouse.c_str());
 }
 
+// The window `shown` (width x height) holding `frame` blown up `scale` times from (left, top),
+// black around it; the first pixel that differs, or empty.
+std::string CentredDifference(const std::vector<uint32_t>& shown, int width, int height,
+                              const Picture& frame, int scale, int left, int top) {
+    if (shown.size() != size_t(width) * height)
+        return "read " + std::to_string(shown.size()) + " pixels of the window";
+    size_t differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int fx = x - left, fy = y - top;
+            const bool inside =
+                fx >= 0 && fy >= 0 && fx < frame.width * scale && fy < frame.height * scale;
+            const uint32_t want =
+                inside ? frame.pixels[size_t(fy / scale) * frame.width + fx / scale] : 0;
+            const uint32_t got = shown[size_t(y) * width + x];
+            if (got == want) continue;
+            if (differing++ == 0)
+                first << "; first at (" << x << ", " << y << "): window " << std::hex << got
+                      << ", want " << want;
+        }
+    return differing == 0 ? "" : std::to_string(differing) + " pixels differ" + first.str();
+}
+
+class MaximisedWindowTest : public ::testing::TestWithParam<FullScreenCase> {};
+
+// A window manager that gives every window the whole screen: the picture takes the largest whole
+// scale that fits the window, centred, black around it, and clicks are still told in frame pixels.
+TEST_P(MaximisedWindowTest, CentresThePictureAtTheLargestWholeScale) {
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    ChildProcess manager("/usr/bin/matchbox-window-manager");
+    ASSERT_TRUE(Eventually([&] { return x.WindowManagerRuns(); }, kStartLimit))
+        << "the window manager did not start" << (manager.Running() ? "" : Ended(manager));
+    ProbeRun run;
+    StartProbe(x, std::string("maximised_") + GetParam().present,
+               {{"MILTERRA_PRESENT", GetParam().present}}, &run);
+    if (HasFatalFailure()) return;
+    Point size{};
+    ASSERT_TRUE(Eventually(
+        [&] {
+            size = x.ClientSize(run.window);
+            return size.x > 2 * kClientWidth && size.y > 2 * kClientHeight;
+        },
+        kStartLimit))
+        << "the window manager left the window at " << size.x << " x " << size.y;
+    const int scale = std::min(size.x / kClientWidth, size.y / kClientHeight);
+    const int left = (size.x - kClientWidth * scale) / 2,
+              top = (size.y - kClientHeight * scale) / 2;
+    std::string difference;
+    Eventually(
+        [&] {
+            difference = CentredDifference(x.Capture(run.window, size), size.x, size.y, run.frame,
+                                           scale, left, top);
+            return difference.empty();
+        },
+        std::chrono::milliseconds(5000));
+    EXPECT_EQ(difference, "") << "scale " << scale << " at (" << left << ", " << top << ")";
+
+    const Point origin = x.ClientOrigin(run.window);
+    x.Click({origin.x + left + 123 * scale + scale - 1, origin.y + top + 45 * scale});
+    std::string seen;
+    EXPECT_TRUE(Eventually([&] { return !(seen = ReadLine(run.mouse)).empty(); }, kStartLimit))
+        << "the probe saw no click";
+    EXPECT_EQ(seen, "123 45");
+
+    x.PressKey(run.window, XK_Escape);
+    EXPECT_EQ(run.probe->WaitExit(kExitLimit), 0);
+    std::remove(run.mouse.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MaximisedWindowTest,
+                         ::testing::Values(FullScreenCase{"surface", false},
+                                           FullScreenCase{"texture", false}),
+                         [](const auto& info) { return std::string(info.param.present); });
+
 INSTANTIATE_TEST_SUITE_P(Paths, FullScreenTest,
                          ::testing::Values(FullScreenCase{"surface", false},
                                            FullScreenCase{"texture", true}),

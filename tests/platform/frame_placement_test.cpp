@@ -35,6 +35,37 @@ TEST(FramePlacementTest, IntegerScaleShowsEachFramePixelAsASquare) {
     EXPECT_EQ(WindowY(p, -1), -3);
 }
 
+TEST(FramePlacementTest, AWindowOfAnySizeHoldsTheLargestWholeScaleCentred) {
+    struct Case {
+        int windowWidth, windowHeight;
+        int scale, x, y;
+    } cases[] = {
+        {800, 600, 1, 0, 0},
+        {1600, 1200, 2, 0, 0},
+        {2400, 1800, 3, 0, 0},
+        {1594, 1178, 1, 397, 289},
+        {2600, 1850, 3, 100, 25},
+        {1601, 1300, 2, 0, 50},
+        {700, 500, 1, 0, 0},
+        {900, 500, 1, 50, 0},
+        {100000, 100000, kMaxScale, 43600, 45200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + " x " + std::to_string(c.windowHeight));
+        const Placement p = InWindow(800, 600, 800, 600, c.windowWidth, c.windowHeight);
+        EXPECT_EQ(p.width, 800 * c.scale);
+        EXPECT_EQ(p.height, 600 * c.scale);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(FrameX(p, c.x + 123 * c.scale + c.scale - 1), 123);
+        EXPECT_EQ(FrameY(p, c.y + 45 * c.scale), 45);
+    }
+    // A part of the frame presented alone keeps the whole client area's scale and place.
+    const Placement part = InWindow(400, 300, 800, 600, 1600, 1300);
+    EXPECT_EQ(part.width, 800);
+    EXPECT_EQ(part.y, 50);
+}
+
 TEST(FramePlacementTest, FittedKeepsTheAspectBetweenBars) {
     struct Case {
         int windowWidth, windowHeight;
