@@ -191,7 +191,12 @@ int MeasureTextBox(int left, int top, int right, int bottom, const char* text);
 // Software colour effect blits: the rectangle (left, top, right, bottom) of the object drawn at
 // (x, y) of the back buffer, clipped as DrawObject, combined pixel by pixel with what is there;
 // black source pixels leave it unchanged. 1 when drawn (or clipped away), 0 when a surface
-// cannot be locked. Levels are 0 … 31, weights 0 … 1 (held to those ranges).
+// cannot be locked. Levels are 0 … 31 (held to that range). Weights are used as given: the
+// weighted mix trunc(a × src + (1 − a) × dst) extrapolates for a weight outside 0 … 1 (1.5 raises
+// the contrast against the back buffer) and the brightness trunc(src × a) grows for a above 1;
+// each component is then cut to 0 … its field's largest value, so it never spills into its
+// neighbour. DrawAddLevel holds its k = trunc(31 − 31a) to 0 … 31. A gradient's weights grow by
+// 1/32 to at most 1 (one above 1 becomes 1 at its first growth).
 int DrawHalf(int x, int y, int object, int left, int top, int right, int bottom);
 int DrawAlpha(int x, int y, float a, int object, int left, int top, int right, int bottom);
 int DrawAlphaRGB(int x, int y, float ar, float ag, float ab, int object, int left, int top,

@@ -54,6 +54,10 @@ TEST_F(EffectBlitTest, OnePixelResults) {
          [](int o) { return DrawAlphaRGB(5, 5, 1.0f, 0.5f, 0.0f, o, 0, 0, 1, 1); }},
         {"alpha beyond 1 is held to the component", P5(31, 0, 0), P5(10, 0, 0), P5(31, 0, 0),
          [](int o) { return DrawAlpha(5, 5, 2.0f, o, 0, 0, 1, 1); }},
+        {"alpha 1.5 extrapolates: the contrast grows", P5(20, 0, 4), P5(10, 0, 4), P5(25, 0, 4),
+         [](int o) { return DrawAlpha(5, 5, 1.5f, o, 0, 0, 1, 1); }},
+        {"alpha -0.5 extrapolates the other way, cut at 0", P5(20, 0, 31), P5(10, 0, 0),
+         P5(5, 0, 0), [](int o) { return DrawAlpha(5, 5, -0.5f, o, 0, 0, 1, 1); }},
         {"alpha NaN gives 0", P5(31, 31, 31), P5(10, 10, 10), 0,
          [](int o) {
              return DrawAlpha(5, 5, std::numeric_limits<float>::quiet_NaN(), o, 0, 0, 1, 1);
