@@ -61,13 +61,26 @@ void StartOver(FILE* f, StreamRecord& r, uint8_t silence) {
     r.endCountdown = 0;
 }
 
-// The loop start as a whole number of frames inside the data, so that a loop never plays the
-// samples shifted by part of a frame and never starts past the end.
-uint32_t AlignedLoopStart(int loopStart, uint32_t total, uint32_t blockAlign) {
+// The loop start as a whole number of frames, so that a loop never plays the samples shifted by
+// part of a frame. One outside the data (negative, or at or past its end) is the caller's slip:
+// the stream then loops from the start, which keeps its music playing, and says so on stderr.
+uint32_t LoopStartInside(const char* name, int loopStart, uint32_t total, uint32_t blockAlign) {
+    if (loopStart < 0 || static_cast<uint32_t>(loopStart) >= total) {
+        std::fprintf(stderr,
+                     "elSound::LoadStream: the loop start %d of %s lies outside its %u bytes of "
+                     "sound; the stream loops from 0\n",
+                     loopStart, name, total);
+        return 0;
+    }
     const uint32_t align = blockAlign ? blockAlign : 1;
-    const uint32_t last = total >= align ? total - align : 0;
-    const uint32_t start = loopStart < 0 ? 0 : std::min(static_cast<uint32_t>(loopStart), last);
-    return start / align * align;
+    return static_cast<uint32_t>(loopStart) / align * align;
+}
+
+// A refill that cannot read the stream's file stops the stream before the report, so that the
+// error is raised once and the frames after it go on without the stream.
+int RefillFails(int sound, const char* message) {
+    Stop(sound, -1);
+    return elSystem::Error("elSound::Streaming", message, 0) + 1;
 }
 
 }  // namespace
@@ -106,7 +119,8 @@ int LoadStream(const char* name, int loopStart) {
     r.bufferSize = static_cast<uint32_t>(bufferSize);
     r.halfSize = r.bufferSize / 2;
     r.dataStart = static_cast<uint32_t>(record.formatOffset) + record.formatSize;
-    r.loopStart = static_cast<int32_t>(AlignedLoopStart(loopStart, r.totalSize, format.blockAlign));
+    r.loopStart =
+        static_cast<int32_t>(LoopStartInside(name, loopStart, r.totalSize, format.blockAlign));
     r.loopOffset = r.dataStart + static_cast<uint32_t>(r.loopStart);
     r.chunk.assign(r.halfSize, 0);
     std::fseek(f, static_cast<long>(r.dataStart), SEEK_SET);
@@ -145,7 +159,6 @@ int ResetStream(int sound) {
 }
 
 int Streaming() {
-    constexpr const char* kOperation = "elSound::Streaming";
     if (!soundAvailable) return 0;
     for (int i = 0; i < kSoundCount; ++i) {
         SoundObject& e = sounds[i];
@@ -179,11 +192,10 @@ int Streaming() {
             WriteChunk(buffer, r.writeOffset, r, n, true, silence);
         } else {
             FILE* f = os::OpenFile(r.file.c_str(), "rb");
-            if (!f)
-                return elSystem::Error(kOperation, "パックファイル名が指定されていません", 0) + 1;
+            if (!f) return RefillFails(i, "パックファイル名が指定されていません");
             if (std::fseek(f, static_cast<long>(r.readPosition), SEEK_SET) != 0) {
                 std::fclose(f);
-                return elSystem::Error(kOperation, "ストリーミング再生できません", 0) + 1;
+                return RefillFails(i, "ストリーミング再生できません");
             }
             const uint32_t left = r.totalSize - std::min(r.consumed, r.totalSize);
             if (n > left)

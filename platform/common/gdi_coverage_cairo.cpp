@@ -1,5 +1,7 @@
 // The desktop's coverage masks: cairo with antialiasing off, which takes a pixel when its centre
-// lies inside the shape, drawing into an 8-bit mask. It also flattens the Bézier curves.
+// lies inside the shape, drawing into an 8-bit mask. It also flattens the Bézier curves. Polygons
+// are filled from the exact rows both backends share: cairo decides the pixel centres that lie on
+// an edge its own way.
 #include <cairo.h>
 
 #include <algorithm>
@@ -67,14 +69,12 @@ void Coverage::FillRectangle(double x, double y, double width, double height) {
     cairo_fill(raster_->cr);
 }
 
-void Coverage::FillEvenOdd(const PathPoint* p, int count) {
-    if (Empty()) return;
-    cairo_t* cr = raster_->cr;
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_move_to(cr, p[0].x, p[0].y);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, p[i].x, p[i].y);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+void Coverage::FillPolygon(const Point* vertices, int count) {
+    if (Empty() || count < 3) return;
+    // The rows both backends share, written into the mask around cairo's back.
+    cairo_surface_flush(raster_->surface);
+    CoverPolygon(vertices, count);
+    cairo_surface_mark_dirty(raster_->surface);
 }
 
 void Coverage::StrokeLines(const PathPoint* p, int count, bool closed, int penWidth) {

@@ -5,9 +5,10 @@
 // Who draws what:
 //   - The coverage mask (gdi_coverage.h) rasterises every area, taking a pixel when its centre
 //     lies inside the shape: polygon interiors by the even-odd rule, and the strokes of wide pens
-//     with round ends and joins. It also flattens Bézier curves. Shapes are given to it in pixel
-//     units: polygon vertices as they are (so that right and bottom edges stay outside the fill),
-//     pen paths through pixel centres (x + 0.5, y + 0.5).
+//     with round ends and joins. It also flattens Bézier curves. Every shape lies on the grid of
+//     the one-pixel lines, whose point (x, y) is the centre of pixel (x, y): polygons are given
+//     to it as they are (their rows are computed below, for both backends), pen paths through
+//     pixel centres (x + 0.5, y + 0.5) in its pixel units.
 //   - This file writes the pixels from that mask itself, so that colours are converted exactly as
 //     everywhere else, hatches are aligned to the surface origin, and nothing outside the surface
 //     is touched.
@@ -118,6 +119,44 @@ void Coverage::PlaceBox(const Surface* s, double x0, double y0, double x1, doubl
     const int bottom = static_cast<int>(std::min<double>(s->height, std::ceil(y1 + margin) + 1));
     width_ = std::max(0, right - left_);
     height_ = std::max(0, bottom - top_);
+}
+
+namespace {
+
+int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
+    return -FloorDiv(-static_cast<__int128>(a), b);
+}
+
+// The runs of row y inside the polygon: on return `edges` holds x0, x1, x0, x1, … in increasing
+// order, each run [x0, x1).
+void PolygonRow(const Point* p, int count, int y, std::vector<int64_t>* edges) {
+    edges->clear();
+    for (int i = 0; i < count; ++i) {
+        Point a = p[i], b = p[(i + 1) % count];
+        // The edges that cross the row a hair below y; a horizontal one never does.
+        if ((a.y <= y) == (b.y <= y)) continue;
+        if (a.y > b.y) std::swap(a, b);
+        // The crossing lies at a.x + (y - a.y) dx / dy, and the point x, moved a hair to the
+        // right, lies beyond it when x >= the crossing: a run starts or ends at its ceiling.
+        const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+        edges->push_back(a.x + CeilDiv((int64_t{y} - a.y) * dx, dy));
+    }
+    std::sort(edges->begin(), edges->end());
+}
+
+}  // namespace
+
+void Coverage::CoverPolygon(const Point* vertices, int count) {
+    static std::vector<int64_t> edges;  // reused from call to call
+    for (int y = top_; y < top_ + height_; ++y) {
+        PolygonRow(vertices, count, y, &edges);
+        uint8_t* row = mask_ + static_cast<size_t>(y - top_) * stride_;
+        for (size_t i = 0; i + 1 < edges.size(); i += 2) {
+            const int64_t x0 = std::max<int64_t>(left_, edges[i]);
+            const int64_t x1 = std::min<int64_t>(left_ + width_, edges[i + 1]);
+            for (int64_t x = x0; x < x1; ++x) row[x - left_] = 0xFF;
+        }
+    }
 }
 
 namespace {
@@ -304,7 +343,7 @@ bool Polygon(DeviceContext* dc, const Point* points, int count) {
         const Bounds b = BoundsOf(points, count);
         Coverage area(dc->surface, b.x0, b.y0, b.x1, b.y1, 1);
         if (!area.Empty()) {
-            area.FillEvenOdd(PathOf(points, count, 0.0).data(), count);
+            area.FillPolygon(points, count);
             FillWithBrush(dc, area);
         }
     }

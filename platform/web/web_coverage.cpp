@@ -1,8 +1,8 @@
 // The page's coverage masks, rasterised here: a pixel is covered when its centre lies inside the
-// shape. Polygons are filled by scanlines through the pixel centres with the even-odd rule; a
-// wide pen covers the centres within half its width of the path (round ends and joins); curves
-// are flattened by halving each segment until its control points lie within a tenth of a pixel
-// of its chord.
+// shape. Polygons are filled from the rows both backends share (Coverage::CoverPolygon); a wide
+// pen covers the centres within half its width of the path (round ends and joins); curves are
+// flattened by halving each segment until its control points lie within a tenth of a pixel of
+// its chord.
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +13,6 @@ namespace os {
 
 struct Coverage::Raster {
     std::vector<PathPoint> line;  // a flattened path, reused
-    std::vector<double> crossings;
 };
 
 namespace {
@@ -86,27 +85,9 @@ void Coverage::FillRectangle(double x, double y, double width, double height) {
         for (int px = x0; px < x1; ++px) mask_[(py - top_) * stride_ + (px - left_)] = 1;
 }
 
-void Coverage::FillEvenOdd(const PathPoint* p, int count) {
+void Coverage::FillPolygon(const Point* vertices, int count) {
     if (Empty() || count < 3) return;
-    std::vector<double>& xs = raster_->crossings;
-    for (int py = top_; py < top_ + height_; ++py) {
-        const double y = py + 0.5;
-        xs.clear();
-        for (int i = 0; i < count; ++i) {
-            const PathPoint& a = p[i];
-            const PathPoint& b = p[(i + 1) % count];
-            if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y))
-                xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
-        std::sort(xs.begin(), xs.end());
-        uint8_t* row = mask_ + static_cast<size_t>(py - top_) * stride_;
-        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-            const int x0 = std::max<int>(left_, static_cast<int>(std::ceil(xs[i] - 0.5)));
-            const int x1 =
-                std::min<int>(left_ + width_, static_cast<int>(std::ceil(xs[i + 1] - 0.5)));
-            for (int px = x0; px < x1; ++px) row[px - left_] = 1;
-        }
-    }
+    CoverPolygon(vertices, count);
 }
 
 void Coverage::StrokeLines(const PathPoint* p, int count, bool closed, int penWidth) {

@@ -176,13 +176,75 @@ TEST_F(SoundStreamingTest, TheLoopStartIsKeptInsideTheDataOnWholeFrames) {
     struct Case {
         int asked;
         uint32_t kept;
-    } cases[] = {{3, 2}, {-50, 0}, {static_cast<int>(99 * kSecond), 6 * kSecond - 2}};
+    } cases[] = {{3, 2},
+                 {static_cast<int>(6 * kSecond - 1), 6 * kSecond - 2},
+                 // Outside the data: from the start.
+                 {-50, 0},
+                 {static_cast<int>(6 * kSecond), 0},
+                 {static_cast<int>(99 * kSecond), 0}};
     for (const Case& c : cases) {
         const int s = LoadStream("music.wav", c.asked);
         ASSERT_GE(s, 0);
         EXPECT_EQ(static_cast<uint32_t>(sounds[s].streamRecord.loopStart), c.kept) << c.asked;
         ReleaseObject(s);
     }
+}
+
+// A loop start at or past the end is the caller's slip: the stream loops its whole record, and
+// says so once on stderr.
+TEST_F(SoundStreamingTest, ALoopStartPastTheEndLoopsFromTheRecordsStart) {
+    MakePack(10);
+    testing::internal::CaptureStderr();
+    const int s = LoadStream("music.wav", 2000000);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(sounds[s].streamRecord.loopStart, 0);
+    EXPECT_EQ(sounds[s].streamRecord.loopOffset, sounds[s].streamRecord.dataStart);
+    EXPECT_EQ(said,
+              "elSound::LoadStream: the loop start 2000000 of music.wav lies outside its 160000 "
+              "bytes of sound; the stream loops from 0\n");
+    PlayLoop(s, 0);
+    RunFrames(s, 60 * 25);
+    EXPECT_TRUE(Playing(s));
+    const auto out = Output();
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(LevelAt(out, k), Marker(k % 10)) << k;
+    // Right after the end comes the record's start, without a gap.
+    EXPECT_EQ(Peak(out, 0, 10005, 10050), Marker(0));
+    EXPECT_EQ(Peak(out, 0, 9950, 9995), Marker(9));
+    // A loop start inside the data is no slip.
+    testing::internal::CaptureStderr();
+    const int inside = LoadStream("music.wav", static_cast<int>(9 * kSecond));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(sounds[inside].streamRecord.loopStart, static_cast<int32_t>(9 * kSecond));
+}
+
+// A pack that vanishes while its stream plays: one report, that stream stops, and the frames
+// after it raise no more reports and go on with the other sounds.
+TEST_F(SoundStreamingTest, AVanishedPackStopsItsStreamAfterOneReport) {
+    MakePack(10);
+    const int gone = LoadStream("music.wav", 0);
+    Convert((dirName + "\\kept.pak").c_str(), (dirName + "\\wavs").c_str(), 1);
+    Forget("kept.pak");
+    SetPackFile((dirName + "\\kept.pak").c_str());
+    const int kept = LoadStream("music.wav", 0);
+    ASSERT_GE(gone, 0);
+    ASSERT_GE(kept, 0);
+    PlayLoop(gone, 0);
+    PlayLoop(kept, 0);
+    RunFrames(kept, 60 * 3);
+    const size_t reports = ErrorTexts().size();
+    std::remove(UnixPath("music.pak").c_str());
+    RunFrames(kept, 60 * 10);
+    const auto texts = ErrorTexts();
+    ASSERT_EQ(texts.size(), reports + 1);
+    EXPECT_EQ(texts.back(), "elSound::Streaming : パックファイル名が指定されていません");
+    EXPECT_FALSE(Playing(gone));
+    EXPECT_TRUE(Playing(kept));
+    // Both streams play the same record in step; from the refill that failed (at four seconds)
+    // only the other one sounds, looping on.
+    const auto out = Output();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(LevelAt(out, k), 2 * Marker(k)) << k;
+    for (int k = 5; k < 13; ++k) EXPECT_EQ(LevelAt(out, k), Marker(k % 10)) << k;
 }
 
 TEST_F(SoundStreamingTest, PlayRewindsAStream) {

@@ -1,8 +1,10 @@
 // The drawing context's primitives on small surfaces: the exact pixels each rule touches, shown
 // as pictures ('#' pen or brush colour, '+' background colour, '.' untouched).
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/common/gdi_coverage.h"
 #include "platform/common/surface.h"
 #include "platform/gdi.h"
 #include "tests/support/engine_fixture.h"
@@ -223,6 +225,144 @@ TEST_F(GdiPrimitiveTest, PolygonOutlinesJoinTheirPoints) {
     EXPECT_FALSE(os::Polygon(dc, triangle, 1));
     const os::Point far[] = {{0, 0}, {os::kMaxShapeCoordinate + 1, 0}, {0, 5}};
     EXPECT_FALSE(os::Polygon(dc, far, 3));
+}
+
+// Whether the point (x, y) lies inside the polygon by the alternate rule, counting the edges
+// that cross the row to its right. A point on an edge counts as if moved right by a hair and down
+// by far less: on a left or top edge it is inside, on a right or bottom edge outside.
+bool InsideByAlternateRule(const std::vector<os::Point>& polygon, int x, int y) {
+    bool inside = false;
+    const size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i) {
+        const os::Point a = polygon[i], b = polygon[(i + 1) % n];
+        if ((a.y <= y) == (b.y <= y)) continue;  // the edge does not cross just below y
+        // (crossing - x) × dy, the crossing being at a.x + (y - a.y) dx / dy.
+        const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+        const int64_t right = (int64_t{a.x} - x) * dy + (int64_t{y} - a.y) * dx;
+        if (right != 0 && (right > 0) == (dy > 0)) inside = !inside;
+    }
+    return inside;
+}
+
+// Labels the 4-connected regions of the pixels that are not '#': -1 for the outline, 0 for every
+// region that reaches the picture's border, 1, 2, … for the regions the outline encloses.
+std::vector<std::vector<int>> RegionsInside(const Rows& picture) {
+    const int h = static_cast<int>(picture.size()), w = static_cast<int>(picture[0].size());
+    std::vector<std::vector<int>> label(h, std::vector<int>(w, -2));
+    int next = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (picture[y][x] == '#') label[y][x] = -1;
+            if (label[y][x] != -2) continue;
+            std::vector<std::pair<int, int>> todo{{x, y}}, region;
+            label[y][x] = 0;
+            bool border = false;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                region.push_back({px, py});
+                border = border || px == 0 || py == 0 || px == w - 1 || py == h - 1;
+                const std::pair<int, int> around[] = {
+                    {px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+                for (auto [qx, qy] : around)
+                    if (qx >= 0 && qy >= 0 && qx < w && qy < h && label[qy][qx] == -2 &&
+                        picture[qy][qx] != '#') {
+                        label[qy][qx] = 0;
+                        todo.push_back({qx, qy});
+                    }
+            }
+            const int id = border ? 0 : next++;
+            for (auto [px, py] : region) label[py][px] = id;
+        }
+    return label;
+}
+
+struct PolygonShape {
+    const char* name;
+    int width, height;
+    std::vector<os::Point> points;
+};
+
+// Self-crossing polygons with slanted edges, which meet pixel centres and each other on them.
+const std::vector<PolygonShape>& CrossingShapes() {
+    static const std::vector<PolygonShape> shapes = {
+        {"pentagram", 120, 240, {{60, 150}, {83, 221}, {23, 177}, {97, 177}, {37, 221}}},
+        // Its diagonals pass through pixel centres every other column and cross on one.
+        {"bow tie", 46, 28, {{4, 4}, {40, 22}, {40, 4}, {4, 22}}},
+        {"crossed quadrilateral", 50, 40, {{5, 30}, {45, 6}, {40, 34}, {8, 3}}},
+    };
+    return shapes;
+}
+
+// The brush fills the pixels whose centres (x, y) lie inside by the alternate rule: the same grid
+// as the outline's, which therefore closes every filled region without a fringe on either side.
+TEST_F(GdiPrimitiveTest, PolygonBrushFillsThePixelCentresInsideOnTheOutlinesGrid) {
+    for (const PolygonShape& shape : CrossingShapes()) {
+        const int count = static_cast<int>(shape.points.size());
+        // The pen alone.
+        os::DeviceContext* outline = Context(shape.width, shape.height);
+        Pen(outline, 1);
+        os::SelectObject(outline, os::CreateBrushIndirect(os::LogBrush{os::BS_NULL, 0, 0}));
+        ASSERT_TRUE(os::Polygon(outline, shape.points.data(), count));
+        const Rows pen = Picture(outline);
+        for (int width : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", pen " << width);
+            os::DeviceContext* dc = Context(shape.width, shape.height);
+            Pen(dc, width);
+            os::SelectObject(dc, os::CreateSolidBrush(kBack));
+            ASSERT_TRUE(os::Polygon(dc, shape.points.data(), count));
+            const Rows p = Picture(dc);
+            int filled = 0;
+            for (int y = 0; y < shape.height; ++y)
+                for (int x = 0; x < shape.width; ++x) {
+                    const bool inside = InsideByAlternateRule(shape.points, x, y);
+                    filled += inside;
+                    const char want = width == 1 && pen[y][x] == '#' ? '#' : (inside ? '+' : '.');
+                    // Under a wide pen the brush shows where the pen does not reach.
+                    if (width > 1 && p[y][x] == '#') continue;
+                    ASSERT_EQ(p[y][x], want) << x << "," << y;
+                }
+            ASSERT_GT(filled, 50);
+            // The outline encloses every filled pixel, and each region it encloses is filled
+            // throughout or left empty throughout.
+            const auto regions = RegionsInside(p);
+            std::vector<int> kind;  // per region: -1 unseen, 0 empty, 1 filled
+            for (int y = 0; y < shape.height; ++y)
+                for (int x = 0; x < shape.width; ++x) {
+                    const int r = regions[y][x];
+                    if (r < 0) continue;
+                    const int here = p[y][x] == '+';
+                    if (r == 0) {
+                        ASSERT_EQ(here, 0) << "filled outside the outline at " << x << "," << y;
+                        continue;
+                    }
+                    if (kind.size() <= static_cast<size_t>(r)) kind.resize(r + 1, -1);
+                    if (kind[r] == -1) kind[r] = here;
+                    ASSERT_EQ(here, kind[r]) << "a ragged region at " << x << "," << y;
+                }
+        }
+    }
+}
+
+// The brush alone, as the coverage mask fills it: here the rule for pixel centres on an edge
+// shows, which the outline covers in a drawing. Left and top edges are in, right and bottom out.
+TEST_F(GdiPrimitiveTest, PolygonBrushTakesLeftAndTopEdgesAndLeavesRightAndBottom) {
+    std::vector<PolygonShape> shapes = CrossingShapes();
+    shapes.push_back({"square", 12, 10, {{2, 2}, {10, 2}, {10, 8}, {2, 8}}});
+    shapes.push_back({"square the other way round", 12, 10, {{2, 2}, {2, 8}, {10, 8}, {10, 2}}});
+    shapes.push_back({"diamond", 20, 20, {{10, 1}, {18, 9}, {10, 17}, {2, 9}}});
+    for (const PolygonShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        os::DeviceContext* dc = Context(shape.width, shape.height);
+        os::Coverage area(dc->surface, 0, 0, shape.width, shape.height, 0);
+        area.FillPolygon(shape.points.data(), static_cast<int>(shape.points.size()));
+        Rows got(shape.height, std::string(shape.width, '.')), want = got;
+        area.EachCovered([&](int x, int y) { got[y][x] = '#'; });
+        for (int y = 0; y < shape.height; ++y)
+            for (int x = 0; x < shape.width; ++x)
+                if (InsideByAlternateRule(shape.points, x, y)) want[y][x] = '#';
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST_F(GdiPrimitiveTest, BezierCurvesAreFlattenedIntoLines) {
