@@ -1,7 +1,8 @@
 // How the program meets trouble on its X connections. When the X server goes away under the
 // window (stopped, or its session ended), Xlib would end the program through exit(), whose
 // handlers include SDL's shutdown: that talks to the lost server again and waits for its answer for
-// ever, at full speed; the program ends at once instead, with one line that says why. An event sent
+// ever, at full speed; the program ends at once instead, with one line that says why (after the
+// session's recording, if one runs, has had its last word). An event sent
 // to a window that has gone meanwhile (SDL wakes its event wait by sending one to a window of the
 // program, which may be a message box closed a moment before) reaches no one and loses nothing, so
 // that error does not end the program; every other error is handled as before (SDL's handler, then
@@ -11,6 +12,7 @@
 #include <X11/Xproto.h>
 #include <unistd.h>
 
+#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace os::sdl {
@@ -20,6 +22,7 @@ XErrorHandler gUnderSdl = nullptr;    // what the layer beneath SDL's handler pa
 XErrorHandler gUnderAbove = nullptr;  // what the layer above SDL's handler passes on to
 
 int EndOnLostDisplay(Display*) {
+    core::TellSuddenEnd();
     static const char kLine[] = "display lost: the X server went away; the program ends\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
     ::_exit(1);
