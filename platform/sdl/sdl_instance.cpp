@@ -164,10 +164,6 @@ void Drop(PendingPeer& p) {
     p = PendingPeer{};
 }
 
-}  // namespace
-
-namespace {
-
 uintptr_t TakeLock(const char* nameSjis, bool* alreadyExists) {
     *alreadyExists = false;
     const std::string& folder = InstanceFolder();
@@ -176,8 +172,8 @@ uintptr_t TakeLock(const char* nameSjis, bool* alreadyExists) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return 0;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
         *alreadyExists = errno == EWOULDBLOCK;
+        ::close(fd);
         return *alreadyExists ? 1 : 0;  // 1: a handle that owns nothing
     }
     return static_cast<uintptr_t>(fd) + 2;
