@@ -97,13 +97,8 @@ std::optional<int> Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = Parse(argc, argv)) return *status;
-    const char* record = std::getenv("MILTERRA_RECORD");
-    std::string error;
-    if (record && *record && !StartRecording(record, &error)) {
-        std::fprintf(stderr, "milterra: %s\n", error.c_str());
-        return 1;
-    }
+    if (const char* record = std::getenv("MILTERRA_RECORD"); record && *record)
+        RecordSession(record);
     const int status = WinMain(milterraGame, nullptr, nullptr, nullptr, os::SW_SHOWNORMAL);
-    if (!EndRecording()) std::fprintf(stderr, "milterra: the recording %s is incomplete\n", record);
-    return status;
+    return EndRecording() ? status : 1;
 }

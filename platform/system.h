@@ -49,6 +49,9 @@ void GetLocalTime(LocalTime* time);
 // services): the user's configuration folder, $XDG_CONFIG_HOME or else ~/.config, in the engine's
 // form (Shift-JIS, backslashes) and without a closing backslash.
 std::string SystemFolder();
+// The user's home folder as a Unix path: $HOME when it is absolute, else the password file's
+// entry, else "/".
+std::string HomeFolder();
 
 // Physical memory available to programs, in bytes; 0 when it cannot be told.
 uint64_t AvailableMemory();

@@ -1,8 +1,5 @@
 #include "app/replay/picture_files.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "platform/png_file.h"
 
 namespace {
@@ -15,16 +12,10 @@ void Put16le(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-bool Save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
-bool WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
+bool WriteBmp(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb,
+              int* error) {
     const int rowBytes = (width * 3 + 3) & ~3;
     const uint32_t dataSize = static_cast<uint32_t>(rowBytes) * static_cast<uint32_t>(height);
     std::vector<uint8_t> b = {'B', 'M'};
@@ -48,14 +39,16 @@ bool WriteBmp(const std::string& path, int width, int height, const std::vector<
         }
         for (int p = width * 3; p < rowBytes; ++p) b.push_back(0);
     }
-    return Save(path, b);
+    return os::WriteWholeFile(path, b.data(), b.size(), os::ExistingFile::Replace, error);
 }
 
-bool WritePicture(const std::string& path, int width, int height,
-                  const std::vector<uint32_t>& rgb) {
+bool WritePicture(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb,
+                  int* error) {
+    *error = 0;
     const bool png = path.size() >= 4 && (path.compare(path.size() - 4, 4, ".png") == 0 ||
                                           path.compare(path.size() - 4, 4, ".PNG") == 0);
-    if (!png) return WriteBmp(path, width, height, rgb);
+    if (!png) return WriteBmp(path, width, height, rgb, error);
     if (width < 1 || height < 1 || rgb.size() != static_cast<size_t>(width) * height) return false;
-    return os::WritePng(path, width, height, rgb.data(), static_cast<size_t>(width));
+    return os::WritePng(path, width, height, rgb.data(), static_cast<size_t>(width),
+                        os::ExistingFile::Replace, error);
 }

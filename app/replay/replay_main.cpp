@@ -5,7 +5,6 @@
 //                   [--trace FILE] [--shot N:FILE]... [--trace-from N] [--sound FILE]
 // (--trace-from traces only frames N and later, for tools that replay often; --sound writes what
 // the program played as a WAVE file)
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "game/world/game_screen.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/output_files.h"
 
 namespace {
 
@@ -79,7 +79,22 @@ std::string Range(const char* option, uint64_t from, uint64_t to) {
            std::to_string(to);
 }
 
-// The script's text, or a usage error for a name that is not a readable regular file.
+// The events of a script's text, or false with `error` naming the line and what is wrong.
+bool ParseScript(std::string text, Options* o, std::string* error) {
+    o->input.clear();
+    o->pads.clear();
+    o->controllers.clear();
+    o->scriptSeed.reset();
+    // The seed, joystick and controller lines first (they leave empty lines, so the key lines
+    // keep their numbers).
+    return TakeSeedLine(&text, &o->scriptSeed, error) && TakePadLines(&text, &o->pads, error) &&
+           TakeControllerLines(&text, &o->controllers, error) &&
+           ParseInputScript(text, &o->input, error);
+}
+
+// The script's events, or a usage error for a name that is not a readable regular file or for a
+// bad line. A last line without its line end that does not read is taken for one cut short (a
+// recording of a session that ended abruptly): it is passed over with a warning.
 int ReadInput(const char* path, Options* o) {
     std::vector<uint8_t> bytes;
     int error = 0;
@@ -96,15 +111,20 @@ int ReadInput(const char* path, Options* o) {
         case os::FileReadStatus::Unreadable:
             return Usage(name + ": " + std::strerror(error));
     }
-    // The seed, joystick and controller lines first (they leave empty lines, so the key lines
-    // keep their numbers).
-    std::string text(bytes.begin(), bytes.end()), error_text;
-    if (!TakeSeedLine(&text, &o->scriptSeed, &error_text) ||
-        !TakePadLines(&text, &o->pads, &error_text) ||
-        !TakeControllerLines(&text, &o->controllers, &error_text) ||
-        !ParseInputScript(text, &o->input, &error_text))
-        return Usage(std::string(path) + ": " + error_text);
-    return 0;
+    const std::string text(bytes.begin(), bytes.end());
+    std::string why;
+    if (ParseScript(text, o, &why)) return 0;
+    const size_t lastEnd = text.rfind('\n');
+    const size_t cutFrom = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    std::string ignored;
+    if (cutFrom < text.size() && ParseScript(text.substr(0, cutFrom), o, &ignored)) {
+        std::fprintf(stderr,
+                     "milterra-replay: warning: %s: %s; the last line has no line end (it was "
+                     "cut short) and is not read\n",
+                     path, why.c_str());
+        return 0;
+    }
+    return Usage(std::string(path) + ": " + why);
 }
 
 // 0 when the options are good; otherwise the exit status.
@@ -126,10 +146,6 @@ int Parse(int argc, char** argv, Options* o) {
             o->seedGiven = true;
         } else if (arg == "--input") {
             if (!value) return Usage("--input needs a file");
-            o->input.clear();
-            o->pads.clear();
-            o->controllers.clear();
-            o->scriptSeed.reset();
             if (const int status = ReadInput(value, o)) return status;
         } else if (arg == "--trace-from") {
             if (!Number(value, kFrameLimit, &n) || n == 0)
@@ -191,12 +207,16 @@ int main(int argc, char** argv) {
     Options options;
     if (const int status = Parse(argc, argv, &options)) return status;
 
-    FILE* trace = nullptr;
-    if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w"))) {
+    // The trace is a file written whole: it is under its name once the run has ended.
+    os::WholeFileWriter traceFile;
+    int error = 0;
+    if (!options.tracePath.empty() &&
+        !traceFile.Open(options.tracePath, os::ExistingFile::Replace, &error)) {
         std::fprintf(stderr, "milterra-replay: cannot write the trace to %s: %s\n",
-                     options.tracePath.c_str(), std::strerror(errno));
+                     options.tracePath.c_str(), os::OutputErrorText(error).c_str());
         return 2;
     }
+    FILE* trace = traceFile.stream();
     headless::SetCalendarTime(static_cast<uint32_t>(options.seed));
 
     // Key and joystick events of frame N arrive before the idle pass that runs it.
@@ -238,8 +258,9 @@ int main(int argc, char** argv) {
         if (auto it = options.shots.find(frame); it != options.shots.end()) {
             const headless::Frame& f = headless::LastPresentedFrame();
             for (const std::string& path : it->second)
-                if (!WritePicture(path, f.width, f.height, f.rgb)) {
-                    std::fprintf(stderr, "milterra-replay: cannot write %s\n", path.c_str());
+                if (int why = 0; !WritePicture(path, f.width, f.height, f.rgb, &why)) {
+                    std::fprintf(stderr, "milterra-replay: cannot write %s: %s\n", path.c_str(),
+                                 why ? os::OutputErrorText(why).c_str() : "no picture");
                     failed = true;
                 }
         }
@@ -251,18 +272,15 @@ int main(int argc, char** argv) {
                            ? 0
                            : WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr,
                                      nullptr, nullptr, os::SW_SHOWNORMAL);
-    bool traceFailed = false;
-    if (trace) {
-        traceFailed = std::ferror(trace) != 0;
-        traceFailed = std::fclose(trace) != 0 || traceFailed;
-    }
-    if (traceFailed) {
+    if (trace && !traceFile.Commit(&error)) {
         std::fprintf(stderr, "milterra-replay: writing the trace to %s failed: %s\n",
-                     options.tracePath.c_str(), std::strerror(errno));
+                     options.tracePath.c_str(), os::OutputErrorText(error).c_str());
         failed = true;
     }
-    if (!options.soundPath.empty() && !WriteSound(options.soundPath, headless::CapturedSound())) {
-        std::fprintf(stderr, "milterra-replay: cannot write %s\n", options.soundPath.c_str());
+    if (!options.soundPath.empty() &&
+        !WriteSound(options.soundPath, headless::CapturedSound(), &error)) {
+        std::fprintf(stderr, "milterra-replay: cannot write %s: %s\n", options.soundPath.c_str(),
+                     os::OutputErrorText(error).c_str());
         failed = true;
     }
     // Frames the run never reached (past --frames, or after Esc ended it) give no picture.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/output_files.h"
+
 namespace {
 
 void Put16(FILE* f, uint16_t v) {
@@ -17,9 +19,10 @@ void Put32(FILE* f, uint32_t v) {
 
 }  // namespace
 
-bool WriteSound(const std::string& path, const headless::SoundCapture& sound) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+bool WriteSound(const std::string& path, const headless::SoundCapture& sound, int* error) {
+    os::WholeFileWriter file;
+    if (!file.Open(path, os::ExistingFile::Replace, error)) return false;
+    FILE* f = file.stream();
     const auto size = static_cast<uint32_t>(sound.bytes.size());
     const auto channels = static_cast<uint16_t>(sound.channels ? sound.channels : 2);
     const auto bits = static_cast<uint16_t>(sound.bits ? sound.bits : 16);
@@ -38,5 +41,5 @@ bool WriteSound(const std::string& path, const headless::SoundCapture& sound) {
     std::fwrite("data", 1, 4, f);
     Put32(f, size);
     std::fwrite(sound.bytes.data(), 1, size, f);
-    return std::fclose(f) == 0;
+    return file.Commit(error);
 }

@@ -4,9 +4,7 @@
 // screenshot barely stalls the frame it is taken in.
 #include "platform/png_file.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,22 +39,8 @@ bool WritePng(const std::string& path, int width, int height, const uint32_t* pi
             to[2] = static_cast<uint8_t>(row[x]);
         }
     }
-    // The file is removed after a failed write only when this write made it: a name that was
-    // there before (a device, say) is never unlinked.
-    bool made = true;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST && existing == ExistingFile::Replace) {
-        made = false;
-        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    }
-    if (fd < 0) return Fail(errno, error);
-    FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        const int code = errno;
-        ::close(fd);
-        if (made) ::unlink(path.c_str());
-        return Fail(code, error);
-    }
+    WholeFileWriter file;
+    if (!file.Open(path, existing, error)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -64,14 +48,15 @@ bool WritePng(const std::string& path, int width, int height, const uint32_t* pi
     image.format = PNG_FORMAT_RGB;
     image.flags = PNG_IMAGE_FLAG_FAST;
     errno = 0;
-    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+    const bool written =
+        png_image_write_to_stdio(&image, file.stream(), 0, rgb.data(), 0, nullptr) != 0;
     const int writeError = errno;
     png_image_free(&image);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    const int code = !written ? (writeError ? writeError : EIO) : errno;
-    if (made) ::unlink(path.c_str());  // no half-written picture is left under the name
-    return Fail(code, error);
+    if (!written) {
+        file.Abandon();
+        return Fail(writeError ? writeError : EIO, error);
+    }
+    return file.Commit(error);
 }
 
 }  // namespace os

@@ -1,5 +1,6 @@
-// The platform's side of a session's recording: key messages told to an observer as the queue
-// gives them out, the count of presents, and the calendar time the program first read.
+// The platform's side of a session's recording: the start of the running copy and key messages
+// told to observers as they happen, the count of presents, the calendar time the program first
+// read, and the program's sudden end.
 #include "platform/session_record.h"
 
 #include "platform/common/window_core.h"
@@ -8,7 +9,9 @@
 namespace os {
 namespace {
 
+std::function<void()> gRunningCopyObserver;
 std::function<void(const KeyMessageRecord&)> gObserver;
+std::function<void()> gSuddenEndObserver;
 uint64_t gPresents = 0;
 bool gCalendarRead = false;
 uint32_t gFirstCalendarTime = 0;
@@ -16,6 +19,14 @@ uint32_t gFirstCalendarTime = 0;
 }  // namespace
 
 namespace core {
+
+void TellRunningCopy() {
+    if (gRunningCopyObserver) gRunningCopyObserver();
+}
+
+void TellSuddenEnd() {
+    if (gSuddenEndObserver) gSuddenEndObserver();
+}
 
 void TellKeyMessage(const Message& msg) {
     if (!gObserver || msg.wParam < 1 || msg.wParam > 255) return;
@@ -39,6 +50,14 @@ uint32_t NoteCalendarTime(uint32_t seconds) {
 }
 
 }  // namespace core
+
+void SetRunningCopyObserver(std::function<void()> observer) {
+    gRunningCopyObserver = std::move(observer);
+}
+
+void SetSuddenEndObserver(std::function<void()> observer) {
+    gSuddenEndObserver = std::move(observer);
+}
 
 void SetKeyMessageObserver(std::function<void(const KeyMessageRecord&)> observer) {
     gObserver = std::move(observer);

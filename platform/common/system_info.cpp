@@ -13,13 +13,14 @@
 #include "platform/system.h"
 
 namespace os {
-namespace {
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return "/";
 }
+
+namespace {
 
 std::string EngineForm(const std::string& unixPath) {
     std::string path = Utf8ToSjis(unixPath);

@@ -17,11 +17,13 @@ void Reset();
 // Records a key's state without a message (focus loss releases every key).
 void ReleaseAllKeys();
 
-// For a session's recording (session_record.cpp): a key message taken from the queue, a present,
-// and a calendar reading (returned unchanged).
+// For a session's recording (session_record.cpp): this copy became the running one, a key message
+// taken from the queue, a present, a calendar reading (returned unchanged), the sudden end.
+void TellRunningCopy();
 void TellKeyMessage(const Message& msg);
 void CountPresent();
 uint32_t NoteCalendarTime(uint32_t seconds);
+void TellSuddenEnd();
 
 // The window gained or lost the keyboard focus. While it has the focus, the screen saver's start
 // is put to the window procedure as WM_SYSCOMMAND SC_SCREENSAVE: refused there, it is held off

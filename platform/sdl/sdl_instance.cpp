@@ -1,21 +1,27 @@
 // The single-instance lock and the raise request between copies of one user. Both live in a
-// folder only that user can open: $XDG_RUNTIME_DIR/milterra, or /tmp/milterra-<uid> when the
-// session has no runtime folder. The lock is a file held with flock (the kernel lets go of it
-// when its holder ends); the raise request is a Unix socket whose peer must be the same user and
-// which is served without ever waiting for a peer.
+// folder only that user can open: $XDG_RUNTIME_DIR/milterra, or, when the session has no runtime
+// folder, one in the user's cache folder (~/.cache/milterra/instance-HOST, one per machine, as a
+// home may be shared between machines) where no other user can have made it first. The lock is a
+// file held with flock (the kernel lets go of it when its holder ends); the raise request is a
+// Unix socket whose peer must be the same user and which is served without ever waiting for a
+// peer. The socket is looked at every kServeEveryMs, not every frame: a raise comes that much
+// later, and the frames go without a system call for it.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/system.h"
 
@@ -24,12 +30,19 @@ namespace {
 
 constexpr int kMaxPendingPeers = 8;
 constexpr uint32_t kPeerPatienceMs = 2000;  // a peer that says nothing for this long is dropped
+constexpr uint32_t kServeEveryMs = 100;
 
 struct PendingPeer {
     int fd = -1;
     uint32_t since = 0;
 };
-PendingPeer gPending[kMaxPendingPeers];
+
+struct Serving {
+    PendingPeer pending[kMaxPendingPeers];
+    bool served = false;  // lastServed holds a time
+    uint32_t lastServed = 0;
+};
+Serving gServing;
 
 // A folder is ours when it is a real folder (not a link), owned by us, and closed to others.
 bool PrivateFolder(const std::string& path) {
@@ -43,6 +56,27 @@ bool MakePrivateFolder(const std::string& path) {
     return PrivateFolder(path);
 }
 
+// This machine's name as a file name.
+std::string HostName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || !name[0]) return "localhost";
+    std::string out = name;
+    for (char& c : out)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    return out;
+}
+
+// The folder for the lock when the session has no runtime folder: in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), which is made as the desktop would make it when missing.
+std::string CacheInstanceFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string base = cache && cache[0] == '/' ? cache : HomeFolder() + "/.cache";
+    if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) return base;
+    const std::string ours = base + "/milterra";
+    if (!MakePrivateFolder(ours)) return ours;
+    return ours + "/instance-" + HostName();
+}
+
 // The folder of the lock and the socket, made on first use; empty when none can be had safely.
 const std::string& InstanceFolder() {
     static const std::string folder = [] {
@@ -51,7 +85,7 @@ const std::string& InstanceFolder() {
             const std::string path = std::string(runtime) + "/milterra";
             if (MakePrivateFolder(path)) return path;
         }
-        const std::string path = "/tmp/milterra-" + std::to_string(::getuid());
+        const std::string path = CacheInstanceFolder();
         if (MakePrivateFolder(path)) return path;
         std::fprintf(stderr,
                      "milterra: %s is not a private folder of this user; the program "
@@ -130,9 +164,7 @@ void Drop(PendingPeer& p) {
     p = PendingPeer{};
 }
 
-}  // namespace
-
-uintptr_t CreateMutex(const char* nameSjis, bool* alreadyExists) {
+uintptr_t TakeLock(const char* nameSjis, bool* alreadyExists) {
     *alreadyExists = false;
     const std::string& folder = InstanceFolder();
     if (folder.empty()) return 0;
@@ -140,11 +172,19 @@ uintptr_t CreateMutex(const char* nameSjis, bool* alreadyExists) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return 0;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
         *alreadyExists = errno == EWOULDBLOCK;
+        ::close(fd);
         return *alreadyExists ? 1 : 0;  // 1: a handle that owns nothing
     }
     return static_cast<uintptr_t>(fd) + 2;
+}
+
+}  // namespace
+
+uintptr_t CreateMutex(const char* nameSjis, bool* alreadyExists) {
+    const uintptr_t mutex = TakeLock(nameSjis, alreadyExists);
+    if (!*alreadyExists) core::TellRunningCopy();
+    return mutex;
 }
 
 void ReleaseMutex(uintptr_t mutex) {
@@ -206,7 +246,8 @@ void ListenForRaiseRequests(const char* className, const char* titleSjis) {
 }
 
 void StopListening() {
-    for (PendingPeer& p : gPending) Drop(p);
+    for (PendingPeer& p : gServing.pending) Drop(p);
+    gServing.served = false;
     if (gState.windowListener >= 0) {
         ::close(gState.windowListener);
         ::unlink(gState.windowSocketPath.c_str());
@@ -218,7 +259,10 @@ void StopListening() {
 void ServeRaiseRequests() {
     if (gState.windowListener < 0) return;
     const uint32_t now = TimeGetTime();
-    for (PendingPeer& p : gPending)
+    if (gServing.served && now - gServing.lastServed < kServeEveryMs) return;
+    gServing.served = true;
+    gServing.lastServed = now;
+    for (PendingPeer& p : gServing.pending)
         if (p.fd >= 0 && (Answer(p.fd) || now - p.since > kPeerPatienceMs)) Drop(p);
     for (;;) {
         const int peer =
@@ -229,8 +273,8 @@ void ServeRaiseRequests() {
             continue;
         }
         // Its request has not arrived yet: keep it for a later pass, in place of the oldest.
-        PendingPeer* slot = &gPending[0];
-        for (PendingPeer& p : gPending) {
+        PendingPeer* slot = &gServing.pending[0];
+        for (PendingPeer& p : gServing.pending) {
             if (p.fd < 0) {
                 slot = &p;
                 break;

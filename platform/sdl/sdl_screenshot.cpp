@@ -11,6 +11,7 @@
 
 #include "platform/common/pixel_convert.h"
 #include "platform/common/surface.h"
+#include "platform/output_files.h"
 #include "platform/screenshot.h"
 
 namespace os::sdl {
@@ -47,7 +48,7 @@ void TakeAskedScreenshot(const Surface& source, const Rect& srcRect) {
         std::fprintf(stderr, "screenshot saved: %s\n", path.c_str());
     else
         std::fprintf(stderr, "screenshot not saved: %s\n",
-                     error ? std::strerror(error) : "no pictures folder or home folder");
+                     error ? OutputErrorText(error).c_str() : "no pictures folder or home folder");
 }
 
 }  // namespace os::sdl

@@ -54,6 +54,9 @@ bool EnsureVideo();
 // it did so on X.
 void WatchXConnectionsBeforeVideo();
 void WatchXConnectionsAboveSdl();
+// SIGHUP and SIGQUIT end the program as SIGTERM does (sdl_signals.cpp); called once SDL handles
+// SIGTERM.
+void EndOnHangUpAndQuit();
 // Decides the present path for the new, still hidden window; makes the texture path's renderer.
 void ChoosePresentPath();
 // Answers requests of a second copy of the program (called while pumping events).

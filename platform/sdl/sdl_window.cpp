@@ -54,6 +54,7 @@ bool EnsureVideo() {
         if (!named) NoDisplay(("(" + std::string(SDL_GetError()) + ")").c_str());
         return false;
     }
+    EndOnHangUpAndQuit();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!named && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {

@@ -1,5 +1,5 @@
 // The single running copy belongs to its user: another user can neither stop, raise nor stall
-// it, and peers that connect and say nothing do not hold up its frames.
+// it, nor switch its lock off, and peers that connect and say nothing do not hold up its frames.
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <sys/socket.h>
@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,24 @@ std::string SocketIn(const std::string& folder) {
     ::closedir(dir);
     return found;
 }
+
+// A folder made for `user`, mode 0700, removed again at the end of the test.
+class UsersFolder {
+  public:
+    UsersFolder(const std::string& path, uid_t user) : path_(path) {
+        std::system(("rm -rf '" + path + "'").c_str());
+        made_ = ::mkdir(path.c_str(), 0700) == 0 && ::chown(path.c_str(), user, user) == 0;
+    }
+    ~UsersFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    UsersFolder(const UsersFolder&) = delete;
+    UsersFolder& operator=(const UsersFolder&) = delete;
+    bool made() const { return made_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    bool made_ = false;
+};
 
 int Connect(const std::string& path, int flags = 0) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
@@ -104,7 +124,9 @@ TEST_F(InstanceTest, AnotherUsersCopyNeitherStopsNorRaisesThisOne) {
     const Window cover = x.CreateCover(origin, {kClientWidth, kClientHeight});
     ASSERT_TRUE(x.StackedAbove(cover, window));
     // The other user is pointed at this user's runtime folder, which it cannot open.
-    ChildProcess other(ProgramPath("MILTERRA_BINARY"), {{"HOME", "/tmp"}}, kOtherUser);
+    const UsersFolder home("/tmp/milterra-test-home-" + std::to_string(::getpid()), kOtherUser);
+    ASSERT_TRUE(home.made());
+    ChildProcess other(ProgramPath("MILTERRA_BINARY"), {{"HOME", home.path()}}, kOtherUser);
     const Window theirs = x.FindWindow(other.pid(), kGameClass, kTitle, kStartLimit);
     EXPECT_NE(theirs, 0u) << "the other user's copy is a copy of its own";
     EXPECT_TRUE(game->Running());
@@ -143,6 +165,53 @@ TEST(InstanceOfOtherUserTest, ARaiseRequestFromAnotherUserIsRefused) {
     x.PressKey(window, XK_Escape);
     EXPECT_EQ(game.WaitExit(kExitLimit), 0);
     [[maybe_unused]] const int removed = std::system(("rm -rf " + folder).c_str());
+}
+
+// Without a runtime folder the lock lives in the user's own cache folder. Another user who made
+// the folder that a shared place such as /tmp would offer cannot switch it off.
+TEST(InstanceWithoutRuntimeFolderTest, TheLockHoldsWhateverAnotherUserMadeInTmp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "starting a program as another user needs root";
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    constexpr uid_t kUser = 54321;  // the test's own user, whom no one else runs as
+    const UsersFolder home("/tmp/milterra-test-home-" + std::to_string(::getpid()), kUser);
+    ASSERT_TRUE(home.made());
+    const UsersFolder squatted("/tmp/milterra-" + std::to_string(kUser), kOtherUser);
+    ASSERT_TRUE(squatted.made());
+    const std::string errors = home.path() + "/errors.txt";
+    const Environment environment = {
+        {"XDG_RUNTIME_DIR", ""}, {"XDG_CACHE_HOME", ""}, {"HOME", home.path()}};
+    ChildProcess first(ProgramPath("MILTERRA_BINARY"), environment, kUser, errors);
+    const Window window = x.FindWindow(first.pid(), kGameClass, kTitle, kStartLimit);
+    ASSERT_NE(window, 0u) << (first.Running() ? "" : Ended(first));
+    ASSERT_TRUE(FramesShown(x, window));
+    const Window cover = x.CreateCover(x.ClientOrigin(window), {kClientWidth, kClientHeight});
+    ASSERT_TRUE(x.StackedAbove(cover, window));
+
+    ChildProcess second(ProgramPath("MILTERRA_BINARY"), environment, kUser);
+    EXPECT_EQ(second.WaitExit(kExitLimit), 0) << "a second copy runs: the lock is off";
+    EXPECT_TRUE(Eventually([&] { return x.StackedAbove(window, cover); }, kExitLimit))
+        << "the second copy did not raise the first";
+    EXPECT_TRUE(first.Running());
+    const std::string cache = home.path() + "/.cache/milterra";
+    std::string folder;
+    if (DIR* dir = ::opendir(cache.c_str())) {
+        while (const dirent* e = ::readdir(dir))
+            if (std::string(e->d_name).rfind("instance-", 0) == 0) folder = cache + "/" + e->d_name;
+        ::closedir(dir);
+    }
+    ASSERT_FALSE(folder.empty()) << "no folder of this machine's in " << cache;
+    struct stat st;
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, kUser);
+    EXPECT_FALSE(SocketIn(folder).empty());
+    x.PressKey(window, XK_Escape);
+    EXPECT_EQ(first.WaitExit(kExitLimit), 0);
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.find("single-instance lock"), std::string::npos) << said;
 }
 
 }  // namespace

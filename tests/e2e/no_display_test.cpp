@@ -1,18 +1,13 @@
 // Started where there is no display, the game says so in one line and ends with 1 instead of
 // running unseen; a driver asked for by name is still used; a display that goes away under the
 // running game ends it.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/e2e/game_window.h"
+#include "tests/e2e/own_server.h"
 
 namespace e2e {
 namespace {
@@ -40,45 +35,6 @@ TEST(NoDisplayTest, AnOffscreenDriverAskedForByNameIsUsed) {
         << "ended: " << Read(errors);
     EXPECT_EQ(Read(errors).find("no display"), std::string::npos);
 }
-
-// An X server of the test's own on a free display, stopped when the test says so.
-class OwnServer {
-  public:
-    OwnServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);  // it reports each display it passes
-            if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd waiting{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&waiting, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~OwnServer() { Stop(); }
-    const std::string& display() const { return display_; }
-    void Stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 TEST(NoDisplayTest, WhenTheDisplayGoesAwayTheGameSaysSoAndEnds) {
     OwnServer server;

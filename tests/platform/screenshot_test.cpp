@@ -1,13 +1,18 @@
 #include "platform/screenshot.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +126,31 @@ TEST_F(ScreenshotFolderTest, SavingTakesTheNextFreeNameAndReportsAFolderItCannot
     ::setenv("HOME", (home + "/nowhere").c_str(), 1);
     EXPECT_EQ(os::SaveScreenshot(1, 1, &pixel, 1, when, &error), "");
     EXPECT_EQ(error, 0);  // no folder to write into
+}
+
+// The program killed while it writes a picture (here by the kernel, once the file reaches a size
+// limit) leaves no half picture under a screenshot's name.
+TEST_F(ScreenshotFolderTest, AProgramKilledWhileSavingLeavesNoHalfPicture) {
+    std::vector<uint32_t> frame(800 * 600);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit small{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        int error = 0;
+        os::SaveScreenshot(800, 600, frame.data(), 800, 1766571845, &error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+        << "the picture was not cut off by the size limit";
+    DIR* dir = ::opendir(home.c_str());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* e = ::readdir(dir))
+        EXPECT_NE(std::string(e->d_name).rfind("milterra-", 0), 0u)
+            << e->d_name << " is a half picture under a screenshot's name";
+    ::closedir(dir);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 """The headless runner: its interface, and the game's behaviour traced frame by frame."""
 import json
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -197,6 +199,113 @@ class InterfaceTest(ReplayCase):
         named = [line for line in result.stderr.splitlines() if line.startswith("picture not loaded: ")]
         self.assertEqual(len(named), 24, result.stderr)
         self.assertIn("picture not loaded: %s/BMP/en.BMP: not found" % os.path.realpath(lonely), named)
+
+
+class OutputFileTest(ReplayCase):
+    """What the runner writes: whole files only, and never through a link or into another user's
+    file in a folder that every user may write to."""
+
+    # Each kind of output, by the name it is written under.
+    OUTPUTS = (("--trace", "out.jsonl"), ("--sound", "out.wav"), ("--shot", "out.bmp"), ("--shot", "out.png"))
+    NOBODY = 65534
+
+    @staticmethod
+    def output(option, path):
+        return [option, "2:" + path] if option == "--shot" else [option, path]
+
+    def runner(self, args, limit=None):
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        return subprocess.run([REPLAY, "--frames", "3", *args], cwd=self.dir, capture_output=True, text=True,
+                              timeout=60, preexec_fn=small_files if limit else None)
+
+    def shared_folder(self):
+        folder = os.path.join(self.dir, "shared")
+        os.mkdir(folder)
+        os.chmod(folder, 0o1777)
+        return folder
+
+    @staticmethod
+    def text(path):
+        with open(path) as f:
+            return f.read()
+
+    def test_a_runner_killed_while_writing_leaves_no_half_file(self):
+        self.bundled_world()
+        for option, name in self.OUTPUTS:
+            with self.subTest(name):
+                path = os.path.join(self.dir, name)
+                # The kernel ends the runner once a file it writes reaches 4 KiB.
+                result = self.runner(self.output(option, path), limit=4096)
+                self.assertEqual(result.returncode, -signal.SIGXFSZ, result.stderr)
+                self.assertFalse(os.path.exists(path), "a half file stands under the name")
+
+    def test_a_link_in_a_shared_folder_is_not_followed(self):
+        self.bundled_world()
+        shared = self.shared_folder()
+        for option, name in self.OUTPUTS:
+            with self.subTest(name):
+                victim, link = os.path.join(self.dir, "victim-" + name), os.path.join(shared, name)
+                with open(victim, "w") as f:
+                    f.write("untouched")
+                os.symlink(victim, link)
+                result = self.runner(self.output(option, link))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(link + ": a symbolic link in a folder that every user may write to", result.stderr)
+                self.assertEqual(self.text(victim), "untouched")
+                self.assertTrue(os.path.islink(link))
+
+    @unittest.skipUnless(os.geteuid() == 0, "a file of another user needs root to make")
+    def test_another_users_file_in_a_shared_folder_is_left_alone(self):
+        self.bundled_world()
+        shared = self.shared_folder()
+        for option, name in self.OUTPUTS:
+            with self.subTest(name):
+                theirs = os.path.join(shared, name)
+                with open(theirs, "w") as f:
+                    f.write("their words")
+                os.chmod(theirs, 0o666)
+                os.chown(theirs, self.NOBODY, self.NOBODY)
+                result = self.runner(self.output(option, theirs))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(theirs + ": another user's file", result.stderr)
+                self.assertEqual(self.text(theirs), "their words")
+                self.assertEqual(os.stat(theirs).st_uid, self.NOBODY)
+
+    def test_a_device_at_the_name_is_written_into_and_stays(self):
+        self.bundled_world()
+        for option, name in self.OUTPUTS:
+            result = self.runner(self.output(option, "/dev/null"))
+            self.assertEqual(result.returncode, 0, (name, result.stderr))
+        self.assertTrue(os.path.exists("/dev/null") and not os.path.isfile("/dev/null"))
+
+
+class CutScriptTest(ReplayCase):
+    """A recording whose program ended abruptly may end in a line cut short."""
+
+    WHOLE = "seed 3\n5 RIGHT down\n40 RIGHT up\n"
+
+    def test_a_last_line_cut_short_is_passed_over_with_a_warning(self):
+        self.bundled_world()
+        expected = self.run_game(60, self.WHOLE).frames
+        for cut in ("4", "45 RIG", "45 RIGHT d", "45 JOY0 X 1x", "45 PAD0 le", "se"):
+            with self.subTest(cut):
+                run = Run(self.dir, 60, self.WHOLE + cut)
+                self.assertEqual(run.result.returncode, 0, run.result.stderr)
+                self.assertIn("warning", run.result.stderr)
+                self.assertIn("line 4", run.result.stderr)
+                self.assertIn("cut short", run.result.stderr)
+                self.assertEqual(run.frames, expected)
+
+    def test_only_a_last_line_without_its_end_is_taken_for_one_cut_short(self):
+        self.bundled_world()
+        expected = self.run_game(60, self.WHOLE).frames
+        self.assertEqual(self.run_game(60, self.WHOLE[:-1]).frames, expected)  # a whole last line is read
+        for text, line in ((self.WHOLE + "45 RIG\n", 4), ("seed 3\n5 RIG\n40 RIGHT up", 2)):
+            run = Run(self.dir, 60, text)
+            self.assertEqual(run.result.returncode, 2, text)
+            self.assertIn("line %d" % line, run.result.stderr, text)
+            self.assertNotIn("warning", run.result.stderr, text)
 
 
 class WorldTest(ReplayCase):
