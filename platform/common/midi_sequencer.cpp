@@ -122,31 +122,28 @@ uint32_t Reply(char* reply, uint32_t size, const char* text) {
     return 0;
 }
 
-bool ReadPiece(const std::string& name, std::vector<uint8_t>* bytes, uint32_t* error) {
-    FILE* f = OpenFile(name.c_str(), "rb");
-    if (!f) {
-        *error = MCIERR_FILE_NOT_FOUND;
-        return false;
-    }
-    bytes->clear();
-    uint8_t block[65536];
-    size_t n;
-    bool fits = true;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (bytes->size() + n > kMaxPieceBytes) {
-            fits = false;
-            break;
-        }
-        bytes->insert(bytes->end(), block, block + n);
-    }
-    std::fclose(f);
+// The piece's bytes; the refusal of a file that is there, but too large or no regular file (a
+// pipe is never read from), is said on stderr.
+bool ReadPiece(const std::string& path, std::vector<uint8_t>* bytes, uint32_t* error) {
     *error = MCIERR_INVALID_FILE;
-    if (!fits) {
-        std::fprintf(stderr, "midi: %s: larger than %zu MiB; the piece is not played\n",
-                     name.c_str(), kMaxPieceBytes >> 20);
-        return false;
+    switch (ReadRegularFile(path, kMaxPieceBytes, bytes, nullptr)) {
+        case FileReadStatus::Read:
+            return true;
+        case FileReadStatus::Missing:
+            *error = MCIERR_FILE_NOT_FOUND;
+            return false;
+        case FileReadStatus::TooLarge:
+            std::fprintf(stderr, "midi: %s: larger than %zu MiB; the piece is not played\n",
+                         path.c_str(), kMaxPieceBytes >> 20);
+            return false;
+        case FileReadStatus::NotRegular:
+            std::fprintf(stderr, "midi: %s: not a regular file; the piece is not played\n",
+                         path.c_str());
+            return false;
+        case FileReadStatus::Unreadable:
+            break;
     }
-    return true;
+    return false;
 }
 
 uint32_t Open(const std::vector<std::string>& w) {
@@ -166,13 +163,14 @@ uint32_t Open(const std::vector<std::string>& w) {
         std::lock_guard<std::mutex> g(q.lock);
         if (q.open) return Is(alias, q.alias.c_str()) ? MCIERR_DUPLICATE_ALIAS : MCIERR_DEVICE_OPEN;
     }
+    const std::string path = ResolvePath(w[1].c_str());
     auto piece = std::make_shared<std::vector<uint8_t>>();
     uint32_t error = 0;
-    if (!ReadPiece(w[1], piece.get(), &error)) return error;
+    if (!ReadPiece(path, piece.get(), &error)) return error;
     PieceShape shape;
     std::string why;
     if (!CheckMidiFile(piece->data(), piece->size(), &shape, &why)) {
-        std::fprintf(stderr, "midi: %s: %s; the piece is not played\n", w[1].c_str(), why.c_str());
+        std::fprintf(stderr, "midi: %s: %s; the piece is not played\n", path.c_str(), why.c_str());
         return MCIERR_INVALID_FILE;
     }
     if (!synth::Load()) return MCIERR_CANNOT_LOAD_DRIVER;

@@ -1,6 +1,7 @@
 // The MIDI player through the sequencer and the window procedure: a piece is heard in the
 // output, its end arrives as MM_MCINOTIFY, and a looping piece starts again from its beginning.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include "platform/common/midi_sequencer.h"
 #include "tests/engine/sound_fixture.h"
@@ -170,6 +171,19 @@ TEST_F(SoundMidiTest, APieceThatCannotBeOpenedPlaysNothingAndReportsNothing) {
     RunMs(500);
     EXPECT_EQ(Loudness(Output(), 0, 500), 0);
     EXPECT_TRUE(ErrorTexts().empty());
+}
+
+// A pipe under a piece's name is never opened for reading, which would wait for a writer.
+TEST_F(SoundMidiTest, APipeNamedAsAPieceIsNotReadFrom) {
+    ASSERT_EQ(::mkfifo(UnixPath("pipe.mid").c_str(), 0600), 0);
+    Forget("pipe.mid");
+    testing::internal::CaptureStderr();
+    PlayMidi((dirName + "\\pipe.mid").c_str(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("pipe.mid: not a regular file"), std::string::npos) << said;
+    char mode[32] = {};
+    EXPECT_EQ(os::MciSendString("status midi mode", mode, sizeof mode, false),
+              os::MCIERR_INVALID_DEVICE_NAME);
 }
 
 // A program in a long folder: the command does not fit its 260-byte buffer, and is not sent cut.
