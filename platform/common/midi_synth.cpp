@@ -118,7 +118,7 @@ Heard Render(Playing& p, const Cue& cue, float* out, uint32_t frames) {
 
 void* Serve(void*) {
     Slot& s = TheSlot();
-    if (F->omp_set_num_threads) F->omp_set_num_threads(1);
+    if (F && F->omp_set_num_threads) F->omp_set_num_threads(1);
     std::unique_lock<std::mutex> g(s.lock);
     for (;;) {
         s.changed.wait(g, [&s] { return s.state == Slot::State::kAsked; });
