@@ -63,9 +63,9 @@ class MidiWindowTest : public ::testing::Test {
     // scene; the thread names before that step in `before`.
     Window StartAtTheMidiScene(XSession& x, std::unique_ptr<ChildProcess>& showcase,
                                const std::string& program, std::vector<std::string>* before) {
-        showcase = std::make_unique<ChildProcess>(
-            program, Environment{{"SDL_AUDIODRIVER", "dummy"}}, std::nullopt,
-            folder + "/stderr.txt");
+        showcase =
+            std::make_unique<ChildProcess>(program, Environment{{"SDL_AUDIODRIVER", "dummy"}},
+                                           std::nullopt, folder + "/stderr.txt");
         const Window window = x.FindWindow(showcase->pid(), "", kShowcaseTitle, kStartLimit);
         if (window == 0 || !FramesShown(x, window)) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -83,8 +83,7 @@ TEST_F(MidiWindowTest, ArrivingAtTheMidiSceneStartsOneThreadAtMost) {
     ASSERT_TRUE(x.connected());
     std::unique_ptr<ChildProcess> showcase;
     std::vector<std::string> before;
-    const Window window =
-        StartAtTheMidiScene(x, showcase, ProgramPath("SHOWCASE_BINARY"), &before);
+    const Window window = StartAtTheMidiScene(x, showcase, ProgramPath("SHOWCASE_BINARY"), &before);
     ASSERT_NE(window, 0u) << "the showcase's window did not appear"
                           << (showcase->Running() ? "" : Ended(*showcase));
     const std::vector<std::string> after = Threads(showcase->pid());
