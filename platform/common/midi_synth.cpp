@@ -137,7 +137,9 @@ void* Serve(void*) {
 bool Start() {
     pthread_t thread;
     if (pthread_create(&thread, nullptr, Serve, nullptr) != 0) return false;
+#ifndef __EMSCRIPTEN__  // the page has no thread names (and never starts this thread)
     pthread_setname_np(thread, "midi-synth");
+#endif
     pthread_detach(thread);
     return true;
 }
