@@ -2,6 +2,7 @@
 // time through the sequencer's command strings, played again from its start when it ends while
 // looping is on.
 #include <cstdio>
+#include <cstring>
 
 #include "engine/draw/el_draw.h"
 #include "engine/sound/el_sound.h"
@@ -19,8 +20,21 @@ int32_t midiLoop = 1;
 
 namespace {
 
+// Whether the MIDI set-up has said that a piece's command does not fit its buffer.
+bool toldTooLong = false;
+
 void Send(const char* command, bool notify = false) {
     os::MciSendString(command, nullptr, 0, notify);
+}
+
+// A command too long for its buffer is not sent cut: the piece plays nothing, which is said once.
+void RefuseTooLong(int length) {
+    if (toldTooLong) return;
+    toldTooLong = true;
+    std::fprintf(stderr,
+                 "midi: the command to open a piece is %d bytes, longer than the %d that fit its "
+                 "buffer (the program's folder is %zu bytes); such pieces play nothing\n",
+                 length, elSystem::kTextBufferSize - 1, std::strlen(elDraw::ProgramFolder()));
 }
 
 }  // namespace
@@ -69,6 +83,7 @@ void Release() {
 void InitMidi() {
     midiOpen = 0;
     midiLoop = 1;
+    toldTooLong = false;
 }
 
 void PlayMidi(const char* name, int loop) {
@@ -76,8 +91,10 @@ void PlayMidi(const char* name, int loop) {
     const int n = std::snprintf(command, sizeof command, "open \"%s%s\" type sequencer alias midi",
                                 elDraw::ProgramFolder(), name ? name : "");
     if (midiOpen) StopMidi();
-    // A command too long for its buffer is not sent cut: the piece plays nothing.
-    if (n >= 0 && n < static_cast<int>(sizeof command)) Send(command);
+    if (n >= 0 && n < static_cast<int>(sizeof command))
+        Send(command);
+    else
+        RefuseTooLong(n);
     Send("seek midi to start");
     Send("play midi notify", true);
     midiOpen = 1;

@@ -1,6 +1,7 @@
-// The sequencer device behind the MIDI command strings. The synthesizer and its SoundFont are made
-// when the first piece is opened (outside the lock, so the output keeps running), then kept for
-// the life of the program; each piece is a player over the file's bytes, timed by the samples
+// The sequencer device behind the MIDI command strings. The commands only change the
+// sequencer's record, under a lock that is never held across a call into the synthesizer; the
+// synthesizer follows the record on its own thread as the output asks it for sound (midi_synth).
+// A piece is checked before the synthesizer sees it (midi_file), and is timed by the samples
 // rendered, so the headless output plays it exactly as the clock advances.
 #include "platform/common/midi_sequencer.h"
 
@@ -12,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/common/midi_file.h"
+#include "platform/common/midi_synth.h"
 #include "platform/common/sound_output.h"
 #include "platform/common/synth_library.h"
 #include "platform/files.h"
@@ -29,25 +33,21 @@ constexpr uintptr_t kDeviceId = 1;
 
 enum class Mode { kStopped, kPlaying, kPaused };
 
-struct Synth {
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    uint32_t rate = 0;
-};
-
 struct Sequencer {
     std::mutex lock;
-    Synth engine;
-    fluid_player_t* player = nullptr;
+    Synth engine;             // what the synthesizer's thread is told to play
+    bool engineCued = false;  // it has been in a cue: that thread frees it when it is replaced
     bool open = false;
     std::string alias;
-    std::vector<uint8_t> piece;
+    std::shared_ptr<const std::vector<uint8_t>> piece;
+    PieceShape shape;
+    uint64_t start = 0;  // a new number at each seek: the synthesizer starts the piece anew
     Mode mode = Mode::kStopped;
     bool atEnd = false;
     bool notifyPending = false;
+    bool ringing = false;       // notes sounded on after the last block
     uint32_t rate = 44100;      // the output's
     uint64_t playedFrames = 0;  // output frames rendered since the piece's start
-    int division = 0;           // ticks a beat; 0 for a piece timed in frames of film
 };
 
 Sequencer& Seq() {
@@ -61,48 +61,9 @@ uint32_t gNotices[8];
 int gNoticeCount = 0;
 std::atomic<bool> gPlaying{false};
 
-// The synthesizer's functions, set once its library is loaded (the first piece's open).
-const synth::Library* F = nullptr;
-
 bool FileExists(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void Quiet(int, const char*, void*) {}
-
-void FreeSynth(Synth& s) {
-    if (s.synth) F->delete_fluid_synth(s.synth);
-    if (s.settings) F->delete_fluid_settings(s.settings);
-    s = Synth{};
-}
-
-// A synthesizer at `rate` with the SoundFont loaded; false when there is no SoundFont.
-bool MakeSynth(uint32_t rate, Synth* out) {
-    static bool quieted = false;
-    if (!quieted) {
-        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            F->fluid_set_log_function(level, Quiet, nullptr);
-        quieted = true;
-    }
-    const char* font = SoundFontPath();
-    if (!*font) return false;
-    Synth s;
-    s.settings = F->new_fluid_settings();
-    if (!s.settings) return false;
-    F->fluid_settings_setnum(s.settings, "synth.sample-rate", rate);
-    F->fluid_settings_setint(s.settings, "synth.lock-memory", 0);
-    F->fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
-    F->fluid_settings_setnum(s.settings, "synth.gain", 0.5);
-    F->fluid_settings_setstr(s.settings, "player.timing-source", "sample");
-    s.synth = F->new_fluid_synth(s.settings);
-    if (!s.synth || F->fluid_synth_sfload(s.synth, font, 1) == FLUID_FAILED) {
-        FreeSynth(s);
-        return false;
-    }
-    s.rate = rate;
-    *out = s;
-    return true;
 }
 
 void Notice(uint32_t flag) {
@@ -110,55 +71,22 @@ void Notice(uint32_t flag) {
     if (gNoticeCount < 8) gNotices[gNoticeCount++] = flag;
 }
 
-// With the lock held: a new player over the piece, stopped at its start.
-bool Rewind(Sequencer& q) {
-    if (q.player) F->delete_fluid_player(q.player);
-    q.player = nullptr;
-    F->fluid_synth_all_sounds_off(q.engine.synth, -1);
-    q.player = F->new_fluid_player(q.engine.synth);
-    if (!q.player) return false;
-    if (F->fluid_player_add_mem(q.player, q.piece.data(), q.piece.size()) != FLUID_OK) {
-        F->delete_fluid_player(q.player);
-        q.player = nullptr;
-        return false;
-    }
-    q.atEnd = false;
-    q.playedFrames = 0;
-    return true;
-}
-
-// Milliseconds: how far the piece has played, and how long it is (ticks at its current tempo,
-// exact for a piece of one tempo; 0 while the player has not read the piece yet).
-uint64_t PositionMs(const Sequencer& q) {
-    return q.rate ? q.playedFrames * 1000 / q.rate : 0;
-}
-uint64_t LengthMs(const Sequencer& q) {
-    if (!q.player || q.division <= 0) return 0;
-    const int ticks = F->fluid_player_get_total_ticks(q.player);
-    const int tempo = F->fluid_player_get_midi_tempo(q.player);  // microseconds a beat
-    if (ticks <= 0 || tempo <= 0) return 0;
-    return static_cast<uint64_t>(ticks) * static_cast<uint64_t>(tempo) /
-           static_cast<uint64_t>(q.division) / 1000;
+// With the lock held: the synthesizer's thread plays `fresh` from its next block on. The one it
+// replaces is that thread's to free, or, never cued, the caller's (`orphan`, outside the lock).
+void Replace(Sequencer& q, const Synth& fresh, Synth* orphan) {
+    if (!q.engineCued) *orphan = q.engine;
+    q.engine = fresh;
+    q.engineCued = false;
 }
 
 // With the lock held: the piece ends here; a waiting notice is answered with `flag`.
 void Halt(Sequencer& q, Mode mode, uint32_t flag) {
-    if (q.player && q.mode == Mode::kPlaying) F->fluid_player_stop(q.player);
-    if (q.engine.synth) F->fluid_synth_all_notes_off(q.engine.synth, -1);
     q.mode = mode;
     gPlaying.store(false);
     if (q.notifyPending) {
         q.notifyPending = false;
         Notice(flag);
     }
-}
-
-// The piece has ended when its last event has been played: its position has reached its length.
-// (The player itself reports the end only seconds later, once the tails have died away.)
-bool Finished(fluid_player_t* player) {
-    if (F->fluid_player_get_status(player) == FLUID_PLAYER_DONE) return true;
-    const int total = F->fluid_player_get_total_ticks(player);
-    return total > 0 && F->fluid_player_get_current_tick(player) >= total;
 }
 
 std::vector<std::string> Split(const char* command) {
@@ -194,29 +122,28 @@ uint32_t Reply(char* reply, uint32_t size, const char* text) {
     return 0;
 }
 
-bool ReadPiece(const std::string& name, std::vector<uint8_t>* bytes, uint32_t* error) {
-    FILE* f = OpenFile(name.c_str(), "rb");
-    if (!f) {
-        *error = MCIERR_FILE_NOT_FOUND;
-        return false;
-    }
-    bytes->clear();
-    uint8_t block[65536];
-    size_t n;
-    bool fits = true;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (bytes->size() + n > kMaxPieceBytes) {
-            fits = false;
+// The piece's bytes; the refusal of a file that is there, but too large or no regular file (a
+// pipe is never read from), is said on stderr.
+bool ReadPiece(const std::string& path, std::vector<uint8_t>* bytes, uint32_t* error) {
+    *error = MCIERR_INVALID_FILE;
+    switch (ReadRegularFile(path, kMaxPieceBytes, bytes, nullptr)) {
+        case FileReadStatus::Read:
+            return true;
+        case FileReadStatus::Missing:
+            *error = MCIERR_FILE_NOT_FOUND;
+            return false;
+        case FileReadStatus::TooLarge:
+            std::fprintf(stderr, "midi: %s: larger than %zu MiB; the piece is not played\n",
+                         path.c_str(), kMaxPieceBytes >> 20);
+            return false;
+        case FileReadStatus::NotRegular:
+            std::fprintf(stderr, "midi: %s: not a regular file; the piece is not played\n",
+                         path.c_str());
+            return false;
+        case FileReadStatus::Unreadable:
             break;
-        }
-        bytes->insert(bytes->end(), block, block + n);
     }
-    std::fclose(f);
-    if (!fits || bytes->size() < 14 || std::memcmp(bytes->data(), "MThd", 4) != 0) {
-        *error = MCIERR_INVALID_FILE;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 uint32_t Open(const std::vector<std::string>& w) {
@@ -236,52 +163,45 @@ uint32_t Open(const std::vector<std::string>& w) {
         std::lock_guard<std::mutex> g(q.lock);
         if (q.open) return Is(alias, q.alias.c_str()) ? MCIERR_DUPLICATE_ALIAS : MCIERR_DEVICE_OPEN;
     }
-    std::vector<uint8_t> piece;
+    const std::string path = ResolvePath(w[1].c_str());
+    auto piece = std::make_shared<std::vector<uint8_t>>();
     uint32_t error = 0;
-    if (!ReadPiece(w[1], &piece, &error)) return error;
-    if (!F && !(F = synth::Load())) return MCIERR_CANNOT_LOAD_DRIVER;
+    if (!ReadPiece(path, piece.get(), &error)) return error;
+    PieceShape shape;
+    std::string why;
+    if (!CheckMidiFile(piece->data(), piece->size(), &shape, &why)) {
+        std::fprintf(stderr, "midi: %s: %s; the piece is not played\n", path.c_str(), why.c_str());
+        return MCIERR_INVALID_FILE;
+    }
+    if (!synth::Load()) return MCIERR_CANNOT_LOAD_DRIVER;
+    if (Stalled()) return MCIERR_HARDWARE;
     if (!sound::Attach(sound::kSequencer)) return MCIERR_HARDWARE;
     const uint32_t rate = sound::Format().rate;
-    Synth fresh;
     bool needSynth;
     {
         std::lock_guard<std::mutex> g(q.lock);
         needSynth = !q.engine.synth || q.engine.rate != rate;
     }
+    Synth fresh, orphan;
     if (needSynth && !MakeSynth(rate, &fresh)) {
-        static bool told = false;
-        if (!told && !*SoundFontPath())
-            std::fprintf(stderr,
-                         "midi: no General MIDI SoundFont found (install timgm6mb-soundfont or "
-                         "fluid-soundfont-gm, or name one in MILTERRA_SOUNDFONT); MIDI pieces "
-                         "play nothing\n");
-        else if (!told)
-            std::fprintf(stderr,
-                         "midi: the SoundFont %s cannot be loaded; MIDI pieces play "
-                         "nothing\n",
-                         SoundFontPath());
-        told = true;
         sound::Detach(sound::kSequencer);
         return MCIERR_CANNOT_LOAD_DRIVER;
     }
-    Synth old;
-    std::lock_guard<std::mutex> g(q.lock);
-    if (needSynth) {
-        old = q.engine;
-        q.engine = fresh;
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        if (needSynth) Replace(q, fresh, &orphan);
+        q.piece = std::move(piece);
+        q.shape = shape;
+        q.alias = alias;
+        q.rate = rate;
+        q.mode = Mode::kStopped;
+        q.notifyPending = false;
+        q.atEnd = false;
+        q.playedFrames = 0;
+        ++q.start;
+        q.open = true;
     }
-    q.piece = std::move(piece);
-    q.division = (q.piece[12] & 0x80) ? 0 : q.piece[12] << 8 | q.piece[13];
-    q.alias = alias;
-    q.rate = rate;
-    q.mode = Mode::kStopped;
-    q.notifyPending = false;
-    if (!Rewind(q)) {
-        sound::Detach(sound::kSequencer);
-        return MCIERR_INVALID_FILE;
-    }
-    q.open = true;
-    FreeSynth(old);
+    FreeSynth(orphan);
     return 0;
 }
 
@@ -289,11 +209,8 @@ uint32_t Close(Sequencer& q) {
     {
         std::lock_guard<std::mutex> g(q.lock);
         Halt(q, Mode::kStopped, MCI_NOTIFY_ABORTED);
-        if (q.player) F->delete_fluid_player(q.player);
-        q.player = nullptr;
-        if (q.engine.synth) F->fluid_synth_all_sounds_off(q.engine.synth, -1);
         q.open = false;
-        q.piece.clear();
+        q.piece = nullptr;
         q.alias.clear();
     }
     sound::Detach(sound::kSequencer);
@@ -324,8 +241,6 @@ uint32_t Command(const std::vector<std::string>& w, char* reply, uint32_t replyS
             if (notify) Notice(MCI_NOTIFY_SUCCESSFUL);
             return 0;
         }
-        if (q.mode != Mode::kPlaying && F->fluid_player_play(q.player) != FLUID_OK)
-            return MCIERR_HARDWARE;
         q.mode = Mode::kPlaying;
         q.notifyPending = notify;
         gPlaying.store(true);
@@ -340,7 +255,8 @@ uint32_t Command(const std::vector<std::string>& w, char* reply, uint32_t replyS
         if (w.size() < 4 || !Is(w[2], "to")) return MCIERR_MISSING_PARAMETER;
         if (!Is(w[3], "start") && !Is(w[3], "end")) return MCIERR_OUTOFRANGE;
         Halt(q, Mode::kStopped, MCI_NOTIFY_ABORTED);
-        if (!Rewind(q)) return MCIERR_HARDWARE;
+        ++q.start;
+        q.playedFrames = 0;
         q.atEnd = Is(w[3], "end");
         if (notify) Notice(MCI_NOTIFY_SUCCESSFUL);
         return 0;
@@ -355,7 +271,9 @@ uint32_t Command(const std::vector<std::string>& w, char* reply, uint32_t replyS
         }
         if (Is(w[2], "ready")) return Reply(reply, replySize, "true");
         if (Is(w[2], "position") || Is(w[2], "length")) {
-            const uint64_t ms = Is(w[2], "position") ? PositionMs(q) : LengthMs(q);
+            const uint64_t ms = Is(w[2], "length") ? q.shape.lengthMs
+                                : q.rate           ? q.playedFrames * 1000 / q.rate
+                                                   : 0;
             return Reply(reply, replySize, std::to_string(ms).c_str());
         }
         return MCIERR_UNRECOGNIZED_KEYWORD;
@@ -377,6 +295,35 @@ std::string FindSoundFont() {
     return {};
 }
 
+// One block of at most kSynthBlockFrames; false (and `out` untouched) when nothing sounds.
+bool RenderBlock(Sequencer& q, float* out, uint32_t frames) {
+    Cue cue;
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        if (!q.engine.synth || (q.mode != Mode::kPlaying && !q.ringing)) return false;
+        cue = Cue{q.engine, q.piece, q.start, q.mode == Mode::kPlaying};
+        q.engineCued = true;
+    }
+    Heard heard;
+    const bool played = Play(cue, out, frames, &heard);
+    std::lock_guard<std::mutex> g(q.lock);
+    q.ringing = played && heard.ringing;
+    // A command may have overtaken what the synthesizer was playing meanwhile.
+    if (!played || !cue.playing || q.mode != Mode::kPlaying || q.start != cue.start)
+        return played && heard.sounded;
+    q.playedFrames += frames;
+    if (heard.finished) {
+        q.mode = Mode::kStopped;
+        q.atEnd = true;
+        gPlaying.store(false);
+        if (q.notifyPending) {
+            q.notifyPending = false;
+            Notice(MCI_NOTIFY_SUCCESSFUL);
+        }
+    }
+    return heard.sounded;
+}
+
 }  // namespace
 
 const char* SoundFontPath() {
@@ -392,63 +339,48 @@ uint32_t SendCommand(const char* command, char* reply, uint32_t replySize, bool 
     if (words.empty()) return MCIERR_UNRECOGNIZED_COMMAND;
     const uint32_t result = Command(words, reply, replySize, notify);
     // The output is started here, outside the sequencer's lock: the device takes a lock of its
-    // own to start, the same that it holds while its thread renders, which takes the sequencer's.
+    // own to start, the same that it holds while its thread renders.
     if (gPlaying.load()) sound::Started();
     return result;
 }
 
 bool Render(float* out, uint32_t frames) {
-    Sequencer& q = Seq();
-    std::lock_guard<std::mutex> g(q.lock);
-    if (!q.engine.synth) return false;
-    if (q.mode != Mode::kPlaying && F->fluid_synth_get_active_voice_count(q.engine.synth) == 0)
-        return false;
-    F->fluid_synth_write_float(q.engine.synth, static_cast<int>(frames), out, 0, 2, out, 1, 2);
-    if (q.mode == Mode::kPlaying) q.playedFrames += frames;
-    if (q.mode == Mode::kPlaying && q.player && Finished(q.player)) {
-        F->fluid_player_stop(q.player);
-        q.mode = Mode::kStopped;
-        q.atEnd = true;
-        gPlaying.store(false);
-        if (q.notifyPending) {
-            q.notifyPending = false;
-            Notice(MCI_NOTIFY_SUCCESSFUL);
+    bool sounded = false;
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t n = std::min(frames - done, kSynthBlockFrames);
+        float* part = out + 2 * done;
+        if (RenderBlock(Seq(), part, n)) {
+            if (!sounded) std::fill(out, part, 0.0f);
+            sounded = true;
+        } else if (sounded) {
+            std::fill(part, part + 2 * n, 0.0f);
         }
+        done += n;
     }
-    return true;
+    return sounded;
 }
 
 bool Audible() {
     Sequencer& q = Seq();
     std::lock_guard<std::mutex> g(q.lock);
-    return q.engine.synth &&
-           (q.mode == Mode::kPlaying || F->fluid_synth_get_active_voice_count(q.engine.synth) > 0);
+    return q.engine.synth && (q.mode == Mode::kPlaying || q.ringing);
 }
 
 void RateChanged(uint32_t rate) {
     Sequencer& q = Seq();
     {
         std::lock_guard<std::mutex> g(q.lock);
+        if (q.rate) q.playedFrames = q.playedFrames * rate / q.rate;
         q.rate = rate;
         if (!q.engine.synth || q.engine.rate == rate) return;
     }
-    Synth fresh;
+    Synth fresh, orphan;
     if (!MakeSynth(rate, &fresh)) return;
-    Synth old;
     {
         std::lock_guard<std::mutex> g(q.lock);
-        const int tick = q.player ? F->fluid_player_get_current_tick(q.player) : 0;
-        const bool playing = q.mode == Mode::kPlaying;
-        if (q.player) F->delete_fluid_player(q.player);
-        q.player = nullptr;
-        old = q.engine;
-        q.engine = fresh;
-        if (q.open && Rewind(q)) {
-            F->fluid_player_seek(q.player, tick);
-            if (playing) F->fluid_player_play(q.player);
-        }
+        Replace(q, fresh, &orphan);
     }
-    FreeSynth(old);
+    FreeSynth(orphan);
 }
 
 void PostNotices() {

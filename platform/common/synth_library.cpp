@@ -35,6 +35,8 @@ const Library* Load() {
                      "MIDI pieces play nothing\n");
         return nullptr;
     }
+    library.omp_set_num_threads =
+        reinterpret_cast<void (*)(int)>(::dlsym(handle, "omp_set_num_threads"));
     loaded = true;
     return &library;
 }

@@ -34,6 +34,9 @@ struct Library {
 #define MILTERRA_SYNTH_POINTER(name) decltype(&::name) name = nullptr;
     MILTERRA_SYNTH_FUNCTIONS(MILTERRA_SYNTH_POINTER)
 #undef MILTERRA_SYNTH_POINTER
+    // The thread count of the OpenMP runtime the library may use (the calling thread's); null
+    // for a library built without it.
+    void (*omp_set_num_threads)(int) = nullptr;
 };
 
 // The library with every function found, or nullptr (said once on stderr) when it cannot be

@@ -1,38 +1,23 @@
 // The MIDI player through the sequencer and the window procedure: a piece is heard in the
 // output, its end arrives as MM_MCINOTIFY, and a looping piece starts again from its beginning.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "platform/common/midi_sequencer.h"
 #include "tests/engine/sound_fixture.h"
+#include "tests/support/midi_pieces.h"
 
 namespace {
 
 using namespace elSound;
-
-// A format-0 piece: one note of `ticks` (480 a beat at 120 beats a minute: 0.5 s a beat).
-std::vector<uint8_t> Piece(int key, int beats) {
-    const uint32_t ticks = 480u * static_cast<uint32_t>(beats);
-    std::vector<uint8_t> track = {0x00, 0xC0, 0x00, 0x00, 0x90, static_cast<uint8_t>(key), 100};
-    // The note-off's delta as a variable-length number.
-    std::vector<uint8_t> delta;
-    for (uint32_t v = ticks;; v >>= 7) {
-        delta.insert(delta.begin(), static_cast<uint8_t>((v & 0x7F) | (delta.empty() ? 0 : 0x80)));
-        if (v < 0x80) break;
-    }
-    track.insert(track.end(), delta.begin(), delta.end());
-    track.insert(track.end(), {0x80, static_cast<uint8_t>(key), 0x00, 0x00, 0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> midi = {'M', 'T', 'h', 'd',  0,    0,   0,   6,   0,
-                                 0,   0,   1,   0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    const auto n = static_cast<uint32_t>(track.size());
-    midi.insert(midi.end(), {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
-                             static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
-    midi.insert(midi.end(), track.begin(), track.end());
-    return midi;
-}
+using midi_pieces::Piece;
 
 class SoundMidiTest : public SoundTest {
   protected:
     void SetUp() override {
         SoundTest::SetUp();
         if (!*os::midi::SoundFontPath()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+        Messages();  // the notice of a piece an earlier test left playing, aborted by its close
     }
     // Takes every waiting message, dispatching it; returns the MCI notices among them.
     std::vector<uintptr_t> Messages() {
@@ -57,6 +42,56 @@ class SoundMidiTest : public SoundTest {
         return std::max(Peak(out, 0, fromMs, toMs), Peak(out, 1, fromMs, toMs));
     }
 };
+
+// The threads of this process.
+int Threads() {
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/task")) {
+        while (const dirent* e = ::readdir(d)) n += e->d_name[0] != '.';
+        ::closedir(d);
+    }
+    return n;
+}
+
+// The first piece the process plays makes the synthesizer: it plays on one thread of its own,
+// and the loading of its SoundFont leaves no team of threads behind. (First in this file, so
+// that no earlier test has made the synthesizer.)
+TEST_F(SoundMidiTest, TheSynthesizerAddsOneThreadAtMost) {
+    const int before = Threads();
+    const std::string name = File("one.mid", Piece(60, 1));
+    PlayMidi(name.c_str(), 0);
+    RunMs(300);
+    EXPECT_GT(Loudness(Output(), 50, 300), 1000);
+    EXPECT_LE(Threads(), before + 1);
+}
+
+// A header announcing a track that is not there once kept the synthesizer from ever returning
+// from its first block. The piece is refused before the synthesizer sees it, the refusal says
+// why, and the program goes on: its clock advances, its MIDI commands answer, the next piece
+// plays. (Also a test of its own, with a short time limit.)
+TEST_F(SoundMidiTest, APieceWithoutItsAnnouncedTrackIsRefusedAndTheProgramGoesOn) {
+    const std::string bad = File("missing-track.mid", midi_pieces::MissingTrack());
+    ASSERT_EQ(midi_pieces::MissingTrack().size(), 22u);
+    const uint32_t started = os::TimeGetTime();
+    testing::internal::CaptureStderr();
+    PlayMidi(bad.c_str(), 1);
+    const auto notices = RunMs(500);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("missing-track.mid: track 1 of 1 is missing"), std::string::npos) << said;
+    EXPECT_GE(os::TimeGetTime() - started, 490u);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Loudness(Output(), 0, 500), 0);
+    char mode[32] = {};
+    EXPECT_EQ(os::MciSendString("status midi mode", mode, sizeof mode, false),
+              os::MCIERR_INVALID_DEVICE_NAME);
+    StopMidi();
+    EXPECT_EQ(midiOpen, 0);
+    const std::string good = File("one.mid", Piece(60, 1));
+    ClearOutput();
+    PlayMidi(good.c_str(), 0);
+    RunMs(400);
+    EXPECT_GT(Loudness(Output(), 50, 400), 1000);
+}
 
 TEST_F(SoundMidiTest, APieceIsHeardAndItsEndIsPostedAndClosesIt) {
     const std::string name = File("one.mid", Piece(60, 1));
@@ -138,12 +173,35 @@ TEST_F(SoundMidiTest, APieceThatCannotBeOpenedPlaysNothingAndReportsNothing) {
     EXPECT_TRUE(ErrorTexts().empty());
 }
 
-TEST_F(SoundMidiTest, AnOverlongNameIsNotSentCut) {
+// A pipe under a piece's name is never opened for reading, which would wait for a writer.
+TEST_F(SoundMidiTest, APipeNamedAsAPieceIsNotReadFrom) {
+    ASSERT_EQ(::mkfifo(UnixPath("pipe.mid").c_str(), 0600), 0);
+    Forget("pipe.mid");
+    testing::internal::CaptureStderr();
+    PlayMidi((dirName + "\\pipe.mid").c_str(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("pipe.mid: not a regular file"), std::string::npos) << said;
+    char mode[32] = {};
+    EXPECT_EQ(os::MciSendString("status midi mode", mode, sizeof mode, false),
+              os::MCIERR_INVALID_DEVICE_NAME);
+}
+
+// A program in a long folder: the command does not fit its 260-byte buffer, and is not sent cut.
+// That is said once, with the command's length.
+TEST_F(SoundMidiTest, AnOverlongCommandIsNotSentCutAndIsSaidOnce) {
     const std::string name(300, 'x');
+    const size_t length = std::string("open \"").size() + std::strlen(elDraw::ProgramFolder()) +
+                          name.size() + std::string("\" type sequencer alias midi").size();
+    testing::internal::CaptureStderr();
     PlayMidi(name.c_str(), 0);
     RunMs(200);
+    PlayMidi(name.c_str(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Loudness(Output(), 0, 200), 0);
     EXPECT_TRUE(ErrorTexts().empty());
+    const size_t at = said.find(" is " + std::to_string(length) + " bytes, longer than the 259");
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find("longer than", at + 20), std::string::npos) << said;
 }
 
 TEST_F(SoundMidiTest, MidiSoundsThroughAFormatChangeAndAnEightBitMonoOutput) {
@@ -169,6 +227,8 @@ TEST_F(SoundMidiTest, TheSequencerAnswersItsCommands) {
               os::MCIERR_DUPLICATE_ALIAS);
     EXPECT_EQ(os::MciSendString("status tune mode", reply, sizeof reply, false), 0u);
     EXPECT_STREQ(reply, "stopped");
+    EXPECT_EQ(os::MciSendString("status tune length", reply, sizeof reply, false), 0u);
+    EXPECT_STREQ(reply, "1000");  // two beats at 120 a minute
     EXPECT_EQ(os::MciSendString("play tune", reply, sizeof reply, false), 0u);
     EXPECT_EQ(os::MciSendString("status tune mode", reply, sizeof reply, false), 0u);
     EXPECT_STREQ(reply, "playing");

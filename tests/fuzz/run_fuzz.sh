@@ -5,7 +5,7 @@
 # ctest, <target>_corpus, runs it from then on).
 #
 #   tests/fuzz/run_fuzz.sh TARGET [seconds] [work-dir] [-- fuzzer options]
-#   TARGET: world_files|input_script|bmp_decoder|pack_reader|wave_reader|sound_pack|text_blocks|glyph_atlas
+#   TARGET: world_files|input_script|bmp_decoder|pack_reader|wave_reader|sound_pack|text_blocks|glyph_atlas|midi_file
 #   (defaults: 600 seconds, build-fuzz/work/<target>)
 #
 # The build is build-fuzz/, configured with -DMILTERRA_FUZZ=ON and clang. The engine's and the
@@ -15,7 +15,7 @@
 # (tools/build/shift_jis_literals.py): the program sees exactly the bytes the GCC build has.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-target="${1:?usage: $0 world_files|input_script|bmp_decoder|pack_reader|wave_reader|sound_pack|text_blocks|glyph_atlas [seconds] [work-dir] [-- options]}"
+target="${1:?usage: $0 world_files|input_script|bmp_decoder|pack_reader|wave_reader|sound_pack|text_blocks|glyph_atlas|midi_file [seconds] [work-dir] [-- options]}"
 shift
 seconds=600
 work="$root/build-fuzz/work/$target"
@@ -32,6 +32,9 @@ case $target in
   sound_pack) corpus=sound_pack; options=(-max_len=8192) ;;
   text_blocks) corpus=text; options=(-max_len=600 -timeout=20) ;;
   glyph_atlas) corpus=glyph_atlas; options=(-max_len=4096) ;;
+  # A hang in the synthesizer is a finding: the sequencer gives a block up after 2 s, and
+  # libFuzzer stops an input that runs past its time.
+  midi_file) corpus=midi; options=(-max_len=2048 -timeout=10 -close_fd_mask=2) ;;
   *) echo "unknown fuzz target $target" >&2; exit 2 ;;
 esac
 
