@@ -119,5 +119,5 @@ PY
 # The game and the showcase in windows, through their launchers; the runner that replays them is
 # the installed one, which reads the world in its data folder.
 MILTERRA_BINARY="$prefix/bin/milterra" SHOWCASE_BINARY="$prefix/bin/milterra-showcase" \
-  MILTERRA_REPLAY="$data/milterra-replay" MILTERRA_SCALE= "$here/tests/e2e/with_xvfb.sh" \
+  MILTERRA_REPLAY="$data/milterra-replay" MILTERRA_SCALE='' "$here/tests/e2e/with_xvfb.sh" \
   "$window_tests" --gtest_filter='*EndingTest*:RecordTest*:ShowcaseWindowTest*'
