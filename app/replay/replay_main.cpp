@@ -129,7 +129,8 @@ int ReadInput(const char* path, Options* o) {
 
 // 0 when the options are good; otherwise the exit status.
 int Parse(int argc, char** argv, Options* o) {
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes the argument after it as its value.
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         uint64_t n = 0;
@@ -166,7 +167,6 @@ int Parse(int argc, char** argv, Options* o) {
         } else {
             return Usage("unknown option " + arg);
         }
-        ++i;
     }
     if (!o->seedGiven && o->scriptSeed) o->seed = *o->scriptSeed;
     return 0;

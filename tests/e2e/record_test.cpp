@@ -62,7 +62,8 @@ std::string ReplayedLine(const std::string& input, unsigned long long frame) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const std::vector<std::string> lines = Lines(trace);
     std::remove(trace.c_str());
-    return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " trace lines)";
+    if (lines.size() == 1) return lines[0];
+    return std::string("(").append(std::to_string(lines.size())).append(" trace lines)");
 }
 
 // A state line without a number field: "errors", which only the runner counts, or "frame".

@@ -72,8 +72,10 @@ std::string Picture(const std::vector<uint16_t>& pixels, int w) {
         if (pixels[i] == kUntouched)
             text += " .";
         else
-            text += " " + std::to_string((pixels[i] - 1) % 32 - static_cast<int>(i % w)) + "/" +
-                    std::to_string((pixels[i] - 1) / 32);
+            text.append(" ")
+                .append(std::to_string((pixels[i] - 1) % 32 - static_cast<int>(i % w)))
+                .append("/")
+                .append(std::to_string((pixels[i] - 1) / 32));
         if (i % w == static_cast<size_t>(w - 1)) text += "\n";
     }
     return text;
