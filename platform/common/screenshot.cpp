@@ -74,8 +74,8 @@ std::string ScreenshotName(time_t when, int number) {
     std::snprintf(name, sizeof name, "milterra-%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     std::string text = name;
-    if (number > 1) text += "-" + std::to_string(number);
-    return text + ".png";
+    if (number > 1) text.append("-").append(std::to_string(number));
+    return text.append(".png");
 }
 
 std::string SaveScreenshot(int width, int height, const uint32_t* pixels, size_t stride,
