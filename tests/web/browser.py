@@ -64,9 +64,10 @@ class Server:
 
 
 class Page:
-    """One tab of a headless Chromium of its own showing `url`."""
+    """One tab of a headless Chromium of its own showing `url`; `before_load`, JavaScript that
+    runs in the page before any of its own scripts."""
 
-    def __init__(self, url, width=1024, height=768):
+    def __init__(self, url, width=1024, height=768, before_load=None):
         self.profile = tempfile.mkdtemp(prefix="milterra-chromium-")
         flags = [
             "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -88,7 +89,7 @@ class Page:
         self.session = None
         self.drain = None
         try:
-            self.loop.run_until_complete(self._open(url))
+            self.loop.run_until_complete(self._open(url, before_load))
         except BaseException:
             self.close()
             raise
@@ -122,7 +123,7 @@ class Page:
                     raise RuntimeError(f"{method}: {reply['error']}")
                 return reply["result"]
 
-    async def _open(self, url):
+    async def _open(self, url, before_load):
         self.ws = await websockets.connect(self._browser_address(), max_size=1 << 28)
         target = await self._call("Target.createTarget", {"url": "about:blank"}, session=False)
         attached = await self._call("Target.attachToTarget",
@@ -131,7 +132,13 @@ class Page:
         self.session = attached["sessionId"]
         await self._call("Page.enable")
         await self._call("Runtime.enable")
+        if before_load:
+            await self._call("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
         await self._call("Page.navigate", {"url": url})
+
+    def command(self, method, params=None):
+        """Sends a DevTools command to the tab; returns its result."""
+        return self.loop.run_until_complete(self._call(method, params))
 
     def evaluate(self, expression, await_promise=False):
         result = self.loop.run_until_complete(self._call(
