@@ -23,6 +23,31 @@ CHROMIUM = os.environ.get("MILTERRA_CHROMIUM", "chromium")
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extra = {}
+    asked = []
+
+    def do_GET(self):
+        name = self.path.split("?", 1)[0]
+        self.asked.append(name)
+        if name.startswith("/slow/") and name[6:] in self.extra:
+            self._drip(self.extra[name[6:]])
+        else:
+            super().do_GET()
+
+    def _drip(self, path):
+        """Sends the file a byte a second, as a server that all but stalls would."""
+        with open(path, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(1)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def translate_path(self, path):
         name = path.split("?", 1)[0]
@@ -40,11 +65,13 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """Serves `root` on 127.0.0.1 at a free port; `extra` maps names under /extra/ to files."""
+    """Serves `root` on 127.0.0.1 at a free port; `extra` maps names under /extra/ to files,
+    which /slow/ serves too, a byte a second. `asked` lists the paths asked for."""
 
     def __init__(self, root, extra=None):
-        handler = type("Handler", (_Handler,), {"extra": dict(extra or {})})
+        handler = type("Handler", (_Handler,), {"extra": dict(extra or {}), "asked": []})
         self.extra = handler.extra
+        self.asked = handler.asked
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=root))
         self.port = self.httpd.server_address[1]
@@ -61,6 +88,14 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+def js_heap(page):
+    """Bytes the page's JS heap holds after a collection, with the storage of its strings and
+    buffers kept outside it (a long string decoded from the program's memory is kept there)."""
+    page.command("HeapProfiler.collectGarbage")
+    use = page.command("Runtime.getHeapUsage")
+    return use["usedSize"] + use.get("embedderHeapUsedSize", 0) + use.get("backingStorageSize", 0)
 
 
 class Page:

@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from tests.web.browser import Page, Server
+from tests.web.browser import Page, Server, js_heap
 
 PAGE = os.environ["MILTERRA_WEB_PAGE"]
 OUT = os.path.abspath(os.environ["MILTERRA_OUT"])
@@ -165,8 +165,7 @@ def main():
                       "renderer_cpu": cpu_seconds(renderer), "browser": browser_cpu(
                           page.process.pid), "rss": resident_mb(renderer)}
             sample["frames"], sample["page_ms"], sample["gap"] = page.evaluate(READ_FRAMES)
-            page.command("HeapProfiler.collectGarbage")
-            sample["heap"] = page.command("Runtime.getHeapUsage")["usedSize"] / 2**20
+            sample["heap"] = js_heap(page) / 2**20
             samples.append(sample)
             print(f"row {row}: {sample['frames']} page frames, RSS {sample['rss']:.1f} MB",
                   file=sys.stderr, flush=True)

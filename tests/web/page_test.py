@@ -13,10 +13,11 @@ import struct
 import sys
 import tempfile
 import unittest
+import urllib.parse
 import wave
 
 from tests.replay import pictures
-from tests.web.browser import Page, Server
+from tests.web.browser import Page, Server, js_heap
 
 PAGE = os.environ["MILTERRA_WEB_PAGE"]
 REPLAY = os.environ["MILTERRA_REPLAY"]
@@ -31,6 +32,12 @@ LAST = 2710
 BOSS = 1333  # the first frame of the dragon's room
 # The engine's text box, dark blue, as 16-bit and as 32-bit pixels show it.
 TEXT_BACK = {16: (0, 0, 132), 32: (0, 0, 128)}
+# Counts the message channels the page makes, from before its own scripts run.
+COUNT_CHANNELS = """(() => {
+  const Made = window.MessageChannel;
+  window.channelsMade = 0;
+  window.MessageChannel = function () { ++window.channelsMade; return new Made(); };
+})();"""
 
 
 def player(trace_line):
@@ -97,8 +104,8 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.close()
 
-    def open(self, query=""):
-        page = Page(self.server.url(query))
+    def open(self, query="", before_load=None):
+        page = Page(self.server.url(query), before_load=before_load)
         self.addCleanup(page.close)
         return page
 
@@ -332,6 +339,70 @@ class PageTest(unittest.TestCase):
                 self.assertIn(reason, page.evaluate("milterra.problems[0]"))
                 self.assertEqual(page.evaluate("milterra.exited"), status)
                 self.assertEqual(page.evaluate("milterra.frames"), 0)
+
+    def test_a_session_is_read_from_the_pages_own_server_only_and_in_time(self):
+        # Elsewhere, or in the address itself (data:), a session is refused before anything is
+        # asked for; one that trickles in (a byte a second) is given up after 20 seconds.
+        other = Server(PAGE, {"boss_run.input": BOSS_RUN})
+        self.addCleanup(other.close)
+        own = "this page's server"
+        cases = ((f"http://127.0.0.1:{other.port}/extra/boss_run.input", own),
+                 ("data:text/plain,20 RIGHT down", own),
+                 ("/slow/boss_run.input", "did not arrive within 20 seconds"))
+        for address, reason in cases:
+            with self.subTest(address):
+                page = self.open("?input=" + urllib.parse.quote(address, safe=""))
+                self.assertTrue(page.wait_for("window.milterra && milterra.problems.length", 40))
+                self.assertIn(reason, page.evaluate("milterra.problems[0]"))
+                self.assertIn(reason, page.evaluate("document.getElementById('status')"
+                                                    ".textContent"))
+                self.assertEqual(page.evaluate("[milterra.frames, milterra.exited]"), [0, None])
+        self.assertEqual(other.asked, [])
+        self.assertIn("/slow/boss_run.input", self.server.asked)
+
+    def test_a_long_run_keeps_neither_channels_nor_memory(self):
+        # Over a thousand frames of the game the page makes no message channel (its waits have
+        # the one they made at the start), and its JS heap, after a collection, stays where it
+        # was: no trace line, nor anything else, is kept for every frame.
+        page = self.open(before_load=COUNT_CHANNELS)
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 200", 60))
+
+        def now():
+            return [js_heap(page)] + page.evaluate("[milterra.frames, window.channelsMade]")
+
+        heap, frame, channels = now()
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 1000}", 60))
+        heap_after, _, channels_after = now()
+        self.assertLessEqual(channels_after, 1)
+        self.assertEqual(channels_after, channels)
+        self.assertLess(heap_after - heap, 1 << 20, (heap, heap_after))
+
+    def test_trace_lines_are_made_and_kept_only_when_asked_for(self):
+        # By default the program tells the page of its frames without their trace lines; with
+        # ?trace=N it tells them, and the page keeps those of the latest N frames only.
+        for query, kept in (("", 0), ("?trace=5", 5)):
+            with self.subTest(query):
+                page = self.open(query)
+                self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 100", 60))
+                page.evaluate("""window.told = [0, 0];
+                    const shown = Module.milterraPage.frameShown;
+                    Module.milterraPage.frameShown = (frame, line, ...costs) => {
+                      ++told[0];
+                      if (line !== null) ++told[1];
+                      return shown(frame, line, ...costs);
+                    }; 0""")
+                frame = page.evaluate("milterra.frames")
+                self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 20}", 30))
+                frames, told, lines, traced, older = page.evaluate("""(() => {
+                    const n = milterra.frames;
+                    return [n, told[0], told[1],
+                            milterra.traceLines(1, n).map((l) => JSON.parse(l).frame),
+                            milterra.trace(n - milterra.traced)];
+                  })()""")
+                self.assertGreaterEqual(told, 20)
+                self.assertEqual(lines, told if kept else 0)
+                self.assertEqual(traced, list(range(frames - kept + 1, frames + 1)))
+                self.assertIsNone(older)
 
     def test_a_played_session_shows_the_runners_date_and_time(self):
         # The services scene (the sixth) shows the date and time: in a session played from a
