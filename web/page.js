@@ -1,8 +1,10 @@
 // The page around the program: what its address asks for (?program=showcase, ?input=FILE&seed=N,
-// ?shots=N,M to keep the pictures of those frames, ?depth=32 for 32-bit surfaces, ?atlas=0 to draw
-// every glyph with the canvas, as fonts missing from the glyph atlas are), the faces, the program's file system, and
-// the services the page backend calls (Module.milterraPage). window.milterra tells a browser
-// that drives the page what has happened: frames presented, their trace lines, boxes shown.
+// ?shots=N,M to keep the pictures of those frames, ?trace=N to keep the trace lines of the latest
+// N frames, ?depth=32 for 32-bit surfaces, ?atlas=0 to draw every glyph with the canvas, as fonts
+// missing from the glyph atlas are), the faces, the program's file system, and the services the
+// page backend calls (Module.milterraPage). window.milterra tells a browser that drives the page
+// what has happened: frames presented, the trace lines and costs of the frames kept, boxes shown.
+// Nothing it keeps grows with the frames.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -15,15 +17,33 @@
   // measure it against the desktop's glyphs.
   const glyphThreshold = Number(params.get('glyphThreshold')) || 128;
   const shotFrames = new Set((params.get('shots') || '').split(',').filter(Boolean).map(Number));
+  // Trace lines (12 to 16 KB each) are made and kept only when asked for, of the latest frames.
+  const traceLimit = 10000;
+  const traced = Math.min(Math.max(Math.floor(Number(params.get('trace'))) || 0, 0), traceLimit);
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
 
   const state = window.milterra = {
     facesFetched: [],
-    program, frames: 0, traces: [], shots: {}, boxes: [], problems: [], errors: [], exited: null,
-    firstFrameMs: null, frameMs: [], presentMs: [],
+    program, frames: 0, shots: {}, boxes: [], problems: [], errors: [], exited: null,
+    firstFrameMs: null,
     answerBox: null,  // set while a box waits: answerBox(true) is OK or Yes
+    traced,
+    // The trace line of frame n (from 1), while it is among the latest `traced`; else null.
+    trace: (n = state.frames) => kept(n) ? ring.lines[n % traced] : null,
+    traceLines: (first, last) => span(first, last, (n) => ring.lines[n % traced]),
+    // What frames first … last cost, in ms: the whole frame, and its present.
+    frameMs: (first, last) => span(first, last, (n) => ring.frameMs[n % traced]),
+    presentMs: (first, last) => span(first, last, (n) => ring.presentMs[n % traced]),
   };
+  const ring = { lines: new Array(traced).fill(null), frameMs: new Float64Array(traced),
+                 presentMs: new Float64Array(traced) };
+  const kept = (n) => traced > 0 && n >= 1 && n <= state.frames && n > state.frames - traced;
+  function span(first, last, get) {
+    const out = [];
+    for (let n = first; n <= last; ++n) if (kept(n)) out.push(get(n));
+    return out;
+  }
 
   // The faces, as web fonts for the canvas and as files whose tables give their metrics.
   const faces = [
@@ -129,12 +149,16 @@
   }
   addEventListener('resize', fitCanvas);
   const view = canvas.getContext('2d');
-  let frameImage = null;
+  let frameImage = null;  // over the program's frame pixels
+  let canvasCleared = true;  // by a change of its size, or by the browser (a lost context)
+  canvas.addEventListener('contextrestored', () => { canvasCleared = true; });
 
-  // Sound: a context and its worklet, started by the first key or click.
+  // Sound: a context and its worklet, run from the time the program first plays something (a
+  // context that runs wakes its audio thread every 3 ms, heard or not), and started by the
+  // first key or click.
   let audio = null;
   function resumeAudio() {
-    if (audio && audio.context.state !== 'running') audio.context.resume();
+    if (audio && audio.wanted && audio.context.state !== 'running') audio.context.resume();
     if (beeper && beeper.state !== 'running') beeper.resume();
   }
   addEventListener('keydown', resumeAudio, true);
@@ -175,6 +199,7 @@
     showCanvas(width, height, title) {
       canvas.width = width;
       canvas.height = height;
+      canvasCleared = true;
       canvas.style.display = 'block';
       status.style.display = 'none';
       document.title = title;
@@ -183,19 +208,29 @@
     },
     hideCanvas() { canvas.style.display = 'none'; },
     setCursor(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
-    putFrame(rgba, width, height, x, y) {
-      if (!frameImage || frameImage.width !== width || frameImage.height !== height)
-        frameImage = new ImageData(width, height);
-      frameImage.data.set(rgba);
-      view.putImageData(frameImage, x, y);
+    // The frame's pixels, in the program's memory, of which [left, right) × [top, bottom) changed
+    // since the last; a canvas cleared meanwhile is given the whole frame.
+    putFrame(rgba, width, height, x, y, left, top, right, bottom) {
+      if (!frameImage || frameImage.data.buffer !== rgba.buffer ||
+          frameImage.data.byteOffset !== rgba.byteOffset || frameImage.width !== width ||
+          frameImage.height !== height)
+        frameImage = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
+                                                         rgba.length), width, height);
+      if (canvasCleared)
+        view.putImageData(frameImage, x, y);
+      else if (right > left && bottom > top)
+        view.putImageData(frameImage, x, y, left, top, right - left, bottom - top);
+      canvasCleared = false;
       const frame = state.frames + 1;
       if (shotFrames.has(frame)) state.shots[frame] = encodeRgba(rgba);
     },
     frameShown(frame, trace, frameMs, presentMs) {
       state.frames = frame;
-      state.traces.push(trace);
-      state.frameMs.push(frameMs);
-      state.presentMs.push(presentMs);
+      if (traced > 0) {
+        ring.lines[frame % traced] = trace;
+        ring.frameMs[frame % traced] = frameMs;
+        ring.presentMs[frame % traced] = presentMs;
+      }
       if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     },
     problem(what) { state.problems.push(what); status.textContent = what; },
@@ -220,8 +255,9 @@
       } catch (e) {
         return false;
       }
+      context.suspend();
       audio = { context, node: null, sent: 0, played: 0, frameBytes: channels * bits / 8,
-                sampleBits: bits, peak: 0 };
+                sampleBits: bits, peak: 0, wanted: false };
       const mine = audio;
       context.audioWorklet.addModule('sound_worklet.js').then(() => {
         if (audio !== mine) return;
@@ -231,6 +267,10 @@
         mine.node.connect(context.destination);
       });
       return true;
+    },
+    runSound() {
+      audio.wanted = true;
+      audio.context.resume();
     },
     closeSound() {
       if (audio) audio.context.close();
@@ -268,13 +308,41 @@
     });
   }
 
-  // A session's script, read no further than the runner reads one (16 MiB).
+  // A session's script: from the page's own server only (an address elsewhere, or a data: one,
+  // would let a link play keys the page's owner never served), whole within sessionSeconds, and
+  // no larger than the runner reads one (16 MiB).
+  const sessionSeconds = 20;
   async function readSession(url) {
-    const reply = await fetch(url);
-    if (!reply.ok) throw new Error('cannot read ' + url);
+    let where;
+    try {
+      where = new URL(url, location.href);
+    } catch (e) {
+      throw new Error('cannot read ' + url + ': not an address');
+    }
+    if (where.origin !== location.origin)
+      throw new Error('cannot read ' + url + ': a session is read from this page\'s server (' +
+                      location.origin + ') only');
+    const stop = new AbortController();
+    const timer = setTimeout(() => stop.abort(), sessionSeconds * 1000);
+    try {
+      // A redirection elsewhere fails as the address itself would.
+      const reply = await fetch(where, { mode: 'same-origin', signal: stop.signal });
+      if (!reply.ok) throw new Error('cannot read ' + url);
+      return await readWhole(url, reply.body.getReader());
+    } catch (e) {
+      if (stop.signal.aborted)
+        throw new Error('cannot read ' + url + ': it did not arrive within ' + sessionSeconds +
+                        ' seconds');
+      throw e;
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  async function readWhole(url, reader) {
     const limit = 16 << 20, parts = [];
     let size = 0;
-    for (const reader = reply.body.getReader(); ;) {
+    for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
       size += value.length;
@@ -295,6 +363,7 @@
 
   async function start() {
     const args = ['--program', program];
+    if (traced > 0) args.push('--trace', 'on');
     let session = null;
     if (inputUrl) {
       session = await readSession(inputUrl);

@@ -1,9 +1,10 @@
 // The program of the page: the game, or the engine's showcase, on the page backend. Its arguments
 // come from the page's address: "--program showcase", "--input FILE" (a session recorded as the
 // replay runner's input script, played frame by frame, from the script's seed line if it has
-// one), "--seed N" (the calendar time the random numbers start from). Each presented frame is told
-// to the page with the trace line of the frame, so that the page, and a browser driving it, can
-// follow the play.
+// one), "--seed N" (the calendar time the random numbers start from), "--trace on" (the page keeps
+// trace lines). Each presented frame is told to the page, with the frame's trace line when the
+// page keeps them, so that the page, and a browser driving it, can follow the play; a line is
+// made only then (it describes the whole game, and a frame comes every 13 ms).
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -25,8 +26,9 @@
 
 namespace {
 
-EM_JS(void, TellFrame, (double frame, const char* trace, double frameMs, double presentMs),
-      { Module.milterraPage.frameShown(frame, UTF8ToString(trace), frameMs, presentMs); });
+EM_JS(void, TellFrame, (double frame, const char* trace, double frameMs, double presentMs), {
+    Module.milterraPage.frameShown(frame, trace ? UTF8ToString(trace) : null, frameMs, presentMs);
+});
 
 EM_JS(void, TellProblem, (const char* what), { Module.milterraPage.problem(UTF8ToString(what)); });
 
@@ -35,6 +37,7 @@ struct Options {
     bool seeded = false;  // by the address, which wins over the script's seed line
     uint32_t seed = 0;
     bool session = false;
+    bool trace = false;
     std::optional<uint32_t> scriptSeed;
     std::vector<KeyEvent> input;
 };
@@ -77,6 +80,8 @@ bool Parse(int argc, char** argv, Options* o, std::string* why) {
             }
             o->seeded = true;
             o->seed = static_cast<uint32_t>(n);
+        } else if (arg == "--trace") {
+            o->trace = std::strcmp(value, "on") == 0;
         } else if (arg == "--input") {
             if (!ReadSession(value, o, why)) return false;
         }
@@ -114,11 +119,13 @@ int main(int argc, char** argv) {
     });
     web::SetPresentHook([&] {
         const uint64_t frame = web::PresentCount();
-        const int errors = static_cast<int>(web::MessageBoxCount("エラー発生"));
-        const std::string line =
-            options.showcase ? ShowcaseTraceLine(frame, errors) : TraceLine(frame, errors);
-        TellFrame(static_cast<double>(frame), line.c_str(), web::LastFrameMilliseconds(),
-                  web::LastPresentMilliseconds());
+        std::string line;
+        if (options.trace) {
+            const int errors = static_cast<int>(web::MessageBoxCount("エラー発生"));
+            line = options.showcase ? ShowcaseTraceLine(frame, errors) : TraceLine(frame, errors);
+        }
+        TellFrame(static_cast<double>(frame), options.trace ? line.c_str() : nullptr,
+                  web::LastFrameMilliseconds(), web::LastPresentMilliseconds());
     });
     return WinMain(options.showcase ? showcaseProgram : milterraGame, nullptr, nullptr, nullptr,
                    os::SW_SHOWNORMAL);

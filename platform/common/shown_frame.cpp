@@ -14,6 +14,21 @@ int DifferingBytes(const uint8_t* a, const uint8_t* b) {
     return ~_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) & 0xFFFF;
 }
 
+// Whether two rows are equal, 64 bytes at a time (WebAssembly's C library compares 4 at a time).
+bool SameRow(const uint8_t* a, const uint8_t* b, size_t n) {
+    const auto block = [](const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        __m128i d = _mm_xor_si128(block(a + i), block(b + i));
+        for (size_t k = 16; k < 64; k += 16)
+            d = _mm_or_si128(d, _mm_xor_si128(block(a + i + k), block(b + i + k)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) != 0xFFFF) return false;
+    }
+    return std::memcmp(a + i, b + i, n - i) == 0;
+}
+
 // The first and one past the last differing byte of two rows known to differ.
 void DifferingRange(const uint8_t* a, const uint8_t* b, size_t n, size_t* first, size_t* last) {
     size_t i = 0;
@@ -55,7 +70,7 @@ bool ShownFrame::Update(const uint8_t* pixels, int pitch, int width, int rows, i
         if (!known) {
             change = RowChange{0, width};
             std::memcpy(kept, row, rowBytes);
-        } else if (std::memcmp(kept, row, rowBytes) == 0) {
+        } else if (SameRow(kept, row, rowBytes)) {
             change = RowChange{};
         } else {
             size_t first = 0, last = 0;

@@ -1,6 +1,7 @@
 // The sound output on the page's audio: the shared mixer renders on the program's own thread a
 // little ahead of what the audio worklet has played, and hands the samples to it once per frame.
-// Browsers start audio only after the user's first key or click; until then nothing is taken.
+// The page's audio runs once something plays, as a device starts taking samples then; browsers
+// start it only after the user's first key or click, and until then nothing is taken.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 EM_JS(int, OpenAudio, (int rate, int channels, int bits),
       { return Module.milterraPage.openSound(rate, channels, bits) ? 1 : 0; });
+EM_JS(void, RunAudio, (), { Module.milterraPage.runSound(); });
 EM_JS(void, CloseAudio, (), { Module.milterraPage.closeSound(); });
 // Frames the worklet holds that it has not played yet; -1 while the audio is not running.
 EM_JS(int, QueuedAudioFrames, (), { return Module.milterraPage.queuedSoundFrames(); });
@@ -69,6 +71,7 @@ void CloseSoundOutput() {
 }
 
 void RunSoundOutput() {
+    if (web::gOpen && !web::gRunning) web::RunAudio();
     web::gRunning = web::gOpen;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/shown_frame.h"
 #include "platform/window.h"
 
 namespace os::web {
@@ -28,7 +29,12 @@ struct State {
     double presentMs = 0;
     double frameStartMs = 0, frameMs = 0;
     std::map<std::string, uint64_t> boxesByCaption;
-    std::vector<uint8_t> rgba;  // the canvas's pixels, kept between frames of one size
+    // The frame the canvas shows: its pixels as RGBA and as the back buffer had them (to find
+    // what the next one changes), and where on the canvas it lies.
+    std::vector<uint8_t> rgba;
+    ShownFrame shown;
+    std::vector<RowChange> rowChanges;
+    int shownX = 0, shownY = 0;
 };
 
 extern State gState;

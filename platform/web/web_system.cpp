@@ -3,6 +3,9 @@
 // copy per tab: a tab has nothing to share a lock with).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -18,14 +21,34 @@ namespace os {
 namespace web {
 namespace {
 
-// A turn of the browser's event loop without a timer's minimum delay (timers that run from
-// timers wait at least 4 ms).
+// Waits of the program: `ms` milliseconds by a timer, or with 0 just a turn of the browser's event
+// loop. A timer set from a timer's task nests one deeper, and from the fifth level on waits 4 ms
+// at least: a short timer that would nest that deep is set from a message of one channel instead
+// (a message's task starts no nesting), kept for the whole run (a channel lives as long as its
+// ports). The nesting is taken as that of the last wait's task: a task of any other kind only
+// nests less.
 // clang-format off
-EM_ASYNC_JS(void, PostedTurn, (), {
+EM_ASYNC_JS(void, WaitInBrowser, (int ms), {
+    let waits = Module.milterraWaits;
+    if (!waits) {
+        waits = Module.milterraWaits = { channel: new MessageChannel(), nesting: 0, next: null };
+        waits.channel.port1.onmessage = function() {
+            waits.nesting = 0;
+            waits.next();
+        };
+    }
     await new Promise(function(resolve) {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = function() { resolve(); };
-        channel.port2.postMessage(0);
+        const start = function() {
+            if (ms === 0) return resolve();
+            const nesting = waits.nesting + 1;
+            setTimeout(function() {
+                waits.nesting = nesting;
+                resolve();
+            }, ms);
+        };
+        if (ms >= 4 || (ms > 0 && waits.nesting < 4)) return start();
+        waits.next = start;
+        waits.channel.port2.postMessage(0);
     });
 });
 
@@ -37,13 +60,17 @@ EM_ASYNC_JS(int, ShowBox, (const char* text, const char* caption, int yesNo), {
 
 EM_JS(void, Beep, (), { Module.milterraPage.beep(); });
 
-// The browser's timers end late by up to this much, so the last part of a wait watches the clock.
-constexpr uint32_t kTimerSlackMs = 4;
+// The browser's timers set from a message end late by a tenth of a millisecond as a rule and by
+// three tenths at most (measured in headless Chromium): a wait's timer is aimed this much before
+// the clock's next millisecond begins, so that it ends within that millisecond.
+constexpr double kTimerLateMs = 0.3;
+// Timers of the browser count to 2^31 - 1 ms; a longer wait is taken in several.
+constexpr uint32_t kLongestTimerMs = 0x7FFFFFFF;
 
 }  // namespace
 
 void YieldToBrowser() {
-    PostedTurn();
+    WaitInBrowser(0);
 }
 
 }  // namespace web
@@ -55,23 +82,25 @@ uint32_t TimeGetTime() {
 }
 
 void Sleep(uint32_t ms) {
-    if (ms == 0) {
-        web::YieldToBrowser();
-        return;
-    }
-    emscripten_sleep(ms);
+    do {
+        const uint32_t part = std::min(ms, web::kLongestTimerMs);
+        web::WaitInBrowser(static_cast<int>(part));
+        ms -= part;
+    } while (ms > 0);
 }
 
+// The reading that ends the wait is the one the clock shows from `since` + `span` on: the timer is
+// aimed at the beginning of that millisecond, and a timer that ends a little before it is
+// followed by turns of the event loop for the rest (a few tenths of a millisecond at most).
 uint32_t WaitForClock(uint32_t since, uint32_t span) {
     for (;;) {
-        const uint32_t now = TimeGetTime();
-        const uint32_t elapsed = now - since;
-        if (elapsed >= span) return now;
-        const uint32_t left = span - elapsed;
-        if (left > web::kTimerSlackMs)
-            emscripten_sleep(left - web::kTimerSlackMs);
-        else
-            web::YieldToBrowser();
+        const double now = emscripten_get_now();
+        const uint32_t reading = static_cast<uint32_t>(static_cast<uint64_t>(now));
+        const uint32_t elapsed = reading - since;
+        if (elapsed >= span) return reading;
+        const double untilDue = (span - elapsed) - (now - std::floor(now));
+        const double timer = std::ceil(untilDue - web::kTimerLateMs);
+        web::WaitInBrowser(static_cast<int>(std::clamp(timer, 0.0, 1.0 * web::kLongestTimerMs)));
     }
 }
 

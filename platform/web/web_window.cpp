@@ -10,6 +10,7 @@
 #include "platform/common/encoding.h"
 #include "platform/common/pad_input.h"
 #include "platform/common/window_core.h"
+#include "platform/system.h"
 #include "platform/web/web_state.h"
 
 namespace os {
@@ -245,7 +246,7 @@ bool PeekMessage(Message* msg) {
 
 void WaitMessage() {
     if (!core::HasQueued() && gState.idleHook) gState.idleHook();
-    while (!core::HasQueued()) emscripten_sleep(10);
+    while (!core::HasQueued()) Sleep(10);
 }
 
 int ShowCursor(bool show) {

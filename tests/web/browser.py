@@ -23,6 +23,31 @@ CHROMIUM = os.environ.get("MILTERRA_CHROMIUM", "chromium")
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extra = {}
+    asked = []
+
+    def do_GET(self):
+        name = self.path.split("?", 1)[0]
+        self.asked.append(name)
+        if name.startswith("/slow/") and name[6:] in self.extra:
+            self._drip(self.extra[name[6:]])
+        else:
+            super().do_GET()
+
+    def _drip(self, path):
+        """Sends the file a byte a second, as a server that all but stalls would."""
+        with open(path, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(1)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def translate_path(self, path):
         name = path.split("?", 1)[0]
@@ -40,11 +65,13 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """Serves `root` on 127.0.0.1 at a free port; `extra` maps names under /extra/ to files."""
+    """Serves `root` on 127.0.0.1 at a free port; `extra` maps names under /extra/ to files,
+    which /slow/ serves too, a byte a second. `asked` lists the paths asked for."""
 
     def __init__(self, root, extra=None):
-        handler = type("Handler", (_Handler,), {"extra": dict(extra or {})})
+        handler = type("Handler", (_Handler,), {"extra": dict(extra or {}), "asked": []})
         self.extra = handler.extra
+        self.asked = handler.asked
         self.httpd = http.server.ThreadingHTTPServer(
             ("127.0.0.1", 0), functools.partial(handler, directory=root))
         self.port = self.httpd.server_address[1]
@@ -63,10 +90,19 @@ class Server:
         self.httpd.server_close()
 
 
-class Page:
-    """One tab of a headless Chromium of its own showing `url`."""
+def js_heap(page):
+    """Bytes the page's JS heap holds after a collection, with the storage of its strings and
+    buffers kept outside it (a long string decoded from the program's memory is kept there)."""
+    page.command("HeapProfiler.collectGarbage")
+    use = page.command("Runtime.getHeapUsage")
+    return use["usedSize"] + use.get("embedderHeapUsedSize", 0) + use.get("backingStorageSize", 0)
 
-    def __init__(self, url, width=1024, height=768):
+
+class Page:
+    """One tab of a headless Chromium of its own showing `url`; `before_load`, JavaScript that
+    runs in the page before any of its own scripts."""
+
+    def __init__(self, url, width=1024, height=768, before_load=None):
         self.profile = tempfile.mkdtemp(prefix="milterra-chromium-")
         flags = [
             "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -88,7 +124,7 @@ class Page:
         self.session = None
         self.drain = None
         try:
-            self.loop.run_until_complete(self._open(url))
+            self.loop.run_until_complete(self._open(url, before_load))
         except BaseException:
             self.close()
             raise
@@ -122,7 +158,7 @@ class Page:
                     raise RuntimeError(f"{method}: {reply['error']}")
                 return reply["result"]
 
-    async def _open(self, url):
+    async def _open(self, url, before_load):
         self.ws = await websockets.connect(self._browser_address(), max_size=1 << 28)
         target = await self._call("Target.createTarget", {"url": "about:blank"}, session=False)
         attached = await self._call("Target.attachToTarget",
@@ -131,7 +167,13 @@ class Page:
         self.session = attached["sessionId"]
         await self._call("Page.enable")
         await self._call("Runtime.enable")
+        if before_load:
+            await self._call("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
         await self._call("Page.navigate", {"url": url})
+
+    def command(self, method, params=None):
+        """Sends a DevTools command to the tab; returns its result."""
+        return self.loop.run_until_complete(self._call(method, params))
 
     def evaluate(self, expression, await_promise=False):
         result = self.loop.run_until_complete(self._call(

@@ -35,12 +35,12 @@ def main():
             finally:
                 page.close()
         print(f"\nload to first frame (ms from navigation): {', '.join(f'{v:.0f}' for v in loads)}")
-        page = Page(server.url("?input=/extra/boss_run.input&seed=1"))
+        page = Page(server.url(f"?input=/extra/boss_run.input&seed=1&trace={frames + 1000}"))
         try:
             page.wait_for(f"window.milterra && milterra.frames >= {frames}", frames / 30 + 60,
                           poll=0.5)
-            cost = page.evaluate(f"milterra.frameMs.slice(1, {frames})")
-            present = page.evaluate(f"milterra.presentMs.slice(1, {frames})")
+            cost = page.evaluate(f"milterra.frameMs(2, {frames})")
+            present = page.evaluate(f"milterra.presentMs(2, {frames})")
         finally:
             page.close()
     finally:

@@ -13,10 +13,11 @@ import struct
 import sys
 import tempfile
 import unittest
+import urllib.parse
 import wave
 
 from tests.replay import pictures
-from tests.web.browser import Page, Server
+from tests.web.browser import Page, Server, js_heap
 
 PAGE = os.environ["MILTERRA_WEB_PAGE"]
 REPLAY = os.environ["MILTERRA_REPLAY"]
@@ -31,6 +32,12 @@ LAST = 2710
 BOSS = 1333  # the first frame of the dragon's room
 # The engine's text box, dark blue, as 16-bit and as 32-bit pixels show it.
 TEXT_BACK = {16: (0, 0, 132), 32: (0, 0, 128)}
+# Counts the message channels the page makes, from before its own scripts run.
+COUNT_CHANNELS = """(() => {
+  const Made = window.MessageChannel;
+  window.channelsMade = 0;
+  window.MessageChannel = function () { ++window.channelsMade; return new Made(); };
+})();"""
 
 
 def player(trace_line):
@@ -97,8 +104,8 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.close()
 
-    def open(self, query=""):
-        page = Page(self.server.url(query))
+    def open(self, query="", before_load=None):
+        page = Page(self.server.url(query), before_load=before_load)
         self.addCleanup(page.close)
         return page
 
@@ -120,12 +127,12 @@ class PageTest(unittest.TestCase):
         return script
 
     def test_the_page_loads_and_presents_frames(self):
-        page = self.open()
+        page = self.open("?trace=1000")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 30", 60),
                         page.evaluate("window.milterra && milterra.problems"))
         self.assertEqual(page.evaluate("[canvas.width, canvas.height]"), [WIDTH, HEIGHT])
         self.assertEqual(page.evaluate("document.title"), "ミルテラ！")
-        first = json.loads(page.evaluate("milterra.traces[0]"))
+        first = json.loads(page.evaluate("milterra.trace(1)"))
         self.assertEqual(first["frame"], 1)
         self.assertEqual((first["roomCol"], first["roomRow"]), (0, 0))  # the castle garden
         # The frames are painted: the canvas holds the garden's green, not the page's black.
@@ -160,17 +167,17 @@ class PageTest(unittest.TestCase):
                     "getComputedStyle(document.getElementById('box')).display"), "none")
 
     def test_keys_move_the_princess(self):
-        page = self.open()
+        page = self.open("?trace=1")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
         for code, sign in (("ArrowRight", 1), ("ArrowDown", 1), ("ArrowLeft", -1)):
             with self.subTest(key=code):
-                start = player(page.evaluate("milterra.traces[milterra.traces.length - 1]"))
+                start = player(page.evaluate("milterra.trace()"))
                 frame = page.evaluate("milterra.frames")
                 page.key(code, True)
                 self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 30}", 30))
                 page.key(code, False)
                 self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 40}", 30))
-                end = player(page.evaluate("milterra.traces[milterra.traces.length - 1]"))
+                end = player(page.evaluate("milterra.trace()"))
                 axis = "y" if code == "ArrowDown" else "x"
                 self.assertGreater((end[axis] - start[axis]) * sign, 20, (start, end))
                 # Let go, she stands: the key's flag is down again.
@@ -193,10 +200,10 @@ class PageTest(unittest.TestCase):
     def frames_on(self, page, count):
         frame = page.evaluate("milterra.frames")
         self.assertTrue(page.wait_for(f"milterra.frames >= {frame + count}", 30))
-        return player(page.evaluate("milterra.traces.at(-1)"))
+        return player(page.evaluate("milterra.trace()"))
 
     def test_a_controller_moves_the_princess_as_the_arrow_keys_do(self):
-        page = self.open()
+        page = self.open("?trace=1")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 60", 60))
         self.plug_pad(page)
         cases = (("the cross, right", "pad.buttons[15] = { pressed: true, value: 1 }",
@@ -226,14 +233,14 @@ class PageTest(unittest.TestCase):
         # only (no keys: the scene stays), its stick up and right, its first button held.
         work = self.folder()
         self.scene_script(work, "joystick.input", 4)
-        page = self.open("?program=showcase&input=/extra/joystick.input")
+        page = self.open("?program=showcase&input=/extra/joystick.input&trace=1")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 110", 60))
         self.plug_pad(page, mapping="")
         page.evaluate("pad.axes[0] = 1; pad.axes[1] = -1;"
                       "pad.buttons[0] = { pressed: true, value: 1 }; 0")
         frame = page.evaluate("milterra.frames")
         self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 20}", 30))
-        shown = json.loads(page.evaluate("milterra.traces.at(-1)"))
+        shown = json.loads(page.evaluate("milterra.trace()"))
         self.assertEqual(shown["scene"], 4)
         _, x, y, _, _, hold = shown["readout"][:6]
         self.assertEqual((x, y), (65535, 0))
@@ -244,7 +251,7 @@ class PageTest(unittest.TestCase):
         # button: clicks on the canvas answer 1 (left) and 2 (right).
         work = self.folder()
         self.scene_script(work, "choice.input", 5, "130 DOWN down\n132 DOWN up\n")
-        page = self.open("?program=showcase&input=/extra/choice.input")
+        page = self.open("?program=showcase&input=/extra/choice.input&trace=1")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 150", 60))
         box = page.evaluate("(({ x, y, width, height }) => [x, y, width, height])"
                             "(canvas.getBoundingClientRect())")
@@ -253,27 +260,27 @@ class PageTest(unittest.TestCase):
                 page.click(box[0] + box[2] / 2, box[1] + box[3] / 2, button)
                 frame = page.evaluate("milterra.frames")
                 self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 5}", 30))
-                shown = json.loads(page.evaluate("milterra.traces.at(-1)"))
+                shown = json.loads(page.evaluate("milterra.trace()"))
                 self.assertEqual((shown["scene"], shown["variant"]), (5, 1))
                 self.assertEqual(shown["readout"][:2], [answer, count])
 
     def test_losing_the_focus_lets_go_of_the_keys(self):
-        page = self.open()
+        page = self.open("?trace=1")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 30", 60))
         page.key("ArrowRight", True)
         frame = page.evaluate("milterra.frames")
         self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 10}", 30))
-        self.assertGreater(player(page.evaluate("milterra.traces.at(-1)"))["keyRight"], 0)
+        self.assertGreater(player(page.evaluate("milterra.trace()"))["keyRight"], 0)
         page.evaluate("window.dispatchEvent(new FocusEvent('blur')); 0")
         # The game keeps running without the focus (as its window does), with the key let go
         # of, though it is still held down on the keyboard: she stands.
         frame = page.evaluate("milterra.frames")
         self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 10}", 30))
-        standing = player(page.evaluate("milterra.traces.at(-1)"))
+        standing = player(page.evaluate("milterra.trace()"))
         self.assertEqual(standing["keyRight"], 0)
         frame = page.evaluate("milterra.frames")
         self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 10}", 30))
-        self.assertEqual(player(page.evaluate("milterra.traces.at(-1)"))["x"], standing["x"])
+        self.assertEqual(player(page.evaluate("milterra.trace()"))["x"], standing["x"])
         page.evaluate("window.dispatchEvent(new FocusEvent('focus')); 0")
         page.key("ArrowRight", False)
 
@@ -300,9 +307,9 @@ class PageTest(unittest.TestCase):
         # One copy playing, the next play on the third copy, not looping.
         self.assertEqual((native["scene"], native["readout"][:3]), (22, [1, 2, 0]))
 
-        page = self.open("?program=showcase&input=/extra/sound.input")
+        page = self.open("?program=showcase&input=/extra/sound.input&trace=1000")
         self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
-        web = json.loads(page.evaluate(f"milterra.traces[{frames - 1}]"))
+        web = json.loads(page.evaluate(f"milterra.trace({frames})"))
         self.assertEqual((web["scene"], web["readout"][:3]), (22, native["readout"][:3]))
         sound = page.evaluate("milterra.sound()")
         self.assertTrue(sound["running"] and sound["worklet"], sound)
@@ -333,6 +340,70 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(page.evaluate("milterra.exited"), status)
                 self.assertEqual(page.evaluate("milterra.frames"), 0)
 
+    def test_a_session_is_read_from_the_pages_own_server_only_and_in_time(self):
+        # Elsewhere, or in the address itself (data:), a session is refused before anything is
+        # asked for; one that trickles in (a byte a second) is given up after 20 seconds.
+        other = Server(PAGE, {"boss_run.input": BOSS_RUN})
+        self.addCleanup(other.close)
+        own = "this page's server"
+        cases = ((f"http://127.0.0.1:{other.port}/extra/boss_run.input", own),
+                 ("data:text/plain,20 RIGHT down", own),
+                 ("/slow/boss_run.input", "did not arrive within 20 seconds"))
+        for address, reason in cases:
+            with self.subTest(address):
+                page = self.open("?input=" + urllib.parse.quote(address, safe=""))
+                self.assertTrue(page.wait_for("window.milterra && milterra.problems.length", 40))
+                self.assertIn(reason, page.evaluate("milterra.problems[0]"))
+                self.assertIn(reason, page.evaluate("document.getElementById('status')"
+                                                    ".textContent"))
+                self.assertEqual(page.evaluate("[milterra.frames, milterra.exited]"), [0, None])
+        self.assertEqual(other.asked, [])
+        self.assertIn("/slow/boss_run.input", self.server.asked)
+
+    def test_a_long_run_keeps_neither_channels_nor_memory(self):
+        # Over a thousand frames of the game the page makes no message channel (its waits have
+        # the one they made at the start), and its JS heap, after a collection, stays where it
+        # was: no trace line, nor anything else, is kept for every frame.
+        page = self.open(before_load=COUNT_CHANNELS)
+        self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 200", 60))
+
+        def now():
+            return [js_heap(page)] + page.evaluate("[milterra.frames, window.channelsMade]")
+
+        heap, frame, channels = now()
+        self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 1000}", 60))
+        heap_after, _, channels_after = now()
+        self.assertLessEqual(channels_after, 1)
+        self.assertEqual(channels_after, channels)
+        self.assertLess(heap_after - heap, 1 << 20, (heap, heap_after))
+
+    def test_trace_lines_are_made_and_kept_only_when_asked_for(self):
+        # By default the program tells the page of its frames without their trace lines; with
+        # ?trace=N it tells them, and the page keeps those of the latest N frames only.
+        for query, kept in (("", 0), ("?trace=5", 5)):
+            with self.subTest(query):
+                page = self.open(query)
+                self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 100", 60))
+                page.evaluate("""window.told = [0, 0];
+                    const shown = Module.milterraPage.frameShown;
+                    Module.milterraPage.frameShown = (frame, line, ...costs) => {
+                      ++told[0];
+                      if (line !== null) ++told[1];
+                      return shown(frame, line, ...costs);
+                    }; 0""")
+                frame = page.evaluate("milterra.frames")
+                self.assertTrue(page.wait_for(f"milterra.frames >= {frame + 20}", 30))
+                frames, told, lines, traced, older = page.evaluate("""(() => {
+                    const n = milterra.frames;
+                    return [n, told[0], told[1],
+                            milterra.traceLines(1, n).map((l) => JSON.parse(l).frame),
+                            milterra.trace(n - milterra.traced)];
+                  })()""")
+                self.assertGreaterEqual(told, 20)
+                self.assertEqual(lines, told if kept else 0)
+                self.assertEqual(traced, list(range(frames - kept + 1, frames + 1)))
+                self.assertIsNone(older)
+
     def test_a_played_session_shows_the_runners_date_and_time(self):
         # The services scene (the sixth) shows the date and time: in a session played from a
         # seed, the runner's calendar (the seed, in UTC), not the browser's clock.
@@ -348,9 +419,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(native["scene"], 5)
         self.assertEqual(native["readout"][:4], [2023, 11, 14, 221320])
 
-        page = self.open(f"?program=showcase&input=/extra/services.input&seed={seed}")
+        page = self.open(f"?program=showcase&input=/extra/services.input&seed={seed}&trace=1000")
         self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
-        web = json.loads(page.evaluate(f"milterra.traces[{frames - 1}]"))
+        web = json.loads(page.evaluate(f"milterra.trace({frames})"))
         self.assertEqual((web["scene"], web["readout"][:4]), (5, native["readout"][:4]))
 
     def test_the_midi_scene_finds_no_synthesizer_as_the_desktop_without_one(self):
@@ -370,9 +441,9 @@ class PageTest(unittest.TestCase):
         with open(trace) as f:
             native = [json.loads(line) for line in f]
 
-        page = self.open("?program=showcase&input=/extra/midi.input")
+        page = self.open("?program=showcase&input=/extra/midi.input&trace=2000")
         self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {frames}", 60))
-        web = [json.loads(line) for line in page.evaluate(f"milterra.traces.slice(0, {frames})")]
+        web = [json.loads(line) for line in page.evaluate(f"milterra.traceLines(1, {frames})")]
         self.assertEqual(web[-1]["scene"], 27)
         for n in (590, 610, frames - 1):  # before Enter, just after it, at the end
             with self.subTest(frame=n + 1):
@@ -392,9 +463,10 @@ class PageTest(unittest.TestCase):
         subprocess.run([REPLAY, "--program", "showcase", "--frames", "250", "--input", script,
                         "--shot", f"250:{shot}"], cwd=OUT, check=True, timeout=300,
                        stderr=subprocess.DEVNULL)
-        page = self.open("?program=showcase&input=/extra/primitives.input&shots=250&atlas=0")
+        page = self.open("?program=showcase&input=/extra/primitives.input&shots=250&atlas=0"
+                         "&trace=1000")
         self.assertTrue(page.wait_for("window.milterra && milterra.frames >= 250", 60))
-        self.assertEqual(json.loads(page.evaluate("milterra.traces[249]"))["scene"], 8)
+        self.assertEqual(json.loads(page.evaluate("milterra.trace(250)"))["scene"], 8)
         _, _, want = pictures.read_bmp(shot)
         inside, text, outside = compare(want, rgb_of(page.evaluate("milterra.shots[250]")))
         print(f"primitives: {outside} pixels differ outside text, {inside} of {text} inside",
@@ -443,12 +515,12 @@ class PageTest(unittest.TestCase):
         with open(trace) as f:
             native = [line.rstrip("\n") for line in f]
 
-        page = self.open("?input=/extra/boss_run.input&seed=1&shots=" +
+        page = self.open("?input=/extra/boss_run.input&seed=1&trace=5000&shots=" +
                          ",".join(str(n) for n in SHOTS))
         self.assertTrue(page.wait_for(f"window.milterra && milterra.frames >= {LAST}", 300,
                                       poll=0.5),
                         page.evaluate("window.milterra && [milterra.frames, milterra.problems]"))
-        web = page.evaluate(f"milterra.traces.slice(0, {LAST})")
+        web = page.evaluate(f"milterra.traceLines(1, {LAST})")
         self.assertEqual(len(web), LAST)
         # Every field of every frame is the runner's. The C libraries' single-precision sine,
         # cosine and arc tangent may differ in their last place (the page's are not the
