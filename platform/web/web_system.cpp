@@ -104,16 +104,19 @@ uint32_t WaitForClock(uint32_t since, uint32_t span) {
     }
 }
 
+// A sleep that ends before the span does (the frame wait's sleeps to 3 ms short of its budget)
+// is served by the wait's own timer: one timer a frame.
+uint32_t SleepThenWaitForClock(uint32_t ms, uint32_t since, uint32_t span) {
+    const uint32_t elapsed = TimeGetTime() - since;
+    if (ms == 0 || elapsed >= span || ms >= span - elapsed) Sleep(ms);
+    return WaitForClock(since, span);
+}
+
 uint32_t CalendarTime() {
     return gState.calendarFixed ? gState.calendarTime : static_cast<uint32_t>(std::time(nullptr));
 }
 void TimeBeginPeriod(uint32_t) {}
 void TimeEndPeriod(uint32_t) {}
-uint32_t SleepThenWaitForClock(uint32_t ms, uint32_t since, uint32_t span) {
-    Sleep(ms);
-    return WaitForClock(since, span);
-}
-
 uintptr_t CreateMutex(const char*, bool* alreadyExists) {
     *alreadyExists = false;
     return 1;
