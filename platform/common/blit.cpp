@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-// The select form (d = s != key ? s : d) has no branch, so the compiler turns it into vector
-// blends; the AVX2 clone is picked at load time on machines that have it. Other processors (the
-// browser's WebAssembly) have their own vectors and one version.
+// The select form (d = s != key ? s : d, both read first: WebAssembly's compiler vectorises only
+// an unconditional read) has no branch, so the compiler turns it into vector blends; the AVX2
+// clone is picked at load time on machines that have it. Other processors (the browser's
+// WebAssembly) have their own vectors and one version.
 #if defined(__x86_64__)
 #define MILTERRA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
 #else
@@ -17,16 +18,16 @@ namespace {
 MILTERRA_AVX2_CLONES void KeyedRow16(uint16_t* __restrict d, const uint16_t* __restrict s, int n,
                                      uint16_t key) {
     for (int i = 0; i < n; ++i) {
-        const uint16_t v = s[i];
-        d[i] = v != key ? v : d[i];
+        const uint16_t v = s[i], old = d[i];
+        d[i] = v != key ? v : old;
     }
 }
 
 MILTERRA_AVX2_CLONES void KeyedRow32(uint32_t* __restrict d, const uint32_t* __restrict s, int n,
                                      uint32_t key) {
     for (int i = 0; i < n; ++i) {
-        const uint32_t v = s[i];
-        d[i] = v != key ? v : d[i];
+        const uint32_t v = s[i], old = d[i];
+        d[i] = v != key ? v : old;
     }
 }
 

@@ -36,23 +36,33 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The first window pixel that differs from the frame blown up `scale` times; empty when none.
-std::string Difference(const std::vector<uint32_t>& shown, const Picture& frame, int scale) {
-    const int width = frame.width * scale, height = frame.height * scale;
+// The window `shown` (width x height) holding `frame` blown up `scale` times from (left, top),
+// black around it; the first pixel that differs, or empty.
+std::string CentredDifference(const std::vector<uint32_t>& shown, int width, int height,
+                              const Picture& frame, int scale, int left, int top) {
     if (shown.size() != size_t(width) * height)
         return "read " + std::to_string(shown.size()) + " pixels of the window";
     size_t differing = 0;
     std::ostringstream first;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const uint32_t want = frame.pixels[size_t(y / scale) * frame.width + x / scale];
+            const int fx = x - left, fy = y - top;
+            const bool inside =
+                fx >= 0 && fy >= 0 && fx < frame.width * scale && fy < frame.height * scale;
+            const uint32_t want =
+                inside ? frame.pixels[size_t(fy / scale) * frame.width + fx / scale] : 0;
             const uint32_t got = shown[size_t(y) * width + x];
             if (got == want) continue;
             if (differing++ == 0)
                 first << "; first at (" << x << ", " << y << "): window " << std::hex << got
-                      << ", frame " << want;
+                      << ", want " << want;
         }
     return differing == 0 ? "" : std::to_string(differing) + " pixels differ" + first.str();
+}
+
+// The first window pixel that differs from the frame blown up `scale` times; empty when none.
+std::string Difference(const std::vector<uint32_t>& shown, const Picture& frame, int scale) {
+    return CentredDifference(shown, frame.width * scale, frame.height * scale, frame, scale, 0, 0);
 }
 
 std::string ReadLine(const std::string& path) {
@@ -234,30 +244,6 @@ TEST_P(FullScreenTest, FillsTheScreenWithTheAspectKeptAndTellsClicksInFramePixel
     x.PressKey(window, XK_Escape);
     EXPECT_EQ(run.probe->WaitExit(kExitLimit), 0);
     std::remove(mouse.c_str());
-}
-
-// The window `shown` (width x height) holding `frame` blown up `scale` times from (left, top),
-// black around it; the first pixel that differs, or empty.
-std::string CentredDifference(const std::vector<uint32_t>& shown, int width, int height,
-                              const Picture& frame, int scale, int left, int top) {
-    if (shown.size() != size_t(width) * height)
-        return "read " + std::to_string(shown.size()) + " pixels of the window";
-    size_t differing = 0;
-    std::ostringstream first;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int fx = x - left, fy = y - top;
-            const bool inside =
-                fx >= 0 && fy >= 0 && fx < frame.width * scale && fy < frame.height * scale;
-            const uint32_t want =
-                inside ? frame.pixels[size_t(fy / scale) * frame.width + fx / scale] : 0;
-            const uint32_t got = shown[size_t(y) * width + x];
-            if (got == want) continue;
-            if (differing++ == 0)
-                first << "; first at (" << x << ", " << y << "): window " << std::hex << got
-                      << ", want " << want;
-        }
-    return differing == 0 ? "" : std::to_string(differing) + " pixels differ" + first.str();
 }
 
 class MaximisedWindowTest : public ::testing::TestWithParam<FullScreenCase> {};
