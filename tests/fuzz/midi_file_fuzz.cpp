@@ -19,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "tests/fuzz/fuzz_engine.h"
 
 namespace {
 
@@ -30,18 +31,7 @@ bool SetUpOnce() {
         std::fprintf(stderr, "no General MIDI SoundFont: nothing to play the pieces through\n");
         std::exit(1);
     }
-    headless::Reset();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    elSystem::fullScreen = 0;
-    if (!os::CreateWindow(0, "DEFAULT", "fuzz", os::WS_CAPTION, 0, 0, 80, 80)) std::abort();
-    if (elDraw::Screen(64, 64, 1) != 1) std::abort();
-    std::string folder = elDraw::ProgramFolder();
-    for (char& c : folder)
-        if (c == '\\') c = '/';
+    const std::string folder = fuzz::StartSmallEngine();
     gPiecePath = folder + "midi-fuzz.mid";
     return true;
 }

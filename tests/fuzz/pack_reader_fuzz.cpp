@@ -13,24 +13,14 @@
 #include "engine/system/el_system.h"
 #include "platform/headless/headless.h"
 #include "platform/testing.h"
+#include "tests/fuzz/fuzz_engine.h"
 
 namespace {
 
 std::string gPackPath;  // beside the fuzzer, where the engine looks for packs
 
 bool SetUpOnce() {
-    headless::Reset();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    elSystem::fullScreen = 0;
-    if (!os::CreateWindow(0, "DEFAULT", "fuzz", os::WS_CAPTION, 0, 0, 80, 80)) std::abort();
-    if (elDraw::Screen(64, 64, 1) != 1) std::abort();
-    std::string folder = elDraw::ProgramFolder();
-    for (char& c : folder)
-        if (c == '\\') c = '/';
+    const std::string folder = fuzz::StartSmallEngine();
     gPackPath = folder + "pack-fuzz.pak";
     elDraw::SetPackFile("pack-fuzz.pak");
     return true;
@@ -61,7 +51,8 @@ void CheckReader(const uint8_t* pack, size_t size, const char* wanted) {
             if (!elDraw::pack::ReadPixels(f, row, r.width)) std::abort();
         for (int x = 0; x < r.width && r.height > 0; ++x) {
             if (elDraw::pack::DisplayPixel(row[x], elDraw::pixelFormat, 16) > 0xFFFF) std::abort();
-            if (elDraw::pack::DisplayPixel(row[x], elDraw::pixelFormat, 32) > 0xFFFFFF) std::abort();
+            if (elDraw::pack::DisplayPixel(row[x], elDraw::pixelFormat, 32) > 0xFFFFFF)
+                std::abort();
         }
     }
     std::fclose(f);

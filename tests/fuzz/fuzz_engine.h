@@ -1,0 +1,32 @@
+// The engine started on the headless backend for a fuzz target: a small window and a 64 x 64
+// display, so that every input runs quickly.
+#pragma once
+#include <cstdlib>
+#include <string>
+
+#include "engine/draw/el_draw.h"
+#include "engine/system/el_system.h"
+#include "platform/headless/headless.h"
+#include "platform/window.h"
+
+namespace fuzz {
+
+// Starts the engine (aborts when it cannot) and returns the program's folder as a Unix path
+// ending in '/', where the engine looks for the files a target writes.
+inline std::string StartSmallEngine() {
+    headless::Reset();
+    elSystem::Init();
+    os::WindowClass cls;
+    cls.proc = WndProc;
+    cls.name = "DEFAULT";
+    os::RegisterClass(cls);
+    elSystem::fullScreen = 0;
+    if (!os::CreateWindow(0, "DEFAULT", "fuzz", os::WS_CAPTION, 0, 0, 80, 80)) std::abort();
+    if (elDraw::Screen(64, 64, 1) != 1) std::abort();
+    std::string folder = elDraw::ProgramFolder();
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    return folder;
+}
+
+}  // namespace fuzz
