@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@ namespace e2e {
 
 inline constexpr const char* kTitle = "ミルテラ！";  // UTF-8, as the window shows it
 inline constexpr const char* kGameClass = "milterra";
+inline constexpr const char* kShowcaseTitle = "ミルテラ エンジン見本";
 inline constexpr int kClientWidth = 800, kClientHeight = 600;
 // Ending the program is one pass of its message loop; a process still there after this hangs.
 // The limit is generous because the sanitizer build shares the machine with the other tests;
@@ -20,6 +23,12 @@ inline constexpr int kClientWidth = 800, kClientHeight = 600;
 inline constexpr std::chrono::milliseconds kExitLimit{5000};
 // Starting under a loaded machine (and a sanitizer build) can take a while.
 inline constexpr std::chrono::milliseconds kStartLimit{10000};
+
+// A file's whole contents (empty when it cannot be read).
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Why a program ended before its window showed: most often another copy holds the lock.
 inline std::string Ended(ChildProcess& p) {

@@ -21,13 +21,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kShowcaseTitle = "ミルテラ エンジン見本";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The threads of process `pid`, by name.
 std::vector<std::string> Threads(pid_t pid) {
     std::vector<std::string> names;

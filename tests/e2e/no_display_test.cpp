@@ -45,11 +45,7 @@ TEST(NoDisplayTest, WhenTheDisplayGoesAwayTheGameSaysSoAndEnds) {
         {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
         std::nullopt, errors);
     {  // the game's window shows on the test's own server; the test lets go of it before it stops
-        const char* before = std::getenv("DISPLAY");
-        const std::string saved = before ? before : "";
-        ::setenv("DISPLAY", server.display().c_str(), 1);
-        XSession x;
-        ::setenv("DISPLAY", saved.c_str(), 1);
+        XSession x(server.display().c_str());
         ASSERT_TRUE(x.connected());
         ASSERT_NE(x.FindWindow(game.pid(), kGameClass, kTitle, kStartLimit), 0u)
             << "the game's window did not appear" << (game.Running() ? "" : Ended(game)) << "; "

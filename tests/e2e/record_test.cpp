@@ -204,11 +204,7 @@ TEST_F(RecordingTest, ALostDisplayLeavesTheRecordingWithItsEnd) {
         recording,
         {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
     {  // the test lets go of the server before it stops
-        const char* before = std::getenv("DISPLAY");
-        const std::string saved = before ? before : "";
-        ::setenv("DISPLAY", server.display().c_str(), 1);
-        XSession x;
-        ::setenv("DISPLAY", saved.c_str(), 1);
+        XSession x(server.display().c_str());
         ASSERT_TRUE(x.connected());
         const Window window = ShownWindow(x, *game);
         ASSERT_NE(window, 0u);

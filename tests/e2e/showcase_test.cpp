@@ -16,8 +16,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kShowcaseTitle = "ミルテラ エンジン見本";
-
 // The 24-bit bottom-up BMP the runner writes, as 0xRRGGBB rows top-down; empty when unreadable.
 std::vector<uint32_t> ReadBmp24(const std::string& path, int width, int height) {
     std::ifstream in(path, std::ios::binary);

@@ -19,13 +19,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kShowcaseTitle = "ミルテラ エンジン見本";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The play scene's place in the showcase's list of scenes.
 int PlaySceneIndex() {
     const std::string list = ReadAll(std::string(MILTERRA_SOURCE_DIR) + "/app/showcase/scenes.cpp");

@@ -70,10 +70,10 @@ std::vector<Window> ClientCandidates(Display* d) {
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(const char* display) {
     XSetErrorHandler(IgnoreError);
-    display_ = XOpenDisplay(nullptr);
-    const char* name = std::getenv("DISPLAY");
+    display_ = XOpenDisplay(display);
+    const char* name = display ? display : std::getenv("DISPLAY");
     EXPECT_NE(display_, nullptr) << "no X server at DISPLAY=" << (name ? name : "");
 }
 

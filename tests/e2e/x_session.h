@@ -27,7 +27,9 @@ struct SizeLimits {
 
 class XSession {
   public:
-    XSession();  // the test fails when no server answers
+    // The server at `display` (e.g. ":5"), or at $DISPLAY when null; the test fails when no
+    // server answers.
+    explicit XSession(const char* display = nullptr);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
