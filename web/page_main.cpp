@@ -19,6 +19,7 @@
 #include "app/replay/seed_line.h"
 #include "app/replay/trace_writer.h"
 #include "app/showcase/showcase.h"
+#include "app/showcase/showcase_trace.h"
 #include "engine/system/el_system.h"
 #include "game/world/game_screen.h"
 #include "platform/files.h"

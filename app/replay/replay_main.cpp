@@ -21,6 +21,7 @@
 #include "app/replay/sound_file.h"
 #include "app/replay/trace_writer.h"
 #include "app/showcase/showcase.h"
+#include "app/showcase/showcase_trace.h"
 #include "engine/system/el_system.h"
 #include "game/world/game_screen.h"
 #include "platform/files.h"

@@ -4,5 +4,3 @@
 
 // The frame's line (without the line end).
 std::string TraceLine(unsigned long long frame, int errors);
-// The same for the engine's showcase: the scene, its variant and the runs of its Enter key.
-std::string ShowcaseTraceLine(unsigned long long frame, int errors);
