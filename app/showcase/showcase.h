@@ -11,6 +11,7 @@
 #include "engine/system/el_system.h"
 
 struct ShowcaseScene {
+    const char* name;       // one word, the scene's file without "_scene" (--list-scenes)
     const char* captionJa;  // Shift-JIS
     const char* captionEn;
     int variants;  // Up and Down step through 0 … variants - 1

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,16 +20,20 @@
 namespace e2e {
 namespace {
 
-// The play scene's place in the showcase's list of scenes.
+// The play scene's place in the showcase's list of scenes, as the showcase lists them.
 int PlaySceneIndex() {
-    const std::string list = ReadAll(std::string(MILTERRA_SOURCE_DIR) + "/app/showcase/scenes.cpp");
-    const size_t start = list.find("showcaseScenes[] = {");
-    int index = 0;
-    for (size_t at = list.find('&', start); at != std::string::npos; at = list.find('&', at + 1)) {
-        if (list.compare(at, 15, "&soundPlayScene") == 0) return index;
-        ++index;
+    const std::string command = "'" + ProgramPath("SHOWCASE_BINARY") + "' --list-scenes";
+    FILE* list = ::popen(command.c_str(), "r");
+    if (!list) return -1;
+    int index = -1, at = 0;
+    char name[64];
+    int variants = 0;
+    while (std::fscanf(list, "%63s %d", name, &variants) == 2) {
+        if (std::string(name) == "sound_play") index = at;
+        ++at;
     }
-    return -1;
+    ::pclose(list);
+    return index;
 }
 
 // The largest magnitude among the 16-bit samples from byte `from` on.

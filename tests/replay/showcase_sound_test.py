@@ -5,29 +5,20 @@ import array
 import json
 import math
 import os
-import re
 import subprocess
 import tempfile
 import unittest
 import wave
 
+from tests.showcase.scene_list import place, press, reach
+
 REPLAY = os.environ["MILTERRA_REPLAY"]
 OUT = os.environ["MILTERRA_OUT"]
-SCENES_SOURCE = os.path.join(os.path.dirname(__file__), "..", "..", "app", "showcase", "scenes.cpp")
 RATE = 44100
 # A frame of the program takes 16 ms of the clock (its budget at 60 frames a second), while the
 # scenes count 1/60 s of their own time in each: a second of scene time is 0.96 s of sound.
 FRAME_SECONDS = 0.016
 SCENE_SECOND = 60 * FRAME_SECONDS
-
-
-def scene_order():
-    """The scenes' names in the order Left and Right visit them, as the list declares them."""
-    with open(SCENES_SOURCE) as f:
-        text = f.read()
-    body = text[text.index("showcaseScenes[] = {"):]
-    body = body[:body.index("};")]
-    return re.findall(r"&(\w+)", body)
 
 
 def read_wave(path):
@@ -44,17 +35,15 @@ def rms(values):
 class ShowcaseSound(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        order = scene_order()
         cls.plan = {}  # scene name -> the frame it is entered
         events, frame, current = [], 20, 0  # after the first scene's own fade-in
-        stay = {"soundPlayScene": 150, "soundPanScene": 300, "soundStepsScene": 330,
-                "soundEchoScene": 150, "soundStreamScene": 900, "soundMidiScene": 1260}
+        stay = {"sound_play": 150, "sound_pan": 300, "sound_steps": 330, "sound_echo": 150,
+                "sound_stream": 900, "sound_midi": 1260}
         for name in stay:
             # Each Right starts a scene change that takes some 20 frames (a fade out and in).
-            for _ in range(order.index(name) - current):
-                events += ["%d RIGHT down" % frame, "%d RIGHT up" % (frame + 2)]
-                frame += 30
-            current = order.index(name)
+            for _ in range(place(name) - current):
+                frame = press(events, frame, "RIGHT", 30)
+            current = place(name)
             frame += stay[name]
         cls.dir = tempfile.mkdtemp(prefix="milterra-sound-")
         script = os.path.join(cls.dir, "tour.input")
@@ -70,8 +59,7 @@ class ShowcaseSound(unittest.TestCase):
             cls.trace = [json.loads(line) for line in f]
         # Frame N's idle pass runs at (N - 1) frames of the clock after the sound began.
         for name in stay:
-            index = order.index(name)
-            cls.plan[name] = next(t["frame"] for t in cls.trace if t["scene"] == index) - 1
+            cls.plan[name] = next(t["frame"] for t in cls.trace if t["scene"] == place(name)) - 1
         cls.rate, cls.channels, samples = read_wave(cls.sound)
         cls.left, cls.right = samples[0::2], samples[1::2]
 
@@ -94,20 +82,20 @@ class ShowcaseSound(unittest.TestCase):
 
     def test_the_play_scene_sounds_the_chime_as_it_is(self):
         _, _, chime = read_wave(os.path.join(OUT, "showcase", "sounds", "chime.wav"))
-        heard = self.window("soundPlayScene", -0.05, 1.6)
+        heard = self.window("sound_play", -0.05, 1.6)
         self.assertEqual(max(abs(v) for v in heard), max(abs(v) for v in chime))
 
     def test_the_pan_sweep_empties_each_side_in_turn(self):
         # The sweep is a sine of four scene seconds: hard right at one, hard left at three.
         for at, silent, heard in ((SCENE_SECOND, None, "right"), (3 * SCENE_SECOND, "right", None)):
-            quiet = rms(self.window("soundPanScene", at - 0.02, 0.04, silent))
-            loud = rms(self.window("soundPanScene", at - 0.02, 0.04, heard))
+            quiet = rms(self.window("sound_pan", at - 0.02, 0.04, silent))
+            loud = rms(self.window("sound_pan", at - 0.02, 0.04, heard))
             self.assertGreater(loud, 1000, at)
             self.assertLess(quiet, 2, at)
 
     def test_the_volume_steps_fall_three_decibels_each(self):
         step = SCENE_SECOND / 2
-        levels = [rms(self.window("soundStepsScene", step * k + 0.05, step - 0.1))
+        levels = [rms(self.window("sound_steps", step * k + 0.05, step - 0.1))
                   for k in range(1, 8)]
         for k in range(1, len(levels)):
             ratio = levels[k] / levels[k - 1]
@@ -119,7 +107,7 @@ class ShowcaseSound(unittest.TestCase):
         # rebuilt from the chime's samples, sample for sample.
         _, _, chime = read_wave(os.path.join(OUT, "showcase", "sounds", "chime.wav"))
         ratio = RATE // 22050
-        entry = int(self.plan["soundEchoScene"] * FRAME_SECONDS * RATE)
+        entry = int(self.plan["sound_echo"] * FRAME_SECONDS * RATE)
         heard = self.left
 
         def copy_at(j, start):  # output sample j of a copy started at output frame `start`
@@ -156,7 +144,7 @@ class ShowcaseSound(unittest.TestCase):
         track_rate, _, track = read_wave(os.path.join(OUT, "showcase", "music", "track.wav"))
         track_left = track[0::2]
         ratio = RATE // track_rate
-        heard = self.window("soundStreamScene", -0.05, 15)
+        heard = self.window("sound_stream", -0.05, 15)
         # Where the tune starts: within a frame of the scene's entry, 50 ms into `heard`.
         probe = range(0, 4000, 3)
 
@@ -172,30 +160,25 @@ class ShowcaseSound(unittest.TestCase):
                              track_left[loop_from + i], 12 + i / track_rate)
 
     def last_readout(self, scene):
-        index = scene_order().index(scene)
-        return [t for t in self.trace if t["scene"] == index][-1]["readout"]
+        return [t for t in self.trace if t["scene"] == place(scene)][-1]["readout"]
 
     def test_the_midi_piece_plays_and_starts_again_after_its_end(self):
         for at in (2, 8, 14, 19):  # the piece is 17.1 seconds long
-            self.assertGreater(rms(self.window("soundMidiScene", at, 0.5)), 300, at)
-        is_open, looping, position, length, passes = self.last_readout("soundMidiScene")[:5]
+            self.assertGreater(rms(self.window("sound_midi", at, 0.5)), 300, at)
+        is_open, looping, position, length, passes = self.last_readout("sound_midi")[:5]
         self.assertEqual((is_open, looping, passes), (1, 1, 2))
         self.assertAlmostEqual(length, 17143, delta=20)
         self.assertLess(position, 4000)  # early in its second pass
 
     def test_the_stream_scene_counts_its_passes(self):
-        cursor, delivered, total, passes, playing = self.last_readout("soundStreamScene")[:5]
+        cursor, delivered, total, passes, playing = self.last_readout("sound_stream")[:5]
         self.assertEqual((total, passes, playing), (22050 * 4 * 12, 2, 1))
         self.assertLess(cursor, 22050 * 4 * 4)
 
 
 class WithoutAUsableSoundFont(unittest.TestCase):
     def test_the_midi_scene_plays_nothing_says_why_once_and_goes_on(self):
-        order = scene_order()
-        events, frame = [], 20
-        for _ in range(order.index("soundMidiScene")):
-            events += ["%d RIGHT down" % frame, "%d RIGHT up" % (frame + 2)]
-            frame += 30
+        events, frame = reach("sound_midi")
         events += ["%d RETURN down" % (frame + 30), "%d RETURN up" % (frame + 32)]
         with tempfile.TemporaryDirectory(prefix="milterra-nosf-") as d:
             script, sound = os.path.join(d, "in.txt"), os.path.join(d, "out.wav")

@@ -3,21 +3,20 @@ reference pictures, every scene and variant played without an error box, and the
 clip rectangle followed through the trace, across a change of variant and of scene.
 
 The scenes are reached with Right, one press every 30 frames so that each scene change's wipe
-has ended (their place comes from the scene list in scenes.cpp), and Down (the variant). Every
+has ended (their place comes from the showcase's list of scenes), and Down (the variant). Every
 scene starts its animation when it is chosen, so a frame counted from there is the same picture
 wherever the scene stands in the list. The reference pictures leave out the captions above row
 56, which count the scenes.
 """
 import json
 import os
-import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
 from tests.replay import pictures
-from tests.showcase.showcase_effects_test import SCENE_LIST, press, scene_place
+from tests.showcase.scene_list import names, place, press, reach, variants
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -26,25 +25,15 @@ CAPTION_ROWS = 56
 
 # name: (scene, variant, frames after the scene's last key)
 MOMENTS = {
-    "motion_floor": ("floorScene", 0, 40),
-    "motion_tunnel": ("tunnelScene", 0, 40),
-    "motion_stars": ("starsScene", 0, 20),
-    "motion_ripple": ("rippleScene", 0, 30),
-    "motion_haze": ("hazeScene", 0, 30),
+    "motion_floor": ("floor", 0, 40),
+    "motion_tunnel": ("tunnel", 0, 40),
+    "motion_stars": ("stars", 0, 20),
+    "motion_ripple": ("ripple", 0, 30),
+    "motion_haze": ("haze", 0, 30),
 }
-VARIANTS = {"wavesScene": 4, "rowsScene": 4, "drumScene": 2, "mirrorStretchScene": 2,
-            "floorScene": 4, "rippleScene": 2, "wipesScene": 9, "smearScene": 4, "hazeScene": 3,
-            "tunnelScene": 4, "starsScene": 3}
-
-
-def reach(scene, variant):
-    """Input lines that reach the scene and variant; the frame after the last key."""
-    lines, frame = [], 20
-    for _ in range(scene_place(scene)):
-        frame = press(lines, frame, "RIGHT", 30)
-    for _ in range(variant):
-        frame = press(lines, frame, "DOWN", 4)
-    return lines, frame
+# The moving-effect scenes, each played through all its variants.
+MOVING = ["waves", "rows", "drum", "mirror_stretch", "floor", "ripple", "wipes", "smear", "haze",
+          "tunnel", "stars"]
 
 
 class MotionScenesTest(unittest.TestCase):
@@ -77,7 +66,7 @@ class MotionScenesTest(unittest.TestCase):
                 lines, frame = reach(scene, variant)
                 t, (shot,) = self.play(lines, frame + after, shots=[frame + after])
                 self.assertEqual((t[frame + after]["scene"], t[frame + after]["variant"]),
-                                 (scene_place(scene), variant))
+                                 (place(scene), variant))
                 width, height, rgb = shot
                 below = (width, height - CAPTION_ROWS, rgb[CAPTION_ROWS * width * 3:])
                 why = pictures.check_against_reference(below,
@@ -85,9 +74,11 @@ class MotionScenesTest(unittest.TestCase):
                 self.assertIsNone(why, why)
 
     def test_every_variant_of_every_scene_runs_without_an_error(self):
-        for scene, count in VARIANTS.items():
+        for scene in MOVING:
             with self.subTest(scene):
-                lines, frame = reach(scene, 0)
+                count = variants(scene)
+                self.assertGreater(count, 1)
+                lines, frame = reach(scene)
                 seen = []
                 for variant in range(count):
                     seen.append(frame + 39)
@@ -95,11 +86,11 @@ class MotionScenesTest(unittest.TestCase):
                 t, _ = self.play(lines, frame + 40)
                 self.assertTrue(all(f["errors"] == 0 for f in t.values()))
                 self.assertEqual([(t[n]["scene"], t[n]["variant"]) for n in seen],
-                                 [(scene_place(scene), v) for v in range(count)])
+                                 [(place(scene), v) for v in range(count)])
 
     def test_the_wipe_scene_closes_the_clip_rectangle_and_every_start_is_whole(self):
         # Pattern 7 closing at 300 pixels a second: every edge 6 pixels a frame.
-        lines, frame = reach("wipesScene", 6)
+        lines, frame = reach("wipes", 6)
         pattern8 = frame + 20
         press(lines, pattern8, "DOWN", 4)
         t, _ = self.play(lines, pattern8 + 10)
@@ -119,20 +110,13 @@ class MotionScenesTest(unittest.TestCase):
         # closes, the main loop ends the wipe; leaving when it is closed, the showcase opens it.
         for leave, state in ((40, 2), (90, -1)):
             with self.subTest(state=state):
-                lines, frame = reach("wipesScene", 0)
+                lines, frame = reach("wipes")
                 press(lines, frame + leave, "RIGHT", 30)
                 t, _ = self.play(lines, frame + leave + 40)
                 self.assertEqual(t[frame + leave - 1]["wipeState"], state)
                 after = t[frame + leave + 40]
-                self.assertEqual(after["scene"], (scene_place("wipesScene") + 1) % scene_count())
+                self.assertEqual(after["scene"], (place("wipes") + 1) % len(names()))
                 self.assertEqual((after["wipeState"], after["clip"]), (0, [0, 0, 800, 600]))
-
-
-def scene_count():
-    with open(SCENE_LIST) as f:
-        text = f.read()
-    return len(re.findall(r"&(\w+)", re.search(r"showcaseScenes\[\]\s*=\s*\{(.*?)\};", text,
-                                                 re.S).group(1)))
 
 
 if __name__ == "__main__":

@@ -8,13 +8,10 @@ import tempfile
 import unittest
 
 from tests.replay import pictures
+from tests.showcase import scene_list
 
 REPLAY = os.environ["MILTERRA_REPLAY"]
 REFERENCES = os.path.join(os.path.dirname(__file__), "reference")
-SCENES = ["sprites", "transitions", "scroll", "packs", "joystick", "services", "story", "effects",
-          "primitives", "filters", "capture", "waves", "rows", "drum", "mirror", "rotation",
-          "ripple", "wipes", "smear", "haze", "tunnel", "stars", "sound play", "sound pan",
-          "sound steps", "sound echo", "sound stream", "sound midi"]
 
 
 def presses(*events):
@@ -25,12 +22,12 @@ def presses(*events):
     return "\n".join(lines) + "\n"
 
 
-def go_to(scene, start=20):
-    """Presses of Right that reach `scene` (an index of SCENES), one every 30 frames from `start`;
-    returns (input lines, the first frame of that scene)."""
-    events = [(start + 30 * i, "RIGHT") for i in range(scene)]
-    arrival = start + 30 * (scene - 1) + 10 if scene else 1
-    return presses(*events), arrival
+def go_to(name, start=20):
+    """Presses of Right that reach the scene, one every 30 frames from `start`; returns (input
+    lines, the first frame of that scene)."""
+    lines, after = scene_list.reach(name, start=start)
+    arrival = after - 20 if lines else 1  # the fade-out of the last press takes 10 frames
+    return "".join(line + "\n" for line in lines), arrival
 
 
 class ShowcaseCase(unittest.TestCase):
@@ -87,7 +84,7 @@ class SceneChangeTest(ShowcaseCase):
 
     def test_left_from_the_first_scene_reaches_the_last(self):
         t = self.play(40, presses((15, "LEFT")))
-        self.assertEqual(t[25]["scene"], len(SCENES) - 1)
+        self.assertEqual(t[25]["scene"], len(scene_list.names()) - 1)
 
     def test_a_key_held_through_the_fade_changes_the_scene_once(self):
         t = self.play(80, "20 RIGHT down\n70 RIGHT up\n")
@@ -99,7 +96,7 @@ class SceneChangeTest(ShowcaseCase):
         self.assertEqual((t[45]["scene"], t[75]["scene"]), (1, 0))
 
     def test_up_and_down_step_through_the_variants(self):
-        keys, arrival = go_to(1)
+        keys, arrival = go_to("transitions")
         t = self.play(arrival + 40, keys + presses((arrival + 15, "DOWN"), (arrival + 20, "DOWN"),
                                                   (arrival + 25, "UP"), (arrival + 30, "UP"),
                                                   (arrival + 35, "UP")))
@@ -108,7 +105,7 @@ class SceneChangeTest(ShowcaseCase):
 
 class TransitionsSceneTest(ShowcaseCase):
     def test_enter_fades_out_to_the_other_picture_and_space_fades_back(self):
-        keys, arrival = go_to(1)
+        keys, arrival = go_to("transitions")
         enter, space = arrival + 20, arrival + 40
         t = self.play(space + 15, keys + presses((arrival + 15, "DOWN"), (enter, "RETURN"),
                                                  (space, "SPACE")))
@@ -119,7 +116,7 @@ class TransitionsSceneTest(ShowcaseCase):
         self.assertEqual(t[space]["readout"][2], 0)
 
     def test_halves_part_on_a_fade_in_reference(self):
-        keys, arrival = go_to(1)
+        keys, arrival = go_to("transitions")
         down = [(arrival + 12 + 3 * i, "DOWN") for i in range(9)]  # type 9
         space = arrival + 50
         self.play(space + 4, keys + presses(*down, (space, "SPACE")),
@@ -129,7 +126,7 @@ class TransitionsSceneTest(ShowcaseCase):
 
 class ScrollPageSceneTest(ShowcaseCase):
     def test_the_page_takes_the_keys_until_enter_puts_it_away(self):
-        keys, arrival = go_to(2)
+        keys, arrival = go_to("scroll_page")
         on = arrival + 15
         script = keys + presses((on, "RETURN")) + f"{on + 10} DOWN down\n{on + 40} DOWN up\n"
         script += presses((on + 50, "RIGHT"), (on + 60, "RETURN"))
@@ -137,7 +134,8 @@ class ScrollPageSceneTest(ShowcaseCase):
         self.assertEqual(t[on]["scrollActive"], 1)
         self.assertEqual(t[on + 45]["readout"][1], 50)  # 30 frames at 100 pixels a second
         self.assertEqual(t[on + 55]["readout"][1], 55)  # Right: one frame at 300 a second
-        self.assertEqual(t[on + 55]["scene"], 2, "Right went to the page, not to the showcase")
+        self.assertEqual(t[on + 55]["scene"], scene_list.place("scroll_page"),
+                         "Right went to the page, not to the showcase")
         self.assertEqual(t[on + 59]["runs"], 1)
         self.assertEqual(t[on + 61]["scrollActive"], 0)
         self.assertEqual(t[on + 89]["scrollActive"], 0, "the Enter that closed it did not reopen it")
@@ -147,7 +145,7 @@ class ScrollPageSceneTest(ShowcaseCase):
 
 class PacksSceneTest(ShowcaseCase):
     def test_swap_keeps_the_object_and_restore_brings_every_picture_back(self):
-        keys, arrival = go_to(3)
+        keys, arrival = go_to("packs")
         swap, restore = arrival + 15, arrival + 30
         t = self.play(restore + 5, keys + presses((swap, "RETURN"), (swap + 5, "DOWN"),
                                                   (restore, "RETURN")),
@@ -165,7 +163,7 @@ class PacksSceneTest(ShowcaseCase):
         self.assertMatchesReference("packs.png")
 
     def test_pack_pixels_follow_the_display_format(self):
-        keys, arrival = go_to(3)
+        keys, arrival = go_to("packs")
         for depth, colour in (("16", (181, 138, 57)), ("32", (181, 140, 57))):
             self.play(arrival + 15, keys, shots=[(arrival + 15, f"packs{depth}.png")],
                       env={"MILTERRA_DEPTH": depth})
@@ -176,7 +174,7 @@ class PacksSceneTest(ShowcaseCase):
 
 class JoystickSceneTest(ShowcaseCase):
     def test_a_scripted_pad_drives_the_readout(self):
-        keys, arrival = go_to(4)
+        keys, arrival = go_to("joystick")
         push = arrival + 15
         script = keys + "1 JOY0 plug\n1 JOY1 plug\n"
         script += f"{push} JOY0 X 65535\n{push} JOY0 Y 0\n{push} JOY0 B2 down\n"
@@ -196,7 +194,7 @@ class JoystickSceneTest(ShowcaseCase):
         self.assertMatchesReference("joystick.png")
 
     def test_button_one_runs_the_scene(self):
-        keys, arrival = go_to(4)
+        keys, arrival = go_to("joystick")
         script = keys + f"1 JOY0 plug\n{arrival + 15} JOY0 B1 down\n{arrival + 25} JOY0 B1 up\n"
         t = self.play(arrival + 30, script)
         self.assertEqual(t[arrival + 29]["runs"], 1)
@@ -204,7 +202,7 @@ class JoystickSceneTest(ShowcaseCase):
 
 class ServicesSceneTest(ShowcaseCase):
     def test_the_date_of_a_wednesday(self):
-        keys, arrival = go_to(5)
+        keys, arrival = go_to("services")
         t = self.play(arrival + 15, keys, extra=["--seed", "1704283200"],
                       shots=[(arrival + 15, "services_date.png")])
         self.assertEqual(t[arrival + 15]["readout"][:4], [2024, 1, 3, 120000])
@@ -212,7 +210,7 @@ class ServicesSceneTest(ShowcaseCase):
         self.assertMatchesReference("services_date.png", rows=(96, 120))
 
     def test_choice_answers_on_the_release(self):
-        keys, arrival = go_to(5)
+        keys, arrival = go_to("services")
         a = arrival + 15
         script = keys + presses((a, "DOWN")) + f"{a + 5} RETURN down\n{a + 10} RETURN up\n"
         script += presses((a + 15, "SPACE"))
@@ -222,7 +220,7 @@ class ServicesSceneTest(ShowcaseCase):
         self.assertEqual(t[a + 16]["readout"][:2], [0x20, 2])
 
     def test_key_count_counts_space_releases(self):
-        keys, arrival = go_to(5)
+        keys, arrival = go_to("services")
         a = arrival + 15
         script = keys + presses((a, "DOWN"), (a + 3, "DOWN")) + presses(
             *[(a + 10 + 3 * i, "SPACE") for i in range(4)])
@@ -230,16 +228,17 @@ class ServicesSceneTest(ShowcaseCase):
         self.assertEqual(t[a + 29]["readout"][0], 4)
 
     def test_diverted_input_keeps_esc_from_ending_the_program(self):
-        keys, arrival = go_to(5)
+        keys, arrival = go_to("services")
         a = arrival + 15
         script = keys + presses((a, "UP")) + presses((a + 5, "RETURN"), (a + 10, "ESCAPE"),
                                                      (a + 15, "LEFT"), (a + 20, "RETURN"))
         t = self.play(a + 40, script)
         self.assertEqual(t[a + 6]["inputDiverted"], 1)
         self.assertEqual(t[a + 10]["readout"][:2], [1, 0x1B])
-        self.assertEqual(t[a + 16]["scene"], 5, "Left was diverted too")
+        services = scene_list.place("services")
+        self.assertEqual(t[a + 16]["scene"], services, "Left was diverted too")
         self.assertEqual(t[a + 20]["inputDiverted"], 0)
-        self.assertEqual(t[a + 39]["scene"], 5)
+        self.assertEqual(t[a + 39]["scene"], services)
 
 
 class PadScriptTest(ShowcaseCase):

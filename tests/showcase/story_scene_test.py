@@ -3,16 +3,17 @@ character every three frames, Enter shows it whole, the smooth variant types it 
 moments match their reference pictures exactly."""
 import unittest
 
-from tests.showcase.showcase_test import SCENES, ShowcaseCase, go_to, presses
+from tests.showcase import scene_list
+from tests.showcase.showcase_test import ShowcaseCase, go_to, presses
 
-STORY = SCENES.index("story")
+STORY = scene_list.place("story")
 CHARACTERS = 156  # 158 in the paragraph; the two "、" that hang past the right limit have no box
 
 
 class StorySceneTest(ShowcaseCase):
     def setUp(self):
         super().setUp()
-        keys, self.arrival = go_to(STORY)
+        keys, self.arrival = go_to("story")
         a = self.arrival
         self.enter, self.down = a + 130, a + 180
         self.moments = {"story_typing.png": a + 100, "story_whole.png": a + 140,

@@ -52,4 +52,5 @@ void Status(int, char* line) {
 }  // namespace
 
 extern const ShowcaseScene captureScene{
-    "画面の保存", "Screen capture (Enter: save the frame as a BMP)", 1, Enter, Frame, Run, Status};
+    "capture", "画面の保存", "Screen capture (Enter: save the frame as a BMP)", 1, Enter, Frame,
+    Run,       Status};

@@ -28,5 +28,5 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene drumScene{"回る太鼓", "A rolling drum", 2,     Enter,
-                                     Frame,      nullptr,          Status};
+extern const ShowcaseScene drumScene{"drum", "回る太鼓", "A rolling drum", 2,
+                                     Enter,  Frame,      nullptr,          Status};

@@ -163,7 +163,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene effectBlitsScene{"色の効果ブリット",
+extern const ShowcaseScene effectBlitsScene{"effect_blits",
+                                            "色の効果ブリット",
                                             "Colour effect blits (Up/Down: the effect)",
                                             kEffectCount,
                                             Enter,

@@ -169,4 +169,5 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene filtersScene{
-    "画面フィルタ", "Screen filters (Up/Down: the filter)", 9, Enter, Frame, nullptr, Status};
+    "filters", "画面フィルタ", "Screen filters (Up/Down: the filter)", 9, Enter, Frame,
+    nullptr,   Status};

@@ -75,7 +75,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene floorScene{"回転と拡大縮小",
+extern const ShowcaseScene floorScene{"floor",
+                                      "回転と拡大縮小",
                                       "Rotation and zoom: a floor in perspective, sprites, tiles",
                                       4,
                                       Enter,

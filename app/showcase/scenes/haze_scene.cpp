@@ -41,5 +41,5 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene hazeScene{"陽炎", "A heat haze over a picture", 3, Enter, Frame, nullptr,
-                                     Status};
+extern const ShowcaseScene hazeScene{"haze",  "陽炎", "A heat haze over a picture", 3, Enter, Frame,
+                                     nullptr, Status};

@@ -82,7 +82,8 @@ void Status(int, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene joystickScene{"ジョイスティック",
+extern const ShowcaseScene joystickScene{"joystick",
+                                         "ジョイスティック",
                                          "Joysticks: place, direction, buttons, holds, speeds",
                                          1,
                                          Enter,

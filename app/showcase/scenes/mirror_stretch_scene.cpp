@@ -51,4 +51,5 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene mirrorStretchScene{
-    "鏡像と伸縮", "Mirrored and stretched sprites", 2, Enter, Frame, nullptr, Status};
+    "mirror_stretch", "鏡像と伸縮", "Mirrored and stretched sprites", 2, Enter, Frame,
+    nullptr,          Status};

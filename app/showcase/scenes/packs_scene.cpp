@@ -67,7 +67,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene packsScene{"パックファイルの画像",
+extern const ShowcaseScene packsScene{"packs",
+                                      "パックファイルの画像",
                                       "Picture pack: LoadPack, SwapPack, Restore",
                                       2,
                                       Enter,

@@ -114,5 +114,5 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene primitivesScene{
-    "塗りと図形", "Fills and drawing primitives (Up/Down: fills)", 2, Enter, Frame, nullptr,
-    Status};
+    "primitives", "塗りと図形", "Fills and drawing primitives (Up/Down: fills)", 2, Enter, Frame,
+    nullptr,      Status};

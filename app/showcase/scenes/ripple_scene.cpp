@@ -35,5 +35,5 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene rippleScene{"波紋", "A ripple over a pond", 2, Enter, Frame, nullptr,
-                                       Status};
+extern const ShowcaseScene rippleScene{"ripple", "波紋", "A ripple over a pond", 2, Enter, Frame,
+                                       nullptr,  Status};

@@ -62,7 +62,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene rowsScene{"行の繰り返し・走査線・揺れ",
+extern const ShowcaseScene rowsScene{"rows",
+                                     "行の繰り返し・走査線・揺れ",
                                      "Rows: repetition, scan lines and jitter",
                                      4,
                                      Enter,

@@ -61,7 +61,8 @@ void Status(int, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene scrollPageScene{"スクロールページ",
+extern const ShowcaseScene scrollPageScene{"scroll_page",
+                                           "スクロールページ",
                                            "Scroll page over a drifting tiled background",
                                            1,
                                            Enter,

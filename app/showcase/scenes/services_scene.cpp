@@ -111,7 +111,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene servicesScene{"システムサービス",
+extern const ShowcaseScene servicesScene{"services",
+                                         "システムサービス",
                                          "System services: date, choice, key count, diversion",
                                          4,
                                          Enter,

@@ -48,4 +48,4 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene smearScene{
-    "流し描き", "Smears: streaks to the screen's edges", 4, Enter, Frame, nullptr, Status};
+    "smear", "流し描き", "Smears: streaks to the screen's edges", 4, Enter, Frame, nullptr, Status};

@@ -53,5 +53,11 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene soundEchoScene{
-    "エコー（定位の揺れあり・なし）", "Echo, steady and wandering", 2, Enter, Frame, Run, Status};
+extern const ShowcaseScene soundEchoScene{"sound_echo",
+                                          "エコー（定位の揺れあり・なし）",
+                                          "Echo, steady and wandering",
+                                          2,
+                                          Enter,
+                                          Frame,
+                                          Run,
+                                          Status};

@@ -68,4 +68,4 @@ void Status(int, char* line) {
 }  // namespace
 
 extern const ShowcaseScene soundMidiScene{
-    "MIDIのループ再生", "MIDI piece, looping", 2, Enter, Frame, Run, Status};
+    "sound_midi", "MIDIのループ再生", "MIDI piece, looping", 2, Enter, Frame, Run, Status};

@@ -61,4 +61,4 @@ void Status(int, char* line) {
 }  // namespace
 
 extern const ShowcaseScene soundPanScene{
-    "左右の定位（パン）", "Pan: sweep and steps", 2, Enter, Frame, nullptr, Status};
+    "sound_pan", "左右の定位（パン）", "Pan: sweep and steps", 2, Enter, Frame, nullptr, Status};

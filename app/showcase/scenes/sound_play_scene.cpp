@@ -59,7 +59,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene soundPlayScene{"効果音の再生・ループ・停止・一時停止",
+extern const ShowcaseScene soundPlayScene{"sound_play",
+                                          "効果音の再生・ループ・停止・一時停止",
                                           "Sound objects: play, loop, stop, pause",
                                           4,
                                           Enter,

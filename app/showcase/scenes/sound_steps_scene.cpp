@@ -68,4 +68,5 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene soundStepsScene{
-    "音量と再生周波数の段階変化", "Volume and frequency steps", 2, Enter, Frame, Run, Status};
+    "sound_steps", "音量と再生周波数の段階変化", "Volume and frequency steps", 2, Enter, Frame, Run,
+    Status};

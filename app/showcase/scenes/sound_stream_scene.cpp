@@ -73,7 +73,8 @@ void Status(int, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene soundStreamScene{"ストリーミング再生（ループ位置つき）",
+extern const ShowcaseScene soundStreamScene{"sound_stream",
+                                            "ストリーミング再生（ループ位置つき）",
                                             "Streaming with a loop point",
                                             2,
                                             Enter,

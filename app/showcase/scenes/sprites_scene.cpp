@@ -45,7 +45,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene spritesScene{"スプライトの描画と文字",
+extern const ShowcaseScene spritesScene{"sprites",
+                                        "スプライトの描画と文字",
                                         "Sprite objects, keyed and opaque draws, text",
                                         2,
                                         Enter,

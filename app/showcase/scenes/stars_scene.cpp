@@ -60,4 +60,5 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene starsScene{"輝く星", "Glowing stars", 3, Enter, Frame, nullptr, Status};
+extern const ShowcaseScene starsScene{"stars", "輝く星", "Glowing stars", 3,
+                                      Enter,   Frame,    nullptr,         Status};

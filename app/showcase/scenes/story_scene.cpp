@@ -168,7 +168,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene storyScene{"文字ブロック、なめらかな文字、タイプ表示",
+extern const ShowcaseScene storyScene{"story",
+                                      "文字ブロック、なめらかな文字、タイプ表示",
                                       "Text blocks, smooth text, typing and text boxes",
                                       2,
                                       Enter,

@@ -65,4 +65,5 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene transitionsScene{
-    "画面切り替え効果", "Screen transitions, types 0-12", 13, Enter, Frame, Run, Status};
+    "transitions", "画面切り替え効果", "Screen transitions, types 0-12", 13, Enter, Frame, Run,
+    Status};

@@ -40,4 +40,4 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene tunnelScene{
-    "極座標のトンネル", "A tunnel from the polar map", 4, Enter, Frame, nullptr, Status};
+    "tunnel", "極座標のトンネル", "A tunnel from the polar map", 4, Enter, Frame, nullptr, Status};

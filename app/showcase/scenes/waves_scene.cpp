@@ -45,7 +45,8 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene wavesScene{"波打つ旗と波の帯",
+extern const ShowcaseScene wavesScene{"waves",
+                                      "波打つ旗と波の帯",
                                       "Waves: a waving banner, a wave band, scrolling rows",
                                       4,
                                       Enter,

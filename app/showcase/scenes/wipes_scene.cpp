@@ -57,6 +57,7 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene wipesScene{
+    "wipes",
     "クリップ矩形のワイプ",
     "Clip wipes: each pattern closing and opening the scene before",
     9,
