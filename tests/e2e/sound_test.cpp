@@ -1,7 +1,7 @@
-// The showcase in its window with a real SDL audio device: its first sound scene plays the chime
-// on entering, with no error and no complaint about the sound, through SDL's dummy driver (which
-// takes the samples and drops them) and its disk driver (which writes them to a file, so the
-// mix the device took can be read back).
+// The showcase in its window with a real SDL audio device, SDL's disk driver, which writes what
+// the device takes to a file as a sound card would play it: the sound scenes, reached with Left
+// from the first scene, play through it; the play scene silences the others, and its Enter
+// sounds the chime as it is, with no error and no complaint about the sound.
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/game_window.h"
@@ -20,26 +19,25 @@
 namespace e2e {
 namespace {
 
-// The play scene's place in the showcase's list of scenes, as the showcase lists them.
-int PlaySceneIndex() {
+using std::chrono::milliseconds;
+
+// The scenes' names, in the order the showcase visits them, as it lists them.
+std::vector<std::string> SceneNames() {
     const std::string command = "'" + ProgramPath("SHOWCASE_BINARY") + "' --list-scenes";
+    std::vector<std::string> names;
     FILE* list = ::popen(command.c_str(), "r");
-    if (!list) return -1;
-    int index = -1, at = 0;
+    if (!list) return names;
     char name[64];
     int variants = 0;
-    while (std::fscanf(list, "%63s %d", name, &variants) == 2) {
-        if (std::string(name) == "sound_play") index = at;
-        ++at;
-    }
+    while (std::fscanf(list, "%63s %d", name, &variants) == 2) names.push_back(name);
     ::pclose(list);
-    return index;
+    return names;
 }
 
 // The largest magnitude among the 16-bit samples from byte `from` on.
 int Peak(const std::string& bytes, size_t from) {
     int peak = 0;
-    for (size_t i = from; i + 1 < bytes.size(); i += 2) {
+    for (size_t i = from & ~size_t{1}; i + 1 < bytes.size(); i += 2) {
         const auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
                                             static_cast<uint8_t>(bytes[i + 1]) << 8);
         peak = std::max(peak, std::abs(static_cast<int>(v)));
@@ -47,7 +45,29 @@ int Peak(const std::string& bytes, size_t from) {
     return peak;
 }
 
-class ShowcaseSoundTest : public ::testing::TestWithParam<const char*> {
+// The caption's corner: the scene's number and the start of its name.
+constexpr Point kCorner{240, 26};
+
+bool Drawn(const std::vector<uint32_t>& pixels) {
+    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; });
+}
+
+// Presses `key` and waits for the next scene's caption to come out of the wipe, then for the
+// rest of the wipe (its keys are held until it ends); false when no new caption came.
+bool ChangeScene(XSession& x, Window window, KeySym key) {
+    const std::vector<uint32_t> before = x.Capture(window, kCorner);
+    x.HoldKey(window, key, milliseconds(100));
+    const bool changed = Eventually(
+        [&] {
+            const std::vector<uint32_t> now = x.Capture(window, kCorner);
+            return Drawn(now) && now != before;
+        },
+        kStartLimit);
+    std::this_thread::sleep_for(milliseconds(400));
+    return changed;
+}
+
+class ShowcaseSoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
         char dir[] = "/tmp/milterra-sound-XXXXXX";
@@ -55,56 +75,70 @@ class ShowcaseSoundTest : public ::testing::TestWithParam<const char*> {
         folder = dir;
     }
     void TearDown() override {
-        std::remove((folder + "/out.raw").c_str());
+        std::remove(output().c_str());
         std::remove((folder + "/stderr.txt").c_str());
         ::rmdir(folder.c_str());
     }
+    std::string output() const { return folder + "/out.raw"; }
     std::string folder;
 };
 
-TEST_P(ShowcaseSoundTest, TheFirstSoundScenePlaysWithoutError) {
-    XSession x;
-    ASSERT_TRUE(x.connected());
-    const std::string driver = GetParam();
-    const Environment env = {{"SDL_AUDIODRIVER", driver},
-                             {"SDL_DISKAUDIOFILE", folder + "/out.raw"},
-                             {"SDL_DISKAUDIODELAY", "1"}};
-    ChildProcess showcase(ProgramPath("SHOWCASE_BINARY"), env, std::nullopt,
-                          folder + "/stderr.txt");
-    const Window window = x.FindWindow(showcase.pid(), "", kShowcaseTitle, kStartLimit);
-    ASSERT_NE(window, 0u) << "the showcase's window did not appear"
-                          << (showcase.Running() ? "" : Ended(showcase));
-    // Right, held over a few frames, once a scene change (a fade out and in) is over, up to the
-    // play scene, which sounds the chime as it is entered.
-    const int playScene = PlaySceneIndex();
-    ASSERT_GT(playScene, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    for (int i = 0; i < playScene; ++i) {
-        x.HoldKey(window, XK_Right, std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(showcase.Running());
-    x.PressKey(window, XK_Escape);
-    EXPECT_EQ(showcase.WaitExit(kExitLimit * 3), 0);
-
-    const std::string errors = ReadAll(folder + "/stderr.txt");
-    EXPECT_EQ(errors.find("sound:"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("エラー"), std::string::npos) << errors;
-    if (driver != "disk") return;
-    // At full volume and centre the mix passes the chime's own samples through (its rate is
-    // half the device's, so every other output sample is one of them): the loudest sample the
-    // device took is the chime's loudest.
-    const std::string raw = ReadAll(folder + "/out.raw");
+TEST_F(ShowcaseSoundTest, TheSoundScenesPlayThroughTheDeviceAndTheChimeIsHeardAsItIs) {
+    const std::vector<std::string> scenes = SceneNames();
+    const auto play = std::find(scenes.begin(), scenes.end(), "sound_play");
+    ASSERT_NE(play, scenes.end()) << "the showcase lists no play scene";
     const std::string exe = ProgramPath("SHOWCASE_BINARY");
     const std::string chime = ReadAll(exe.substr(0, exe.rfind('/')) + "/showcase/sounds/chime.wav");
     ASSERT_GT(chime.size(), 44u);
-    EXPECT_EQ(Peak(raw, 0), Peak(chime, 44))
-        << "the device took " << raw.size() << " bytes; " << errors.substr(0, 600);
-}
+    const int chimePeak = Peak(chime, 44);
+    ASSERT_GT(chimePeak, 0);
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ShowcaseSoundTest, ::testing::Values("dummy", "disk"),
-                         [](const auto& info) { return std::string(info.param); });
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    // The disk driver paces its writes as a sound card plays: the file grows with the time.
+    const Environment env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output()}};
+    ChildProcess showcase(exe, env, std::nullopt, folder + "/stderr.txt");
+    const Window window = x.FindWindow(showcase.pid(), "", kShowcaseTitle, kStartLimit);
+    ASSERT_NE(window, 0u) << "the showcase's window did not appear"
+                          << (showcase.Running() ? "" : Ended(showcase));
+    ASSERT_TRUE(Eventually([&] { return Drawn(x.Capture(window, kCorner)); }, kStartLimit));
+    std::this_thread::sleep_for(milliseconds(400));
+    // Left from the first scene goes round to the last: the sound scenes, back to the play one,
+    // each entered with its own sound.
+    for (auto at = scenes.end(); at != play; --at)
+        ASSERT_TRUE(ChangeScene(x, window, XK_Left)) << at[-1] << " did not come";
+
+    // Entering, the play scene stops every other sound and plays the chime once: it ends and
+    // nothing more is heard.
+    const size_t second = 44100 * 4;  // bytes: 16-bit stereo at 44.1 kHz
+    const auto silentLately = [&] {
+        const std::string raw = ReadAll(output());
+        return raw.size() > second && Peak(raw, raw.size() - second / 5) == 0;
+    };
+    ASSERT_TRUE(Eventually(silentLately, milliseconds(4000)))
+        << "the sound did not end on the play scene; " << ReadAll(folder + "/stderr.txt");
+    // Enter plays it again, passed through as it is at full volume and centre (its rate is half
+    // the device's, so every other output sample is one of its own): the loudest sample heard
+    // is the chime's loudest.
+    const size_t from = ReadAll(output()).size();
+    x.HoldKey(window, XK_Return, milliseconds(100));
+    int heard = 0;
+    Eventually(
+        [&] {
+            heard = Peak(ReadAll(output()), from);
+            return heard >= chimePeak;
+        },
+        milliseconds(3000));
+    EXPECT_EQ(heard, chimePeak) << "the device took " << ReadAll(output()).size() - from
+                                << " bytes after Enter";
+
+    ASSERT_TRUE(showcase.Running());
+    x.PressKey(window, XK_Escape);
+    EXPECT_EQ(showcase.WaitExit(kExitLimit * 3), 0);
+    const std::string errors = ReadAll(folder + "/stderr.txt");
+    EXPECT_EQ(errors.find("sound:"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("エラー"), std::string::npos) << errors;
+}
 
 }  // namespace
 }  // namespace e2e
