@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/game_window.h"
+#include "tests/e2e/showcase_window.h"
 #include "tests/support/midi_pieces.h"
 
 namespace e2e {
@@ -52,19 +53,24 @@ class MidiWindowTest : public ::testing::Test {
     }
     void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
-    // Starts `program`, waits for its first scene, and goes left to the last one, the MIDI
-    // scene; the thread names before that step in `before`.
+    // Starts `program`, waits for its first scene, and goes left to the MIDI scene; the thread
+    // names before its last step in `before`.
     Window StartAtTheMidiScene(XSession& x, std::unique_ptr<ChildProcess>& showcase,
                                const std::string& program, std::vector<std::string>* before) {
         showcase =
             std::make_unique<ChildProcess>(program, Environment{{"SDL_AUDIODRIVER", "dummy"}},
                                            std::nullopt, folder + "/stderr.txt");
         const Window window = x.FindWindow(showcase->pid(), "", kShowcaseTitle, kStartLimit);
-        if (window == 0 || !FramesShown(x, window)) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (window == 0 || !FirstSceneShown(x, window)) return 0;
+        // Left enters the MIDI scene from the scene after it in the list.
+        const std::vector<std::string> scenes = ShowcaseScenes(program);
+        const auto midi = std::find(scenes.begin(), scenes.end(), "sound_midi");
+        if (midi == scenes.end()) return 0;
+        const std::string next = scenes[(midi - scenes.begin() + 1) % scenes.size()];
+        if (!GoLeftTo(x, window, scenes, next)) return 0;
         *before = Threads(showcase->pid());
-        x.HoldKey(window, XK_Left, std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        if (!ChangeScene(x, window, XK_Left)) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));  // the synthesizer starts
         return window;
     }
 

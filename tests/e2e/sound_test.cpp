@@ -14,25 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/game_window.h"
+#include "tests/e2e/showcase_window.h"
 
 namespace e2e {
 namespace {
 
 using std::chrono::milliseconds;
-
-// The scenes' names, in the order the showcase visits them, as it lists them.
-std::vector<std::string> SceneNames() {
-    const std::string command = "'" + ProgramPath("SHOWCASE_BINARY") + "' --list-scenes";
-    std::vector<std::string> names;
-    FILE* list = ::popen(command.c_str(), "r");
-    if (!list) return names;
-    char name[64];
-    int variants = 0;
-    while (std::fscanf(list, "%63s %d", name, &variants) == 2) names.push_back(name);
-    ::pclose(list);
-    return names;
-}
 
 // The largest magnitude among the 16-bit samples from byte `from` on.
 int Peak(const std::string& bytes, size_t from) {
@@ -43,28 +30,6 @@ int Peak(const std::string& bytes, size_t from) {
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     return peak;
-}
-
-// The caption's corner: the scene's number and the start of its name.
-constexpr Point kCorner{240, 26};
-
-bool Drawn(const std::vector<uint32_t>& pixels) {
-    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; });
-}
-
-// Presses `key` and waits for the next scene's caption to come out of the wipe, then for the
-// rest of the wipe (its keys are held until it ends); false when no new caption came.
-bool ChangeScene(XSession& x, Window window, KeySym key) {
-    const std::vector<uint32_t> before = x.Capture(window, kCorner);
-    x.HoldKey(window, key, milliseconds(100));
-    const bool changed = Eventually(
-        [&] {
-            const std::vector<uint32_t> now = x.Capture(window, kCorner);
-            return Drawn(now) && now != before;
-        },
-        kStartLimit);
-    std::this_thread::sleep_for(milliseconds(400));
-    return changed;
 }
 
 class ShowcaseSoundTest : public ::testing::Test {
@@ -84,9 +49,6 @@ class ShowcaseSoundTest : public ::testing::Test {
 };
 
 TEST_F(ShowcaseSoundTest, TheSoundScenesPlayThroughTheDeviceAndTheChimeIsHeardAsItIs) {
-    const std::vector<std::string> scenes = SceneNames();
-    const auto play = std::find(scenes.begin(), scenes.end(), "sound_play");
-    ASSERT_NE(play, scenes.end()) << "the showcase lists no play scene";
     const std::string exe = ProgramPath("SHOWCASE_BINARY");
     const std::string chime = ReadAll(exe.substr(0, exe.rfind('/')) + "/showcase/sounds/chime.wav");
     ASSERT_GT(chime.size(), 44u);
@@ -101,12 +63,11 @@ TEST_F(ShowcaseSoundTest, TheSoundScenesPlayThroughTheDeviceAndTheChimeIsHeardAs
     const Window window = x.FindWindow(showcase.pid(), "", kShowcaseTitle, kStartLimit);
     ASSERT_NE(window, 0u) << "the showcase's window did not appear"
                           << (showcase.Running() ? "" : Ended(showcase));
-    ASSERT_TRUE(Eventually([&] { return Drawn(x.Capture(window, kCorner)); }, kStartLimit));
-    std::this_thread::sleep_for(milliseconds(400));
+    ASSERT_TRUE(FirstSceneShown(x, window));
     // Left from the first scene goes round to the last: the sound scenes, back to the play one,
     // each entered with its own sound.
-    for (auto at = scenes.end(); at != play; --at)
-        ASSERT_TRUE(ChangeScene(x, window, XK_Left)) << at[-1] << " did not come";
+    ASSERT_TRUE(GoLeftTo(x, window, ShowcaseScenes(exe), "sound_play"))
+        << "the play scene was not reached";
 
     // Entering, the play scene stops every other sound and plays the chime once: it ends and
     // nothing more is heard.

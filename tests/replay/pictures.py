@@ -91,14 +91,27 @@ def difference(actual, reference):
     return "%d pixels differ; the first at (%d, %d) is RGB %s, its reference RGB %s" % (count, x, y, got, want)
 
 
-def check_against_reference(actual, reference_path):
-    """Compares a (width, height, rows) picture with its reference picture; on a difference
-    writes the picture beside the reference as NAME.actual.png and returns a message saying where
-    they differ, else None. MILTERRA_UPDATE_REFERENCES=1 makes it the new reference instead."""
+def blanked(picture, rectangles):
+    """The (width, height, rows) picture with each rectangle (x, y, width, height) made black."""
+    width, height, rgb = picture
+    out = bytearray(rgb)
+    for x, y, w, h in rectangles:
+        x0, x1 = max(0, x), min(width, x + w)
+        for row in range(max(0, y), min(height, y + h)):
+            if x0 < x1:
+                out[(row * width + x0) * 3:(row * width + x1) * 3] = bytes(3 * (x1 - x0))
+    return width, height, bytes(out)
+
+
+def check_against_reference(actual, reference_path, leave_out=()):
+    """Compares a (width, height, rows) picture with its reference picture, but for the
+    rectangles `leave_out` (x, y, width, height) of both; on a difference writes the picture
+    beside the reference as NAME.actual.png and returns a message saying where they differ, else
+    None. MILTERRA_UPDATE_REFERENCES=1 makes it the new reference instead."""
     if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
         write_png(reference_path, actual)
         return None
-    why = difference(actual, read_png(reference_path))
+    why = difference(blanked(actual, leave_out), blanked(read_png(reference_path), leave_out))
     if why is None:
         return None
     beside = os.path.splitext(reference_path)[0] + ".actual.png"

@@ -31,6 +31,13 @@ def variants(name):
     return dict(listed())[name]
 
 
+def counter(name):
+    """The scene's counter in its caption ("N/COUNT" at the top left, characters 8 x 16 pixels):
+    its rectangle (x, y, width, height). A scene added to the list changes the count only."""
+    text = "%d/%d" % (place(name) + 1, len(listed()))
+    return 8, 8, 8 * len(text), 16
+
+
 def press(lines, frame, key, every):
     """Appends the lines of `key` pressed at `frame` and let go a frame later; returns the frame
     `every` frames on."""

@@ -42,12 +42,10 @@ class ShowcaseEffectsTest(unittest.TestCase):
                 subprocess.run([REPLAY, "--program", "showcase", "--frames", str(last), "--input",
                                 script, "--shot", "%d:%s" % (last, shot)],
                                cwd=work, check=True, timeout=300, capture_output=True)
-                reference = os.path.join(REFERENCES, name + ".png")
-                if os.environ.get("MILTERRA_UPDATE_REFERENCES"):
-                    pictures.write_png(reference, pictures.read_png(shot))
-                self.assertEqual(pictures.read_png(shot), pictures.read_png(reference),
-                                 "%s differs from tests/showcase/reference; if the scene changed "
-                                 "on purpose, rerun with MILTERRA_UPDATE_REFERENCES=1" % name)
+                why = pictures.check_against_reference(pictures.read_png(shot),
+                                                       os.path.join(REFERENCES, name + ".png"),
+                                                       [scene_list.counter(scene)])
+                self.assertIsNone(why, why)
 
 
 if __name__ == "__main__":

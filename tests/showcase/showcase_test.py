@@ -61,13 +61,16 @@ class ShowcaseCase(unittest.TestCase):
     def picture(self, name):
         return pictures.read_png(os.path.join(self.dir, name))
 
-    def assertMatchesReference(self, name, rows=None):
+    def assertMatchesReference(self, name, scene=None, rows=None):
+        """The picture against its reference, without the scene's counter (a whole picture of
+        `scene`) or only the rows given."""
         shot = self.picture(name)
+        leave_out = [scene_list.counter(scene)] if scene else []
         if rows:  # only these rows of the picture
             width, _, rgb = shot
             shot = (width, rows[1] - rows[0], rgb[rows[0] * width * 3: rows[1] * width * 3])
             name = name.replace(".png", "_rows.png")
-        why = pictures.check_against_reference(shot, os.path.join(REFERENCES, name))
+        why = pictures.check_against_reference(shot, os.path.join(REFERENCES, name), leave_out)
         self.assertIsNone(why, why)
 
 
@@ -121,7 +124,7 @@ class TransitionsSceneTest(ShowcaseCase):
         space = arrival + 50
         self.play(space + 4, keys + presses(*down, (space, "SPACE")),
                   shots=[(space + 4, "transition_halves.png")])
-        self.assertMatchesReference("transition_halves.png")
+        self.assertMatchesReference("transition_halves.png", "transitions")
 
 
 class ScrollPageSceneTest(ShowcaseCase):
@@ -140,7 +143,7 @@ class ScrollPageSceneTest(ShowcaseCase):
         self.assertEqual(t[on + 61]["scrollActive"], 0)
         self.assertEqual(t[on + 89]["scrollActive"], 0, "the Enter that closed it did not reopen it")
         self.assertLess(t[on + 45]["readout"][2], 0)  # the tiles drift left
-        self.assertMatchesReference("scroll_page.png")
+        self.assertMatchesReference("scroll_page.png", "scroll_page")
 
 
 class PacksSceneTest(ShowcaseCase):
@@ -160,7 +163,7 @@ class PacksSceneTest(ShowcaseCase):
         # Above the status line (which counts the restores) nothing changed.
         width, _, before = self.picture("before.png")
         self.assertEqual(before[:570 * width * 3], self.picture("after.png")[2][:570 * width * 3])
-        self.assertMatchesReference("packs.png")
+        self.assertMatchesReference("packs.png", "packs")
 
     def test_pack_pixels_follow_the_display_format(self):
         keys, arrival = go_to("packs")
@@ -191,7 +194,7 @@ class JoystickSceneTest(ShowcaseCase):
         self.assertEqual(t[push + 40]["readout"][3], 96)  # dying away at the same rate
         self.assertEqual(t[push + 59]["readout"][7], 5)
         self.assertEqual(t[push + 61]["readout"][7], 5)  # unplugged: the read fails, centre
-        self.assertMatchesReference("joystick.png")
+        self.assertMatchesReference("joystick.png", "joystick")
 
     def test_button_one_runs_the_scene(self):
         keys, arrival = go_to("joystick")

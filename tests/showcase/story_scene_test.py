@@ -49,7 +49,7 @@ class StorySceneTest(ShowcaseCase):
     def test_three_moments_match_their_references(self):
         for name in self.moments:
             with self.subTest(name):
-                self.assertMatchesReference(name)
+                self.assertMatchesReference(name, "story")
 
 
 if __name__ == "__main__":
