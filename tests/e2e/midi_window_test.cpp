@@ -46,13 +46,6 @@ std::string Joined(const std::vector<std::string>& names) {
 
 class MidiWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char dir[] = "/tmp/milterra-midi-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        folder = dir;
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
-
     // Starts `program`, waits for its first scene, and goes left to the MIDI scene; the thread
     // names before its last step in `before`.
     Window StartAtTheMidiScene(XSession& x, std::unique_ptr<ChildProcess>& showcase,
@@ -74,7 +67,8 @@ class MidiWindowTest : public ::testing::Test {
         return window;
     }
 
-    std::string folder;
+    ScratchFolder scratch{"milterra-midi"};
+    const std::string folder = scratch.path();
 };
 
 TEST_F(MidiWindowTest, ArrivingAtTheMidiSceneStartsOneThreadAtMost) {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +25,6 @@ std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::string Text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -137,13 +131,22 @@ class RecordingTest : public ::testing::Test {
     }
     // The game's window, once it shows frames; 0 when it does not appear.
     Window ShownWindow(XSession& x, ChildProcess& game) {
+        if (!x.connected()) {
+            ADD_FAILURE() << "no X server answers";
+            return 0;
+        }
         const Window window = x.FindWindow(game.pid(), kGameClass, kTitle, kStartLimit);
-        EXPECT_NE(window, 0u) << (game.Running() ? "" : Ended(game)) << Text(errors);
+        EXPECT_NE(window, 0u) << (game.Running() ? "" : Ended(game)) << ReadAll(errors);
         return window != 0 && FramesShown(x, window) ? window : 0;
+    }
+    // Walks right for a moment; true once the recording holds the walk.
+    bool WalkedRight(XSession& x, Window window) {
+        x.HoldKey(window, XK_Right, std::chrono::milliseconds(200));
+        return Recorded(" RIGHT up");
     }
     // True once the recording holds `line` (a whole line).
     bool Recorded(const std::string& line) {
-        return Eventually([&] { return Text(recording).find(line + "\n") != std::string::npos; },
+        return Eventually([&] { return ReadAll(recording).find(line + "\n") != std::string::npos; },
                           kExitLimit);
     }
 
@@ -153,16 +156,16 @@ class RecordingTest : public ::testing::Test {
 // The lines of a session that `kill -9` ended: each one whole, and the runner plays them.
 TEST_F(RecordingTest, AGameKilledOutrightLeavesEveryLineSoFar) {
     XSession x;
-    ASSERT_TRUE(x.connected());
     const auto game = StartRecording(recording);
     const Window window = ShownWindow(x, *game);
     ASSERT_NE(window, 0u);
     x.HoldKey(window, XK_Right, std::chrono::milliseconds(300));
     x.HoldKey(window, XK_c, std::chrono::milliseconds(120));
-    ASSERT_TRUE(Recorded(" C up")) << "the keys are not in the recording yet: " << Text(recording);
+    ASSERT_TRUE(Recorded(" C up"))
+        << "the keys are not in the recording yet: " << ReadAll(recording);
     ::kill(game->pid(), SIGKILL);
     ASSERT_EQ(game->WaitExit(kExitLimit), -SIGKILL);
-    const std::string text = Text(recording);
+    const std::string text = ReadAll(recording);
     EXPECT_EQ(text.rfind("# A session of the game", 0), 0u) << text;
     for (const char* part : {"\nseed ", " RIGHT down\n", " RIGHT up\n", " C down\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " is missing in\n" << text;
@@ -176,16 +179,14 @@ class SignalEndingTest : public RecordingTest, public ::testing::WithParamInterf
 
 TEST_P(SignalEndingTest, EndsTheGameAsATerminationDoes) {
     XSession x;
-    ASSERT_TRUE(x.connected());
     const auto game = StartRecording(recording);
     const Window window = ShownWindow(x, *game);
     ASSERT_NE(window, 0u);
-    x.HoldKey(window, XK_Right, std::chrono::milliseconds(200));
-    ASSERT_TRUE(Recorded(" RIGHT up"));
+    ASSERT_TRUE(WalkedRight(x, window));
     ::kill(game->pid(), GetParam());
-    EXPECT_EQ(game->WaitExit(kExitLimit), 0) << Text(errors);
+    EXPECT_EQ(game->WaitExit(kExitLimit), 0) << ReadAll(errors);
     const std::vector<std::string> lines = Lines(recording);
-    ASSERT_GE(lines.size(), 2u) << Text(recording);
+    ASSERT_GE(lines.size(), 2u) << ReadAll(recording);
     EXPECT_EQ(lines[lines.size() - 2].rfind("# ended after frame ", 0), 0u);
     EXPECT_EQ(lines.back().rfind("# state {", 0), 0u);
 }
@@ -205,15 +206,13 @@ TEST_F(RecordingTest, ALostDisplayLeavesTheRecordingWithItsEnd) {
         {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
     {  // the test lets go of the server before it stops
         XSession x(server.display().c_str());
-        ASSERT_TRUE(x.connected());
         const Window window = ShownWindow(x, *game);
         ASSERT_NE(window, 0u);
-        x.HoldKey(window, XK_Right, std::chrono::milliseconds(200));
-        ASSERT_TRUE(Recorded(" RIGHT up"));
+        ASSERT_TRUE(WalkedRight(x, window));
     }
     server.Stop();
-    EXPECT_EQ(game->WaitExit(kExitLimit), 1) << Text(errors);
-    const std::string text = Text(recording);
+    EXPECT_EQ(game->WaitExit(kExitLimit), 1) << ReadAll(errors);
+    const std::string text = ReadAll(recording);
     EXPECT_NE(text.find(" RIGHT down\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n# ended after frame "), std::string::npos) << text;
     EXPECT_NE(text.find("\n# state {"), std::string::npos) << text;
@@ -221,39 +220,36 @@ TEST_F(RecordingTest, ALostDisplayLeavesTheRecordingWithItsEnd) {
 
 TEST_F(RecordingTest, ASecondCopyLeavesTheRunningCopysRecordingAlone) {
     XSession x;
-    ASSERT_TRUE(x.connected());
     const auto game = StartRecording(recording);
     const Window window = ShownWindow(x, *game);
     ASSERT_NE(window, 0u);
-    x.HoldKey(window, XK_Right, std::chrono::milliseconds(200));
-    ASSERT_TRUE(Recorded(" RIGHT up"));
-    const std::string before = Text(recording);
+    ASSERT_TRUE(WalkedRight(x, window));
+    const std::string before = ReadAll(recording);
     ChildProcess second(ProgramPath("MILTERRA_BINARY"), {{"MILTERRA_RECORD", recording}});
     EXPECT_EQ(second.WaitExit(kExitLimit), 0);
-    EXPECT_EQ(Text(recording), before) << "the second copy touched the recording";
+    EXPECT_EQ(ReadAll(recording), before) << "the second copy touched the recording";
     x.PressKey(window, XK_Escape);
     EXPECT_EQ(game->WaitExit(kExitLimit), 0);
-    EXPECT_EQ(Text(recording).rfind(before, 0), 0u) << Text(recording);
+    EXPECT_EQ(ReadAll(recording).rfind(before, 0), 0u) << ReadAll(recording);
     EXPECT_EQ(ReplayStatus(recording, 60), 0);
 }
 
 // /dev/full fails every write as a full disk does.
 TEST_F(RecordingTest, AWriteThatFailsIsSaidAtOnceAndTheGameEndsWithFailure) {
     XSession x;
-    ASSERT_TRUE(x.connected());
     const auto game = StartRecording("/dev/full");
     const Window window = ShownWindow(x, *game);
     ASSERT_NE(window, 0u);
     const std::string said =
         "milterra: writing the recording /dev/full failed: No space left on device";
     EXPECT_TRUE(
-        Eventually([&] { return Text(errors).find(said) != std::string::npos; }, kExitLimit))
-        << "not said while the game runs: " << Text(errors);
+        Eventually([&] { return ReadAll(errors).find(said) != std::string::npos; }, kExitLimit))
+        << "not said while the game runs: " << ReadAll(errors);
     EXPECT_TRUE(game->Running());
     x.HoldKey(window, XK_Right, std::chrono::milliseconds(200));
     x.PressKey(window, XK_Escape);
     EXPECT_EQ(game->WaitExit(kExitLimit), 1);
-    EXPECT_EQ(Count(Text(errors), said), 1u) << Text(errors);
+    EXPECT_EQ(Count(ReadAll(errors), said), 1u) << ReadAll(errors);
 }
 
 // In a folder that every user may write to (as /tmp), a link at the recording's name is not
@@ -282,10 +278,10 @@ TEST_F(RecordingTest, ALinkOrAnotherUsersFileInASharedFolderIsNotWritten) {
         }
         const auto game = StartRecording(path);
         EXPECT_EQ(game->WaitExit(kStartLimit), 1) << c.name;
-        EXPECT_NE(Text(errors).find("milterra: cannot record into " + path + ": " + c.said),
+        EXPECT_NE(ReadAll(errors).find("milterra: cannot record into " + path + ": " + c.said),
                   std::string::npos)
-            << Text(errors);
-        EXPECT_EQ(Text(c.others ? path : victim), "untouched") << c.name;
+            << ReadAll(errors);
+        EXPECT_EQ(ReadAll(c.others ? path : victim), "untouched") << c.name;
     }
 }
 

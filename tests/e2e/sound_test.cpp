@@ -34,18 +34,9 @@ int Peak(const std::string& bytes, size_t from) {
 
 class ShowcaseSoundTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char dir[] = "/tmp/milterra-sound-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        folder = dir;
-    }
-    void TearDown() override {
-        std::remove(output().c_str());
-        std::remove((folder + "/stderr.txt").c_str());
-        ::rmdir(folder.c_str());
-    }
     std::string output() const { return folder + "/out.raw"; }
-    std::string folder;
+    ScratchFolder scratch{"milterra-sound"};
+    const std::string folder = scratch.path();
 };
 
 TEST_F(ShowcaseSoundTest, TheSoundScenesPlayThroughTheDeviceAndTheChimeIsHeardAsItIs) {

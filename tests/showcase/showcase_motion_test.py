@@ -8,19 +8,13 @@ scene starts its animation when it is chosen, so a frame counted from there is t
 wherever the scene stands in the list. The reference pictures leave out the captions above row
 56, which count the scenes.
 """
-import json
 import os
-import shutil
-import subprocess
-import tempfile
 import unittest
 
 from tests.replay import pictures
 from tests.showcase.scene_list import names, place, press, reach, variants
+from tests.showcase.showcase_test import REFERENCES, ShowcaseCase
 
-REPLAY = os.environ["MILTERRA_REPLAY"]
-HERE = os.path.dirname(os.path.abspath(__file__))
-REFERENCES = os.path.join(HERE, "reference")
 CAPTION_ROWS = 56
 
 # name: (scene, variant, frames after the scene's last key)
@@ -36,35 +30,13 @@ MOVING = ["waves", "rows", "drum", "mirror_stretch", "floor", "ripple", "wipes",
           "tunnel", "stars"]
 
 
-class MotionScenesTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="milterra-motion-")
-
-    def tearDown(self):
-        shutil.rmtree(self.dir)
-
-    def play(self, lines, frames, shots=()):
-        """Runs the showcase; returns the trace by frame and the pictures shot at `shots`."""
-        script = os.path.join(self.dir, "input.txt")
-        with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        trace = os.path.join(self.dir, "trace.jsonl")
-        args = [REPLAY, "--program", "showcase", "--frames", str(frames), "--input", script,
-                "--trace", trace]
-        files = [os.path.join(self.dir, "shot%d.png" % n) for n in shots]
-        for n, path in zip(shots, files):
-            args += ["--shot", "%d:%s" % (n, path)]
-        result = subprocess.run(args, cwd=self.dir, capture_output=True, text=True, timeout=300)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        with open(trace) as f:
-            frames = {t["frame"]: t for t in map(json.loads, f)}
-        return frames, [pictures.read_png(p) for p in files]
-
+class MotionScenesTest(ShowcaseCase):
     def test_frames_match_their_reference_pictures(self):
         for name, (scene, variant, after) in MOMENTS.items():
             with self.subTest(name):
                 lines, frame = reach(scene, variant)
-                t, (shot,) = self.play(lines, frame + after, shots=[frame + after])
+                t = self.play(frame + after, lines, shots=[(frame + after, "shot.png")])
+                shot = self.picture("shot.png")
                 self.assertEqual((t[frame + after]["scene"], t[frame + after]["variant"]),
                                  (place(scene), variant))
                 width, height, rgb = shot
@@ -83,8 +55,7 @@ class MotionScenesTest(unittest.TestCase):
                 for variant in range(count):
                     seen.append(frame + 39)
                     frame = press(lines, frame + 40, "DOWN", 4)
-                t, _ = self.play(lines, frame + 40)
-                self.assertTrue(all(f["errors"] == 0 for f in t.values()))
+                t = self.play(frame + 40, lines)  # with no error box in any frame
                 self.assertEqual([(t[n]["scene"], t[n]["variant"]) for n in seen],
                                  [(place(scene), v) for v in range(count)])
 
@@ -93,7 +64,7 @@ class MotionScenesTest(unittest.TestCase):
         lines, frame = reach("wipes", 6)
         pattern8 = frame + 20
         press(lines, pattern8, "DOWN", 4)
-        t, _ = self.play(lines, pattern8 + 10)
+        t = self.play(pattern8 + 10, lines)
         k = next(n for n in range(frame - 4, frame + 4) if t[n]["variant"] == 6)
         steps = [t[k + i]["clip"] for i in range(10)]
         first = steps[0][0]
@@ -112,7 +83,7 @@ class MotionScenesTest(unittest.TestCase):
             with self.subTest(state=state):
                 lines, frame = reach("wipes")
                 press(lines, frame + leave, "RIGHT", 30)
-                t, _ = self.play(lines, frame + leave + 40)
+                t = self.play(frame + leave + 40, lines)
                 self.assertEqual(t[frame + leave - 1]["wipeState"], state)
                 after = t[frame + leave + 40]
                 self.assertEqual(after["scene"], (place("wipes") + 1) % len(names()))

@@ -41,12 +41,12 @@ class ShowcaseCase(unittest.TestCase):
         trace = os.path.join(self.dir, "trace.jsonl")
         script = os.path.join(self.dir, "input.txt")
         with open(script, "w") as f:
-            f.write(inputs)
+            f.write(inputs if isinstance(inputs, str) else "".join(l + "\n" for l in inputs))
         args = [REPLAY, "--program", "showcase", "--frames", str(frames), "--input", script,
                 "--trace", trace, *extra]
         for frame, name in shots:
             args += ["--shot", f"{frame}:{os.path.join(self.dir, name)}"]
-        result = subprocess.run(args, cwd=self.dir, capture_output=True, text=True, timeout=120,
+        result = subprocess.run(args, cwd=self.dir, capture_output=True, text=True, timeout=300,
                                 env={**os.environ, **(env or {})})
         self.assertEqual(result.returncode, expect, result.stderr)
         if expect:
