@@ -21,10 +21,8 @@ bool InView(const Enemy& e) {
 // enemy is already dying, since a call may also stop the damenzu.
 template <class Enemy>
 void TestDamenzuHits(Enemy& e) {
-    for (int k = 0; k < 3; ++k) {
-        if (!contacts.damenzuHitTests[k](kEnemySize, kEnemySize, e.x - cameraX, e.y - cameraY, 0,
-                                         0))
-            continue;
+    for (DamenzuHitTest hits : contacts.damenzuHitTests) {
+        if (!hits(kEnemySize, kEnemySize, e.x - cameraX, e.y - cameraY, 0, 0)) continue;
         if (e.state == Dying) continue;
         e.state = Dying;
         e.animTimer = 0;
