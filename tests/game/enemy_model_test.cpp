@@ -211,8 +211,9 @@ struct Kind {
     void (*place)(float sx, float sy, int32_t state);
 };
 
-template <class Enemy, Enemy (&table)[kEnemyCount]>
+template <class Enemy, Enemy (GameState::*kTable)[kEnemyCount]>
 void PlaceIn(float sx, float sy, int32_t state) {
+    Enemy(&table)[kEnemyCount] = game.*kTable;
     for (Enemy& e : table) e = Enemy{};
     table[57].x = 768 + sx;
     table[57].y = 576 + sy;
@@ -220,10 +221,10 @@ void PlaceIn(float sx, float sy, int32_t state) {
 }
 
 const Kind kinds[] = {
-    {"brawler", brawlerContact, PlaceIn<Walker, game.brawlers>},
-    {"archer", archerContact, PlaceIn<Archer, game.archers>},
-    {"prowler", prowlerContact, PlaceIn<Walker, game.prowlers>},
-    {"sentry", sentryContact, PlaceIn<Sentry, game.sentries>},
+    {"brawler", brawlerContact, PlaceIn<Walker, &GameState::brawlers>},
+    {"archer", archerContact, PlaceIn<Archer, &GameState::archers>},
+    {"prowler", prowlerContact, PlaceIn<Walker, &GameState::prowlers>},
+    {"sentry", sentryContact, PlaceIn<Sentry, &GameState::sentries>},
 };
 
 struct ContactCase {
