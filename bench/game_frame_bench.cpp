@@ -18,9 +18,8 @@
 #include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
+#include "game/state/game_state.h"
 #include "game/world/game_screen.h"
-#include "game/world/rooms.h"
-#include "game/world/world_files.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 
@@ -32,9 +31,9 @@ void StartGame() {
     headless::Reset();
     elDraw::Release();
     bench::OpenEngineWindow();
-    stageLoaded = mapLoaded = 0;
-    dragonStarted = 0;
-    bossActive = 0;
+    game.worldTables.stageLoaded = game.worldTables.mapLoaded = 0;
+    game.dragonStarted = 0;
+    game.bossActive = 0;
     GameInit();
 }
 
@@ -90,16 +89,16 @@ void BM_BossFrame(benchmark::State& state) {
     StartGame();
     GameFrame();
     // Into the boss room with the three damenzu back from the room change.
-    roomCol = roomRow = stageData[2];
+    roomCol = roomRow = game.worldTables.stageData[2];
     cameraX = 768.0f * roomCol;
     cameraY = 576.0f * roomRow;
-    for (int k = 0; k < 3; ++k) damenzuState[k] = Returning;
+    for (int k = 0; k < 3; ++k) game.damenzuState[k] = Returning;
     GameFrame();
     TimeFrames(600);  // through the descent; the body is now reloaded every frame
     std::vector<double> us;
     for (auto _ : state) us = TimeFrames(1000);
     ReportFrames(state, us);
-    state.counters["dragon_phase"] = dragon.phase;
+    state.counters["dragon_phase"] = game.dragon.phase;
 }
 BENCHMARK(BM_BossFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -19,9 +19,8 @@
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "game/player/player.h"
+#include "game/state/game_state.h"
 #include "game/world/game_screen.h"
-#include "game/world/rooms.h"
-#include "game/world/world_files.h"
 #include "platform/system.h"
 
 namespace {
@@ -56,7 +55,7 @@ bool OpenGame(const char* path) {
     bench::EnterProgramFolder();
     if (!bench::OpenEngineWindow()) return false;
     os::ShowWindow(os::SW_SHOWNORMAL);
-    stageLoaded = mapLoaded = 0;
+    game.worldTables.stageLoaded = game.worldTables.mapLoaded = 0;
     GameInit();
     Pump();
     GameFrame();
@@ -121,9 +120,10 @@ struct Picture {
 };
 
 Picture PictureOf(const std::string& name) {
-    if (name == "overlay") return {frameObject, 0, 0, 800, 600, 0, 0};
-    if (name == "room") return {roomSurface[roomCol][roomRow], 0, 0, 768, 576, 16, 12};
-    if (name == "princess") return {princessObject, 0, 0, 96, 96, 352, 252};
+    if (name == "overlay") return {game.pictures.frameObject, 0, 0, 800, 600, 0, 0};
+    if (name == "room")
+        return {game.pictures.roomSurface[roomCol][roomRow], 0, 0, 768, 576, 16, 12};
+    if (name == "princess") return {game.pictures.princessObject, 0, 0, 96, 96, 352, 252};
     static const int synthetic = SyntheticPicture(768, 576);
     return {synthetic, 0, 0, 768, 576, 16, 12};
 }

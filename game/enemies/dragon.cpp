@@ -7,12 +7,10 @@
 #include "engine/system/el_system.h"
 #include "game/common/aim.h"
 #include "game/common/geometry.h"
-#include "game/enemies/enemy_model.h"
-#include "game/player/damenzu.h"
-#include "game/player/player.h"
-#include "game/world/shots.h"
+#include "game/enemies/shots.h"
+#include "game/state/contacts.h"
+#include "game/state/game_state.h"
 
-BossState boss;
 const int32_t wingSequences[4][5] = {
     {92, 92, 92, 92, 92},  // no sequence 0
     {0, 1, 2, 1, 90},
@@ -31,14 +29,15 @@ constexpr int kWingDigit = 23;  // the second '0' before ".bmp"
 // A velocity of `speed` px/s along the aiming rule's angle from one point to another.
 void AimHead(float fromX, float fromY, float toX, float toY, float speed) {
     const float a = aimAngle(toX - fromX, toY - fromY);
-    dragon.headVx = speed * static_cast<float>(std::cos(static_cast<double>(a)));
-    dragon.headVy = speed * static_cast<float>(std::sin(static_cast<double>(a)));
+    game.dragon.headVx = speed * static_cast<float>(std::cos(static_cast<double>(a)));
+    game.dragon.headVy = speed * static_cast<float>(std::sin(static_cast<double>(a)));
 }
 
 void TakeDamage() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     for (int k = 0; k < 3; ++k) {
-        if (damenzuHitTests[k](150, 50, d.bodyX + 200, 150, 1, 1) && !d.guarded && !d.hurt) {
+        if (contacts.damenzuHitTests[k](150, 50, d.bodyX + 200, 150, 1, 1) && !d.guarded &&
+            !d.hurt) {
             d.hp -= 1;
             d.hurt = 1;
             d.hurtTime = 2.0f;
@@ -48,7 +47,7 @@ void TakeDamage() {
 }
 
 void Blink() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     if (!d.hurt) return;
     d.blinkTimer += frameTime;
     d.hurtTime -= frameTime;
@@ -65,19 +64,20 @@ void Blink() {
 // The princess and the damenzu stay in the lower part of the screen.
 void KeepArena() {
     for (int k = 0; k < 3; ++k) {
-        if (damenzu[k].y < 150 && damenzuState[k] == Flying) damenzuState[k] = Landed;
-        if (damenzu[k].y < 200 && damenzuState[k] != Flying) damenzu[k].y = 200;
+        if (game.damenzu[k].y < 150 && game.damenzuState[k] == Flying)
+            game.damenzuState[k] = Landed;
+        if (game.damenzu[k].y < 200 && game.damenzuState[k] != Flying) game.damenzu[k].y = 200;
     }
-    if (player.y < 200) player.y = 200;
+    if (game.player.y < 200) game.player.y = 200;
 }
 
 void ReloadBody(char digit) {
-    dragonBodyPath[kWingDigit] = digit;
-    elDraw::SwapObject(dragonBodyPath, dragonBodyObject, 2);
+    game.dragonBodyPath[kWingDigit] = digit;
+    elDraw::SwapObject(game.dragonBodyPath, game.pictures.dragonBodyObject, 2);
 }
 
 void Wings() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     if (d.wingSequence > 0) {
         d.wingTimer += frameTime;
         if (d.wingTimer >= 0.25) {
@@ -103,7 +103,7 @@ void Wings() {
 }
 
 void Entrance() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     if (d.step == 0 && d.bodyY > -10) {
         d.bodyY = -10;
         d.headY = -56;
@@ -155,13 +155,13 @@ void Entrance() {
             d.headVy = 0;
             d.step = 0;
             d.phase = 1;
-            player.inputLocked = 0;
+            game.player.inputLocked = 0;
         }
     }
 }
 
 void Sweep() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     if (d.step == 0) {
         d.phaseTimer += frameTime;
         if (d.phaseTimer > 1.0) {
@@ -175,7 +175,7 @@ void Sweep() {
         d.wingSequence = 1;
         d.step = 2;
         if (d.sweepSide == 0) {
-            if (player.x + kPrincessCentre <= 399) {
+            if (game.player.x + kPrincessCentre <= 399) {
                 d.sweepSide = 1;
                 d.sweepSpeed = -60;
             } else {
@@ -233,7 +233,7 @@ void Sweep() {
 // Where the head dives to breathe: left, middle or right of the body, by the direction from the
 // body's centre down to where the princess stood when the attack began.
 void ChooseAimAndDive() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     const float dx = (d.bodyX + 300) - (d.targetX + kPrincessCentre);
     const float dy = d.bodyY - (d.targetY + kPrincessCentre);
     float a = guardedArcTangent(dx, dy);
@@ -243,12 +243,12 @@ void ChooseAimAndDive() {
 }
 
 void Fireball(bool slow) {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     if (d.step == 0) {
         AimHead(d.headX + 90, d.headY, d.bodyX + 300, d.bodyY - 96, 30);
         d.wingSequence = 2;
-        d.targetX = player.x;
-        d.targetY = player.y;
+        d.targetX = game.player.x;
+        d.targetY = game.player.y;
         d.step = 1;
     }
     if (d.step == 1 && d.headY < -96) {
@@ -303,26 +303,27 @@ void Fireball(bool slow) {
 }
 
 void Draw() {
-    const Dragon& d = dragon;
-    elDraw::DrawObject(elSystem::ToPixel(d.bodyX) + 150, 168, dragonShadowObject, 0, 0, 260, 80);
+    const Dragon& d = game.dragon;
+    elDraw::DrawObject(elSystem::ToPixel(d.bodyX) + 150, 168, game.pictures.dragonShadowObject, 0,
+                       0, 260, 80);
     if (d.blink == 0) {
-        elDraw::DrawObject(elSystem::ToPixel(d.bodyX), elSystem::ToPixel(d.bodyY), dragonBodyObject,
-                           0, 0, 600, 250);
+        elDraw::DrawObject(elSystem::ToPixel(d.bodyX), elSystem::ToPixel(d.bodyY),
+                           game.pictures.dragonBodyObject, 0, 0, 600, 250);
         const int column = d.headColumn * 180, row = d.headRow * 250;
         elDraw::DrawObject(elSystem::ToPixel(d.headX), elSystem::ToPixel(d.headY) - 50,
-                           dragonHeadObject, column, row, column + 180, row + 250);
+                           game.pictures.dragonHeadObject, column, row, column + 180, row + 250);
     }
     if (d.phase == 0 && d.step == 4)
         elDraw::DrawObject(elSystem::ToPixel(d.headX) + 10, elSystem::ToPixel(d.headY) + 150,
-                           roarObject, 0, 0, 160, 80);
+                           game.pictures.roarObject, 0, 0, 160, 80);
     elDraw::Print(200, 290, "ドラゴンのHP=%d", d.hp);
 }
 
 }  // namespace
 
 void startDragon() {
-    if (dragonStarted > 0) return;
-    Dragon& d = dragon;
+    if (game.dragonStarted > 0) return;
+    Dragon& d = game.dragon;
     d.hp = 12;
     d.phase = 0;
     d.step = 0;
@@ -339,12 +340,12 @@ void startDragon() {
     d.headColumn = 1;
     d.headRow = 0;
     d.phaseTimer = 0;
-    player.inputLocked = 1;
-    dragonStarted += 1;
+    game.player.inputLocked = 1;
+    game.dragonStarted += 1;
 }
 
 void stepDragon() {
-    Dragon& d = dragon;
+    Dragon& d = game.dragon;
     TakeDamage();
     Blink();
     KeepArena();

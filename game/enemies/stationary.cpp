@@ -6,21 +6,16 @@
 
 #include "engine/system/el_system.h"
 #include "game/common/geometry.h"
-#include "game/player/player.h"
-#include "game/world/rooms.h"
-#include "game/world/shots.h"
-
-Archer archers[kEnemyCount];
-Sentry sentries[kEnemyCount];
-const int32_t shakeOffsets[2] = {+2, -2};
+#include "game/enemies/shots.h"
+#include "game/state/game_state.h"
 
 namespace {
 
 // One step of the shot cycle every 0.5 s: the arrow leaves on reaching column 4, and the cycle
 // ends on the step after it.
 void ShotCycle(Archer& a) {
-    a.dx = (player.x + 24) - (a.x - cameraX + 12);
-    a.dy = (player.y + 24) - (a.y - cameraY + 12);
+    a.dx = (game.player.x + 24) - (a.x - cameraX + 12);
+    a.dy = (game.player.y + 24) - (a.y - cameraY + 12);
     a.heading = aimAngle(a.dx, a.dy);
     a.faceRow = faceRowFor(a.heading);
     a.shotTimer += elSystem::frameTime;
@@ -49,7 +44,7 @@ void Idle(Enemy& e, float step) {
 // Markers beyond the table's 100 records are ignored: the table never grows.
 void spawnArcher(int32_t index, float x, float y) {
     if (index < 0 || index >= kEnemyCount) return;
-    Archer& a = archers[index];
+    Archer& a = game.archers[index];
     a.alert = a.animFrame = a.faceRow = 0;
     a.heading = a.dx = a.dy = a.distance = a.animTimer = a.shotTimer = 0;
     a.shotKind = kArrowShot;
@@ -60,7 +55,7 @@ void spawnArcher(int32_t index, float x, float y) {
 
 void spawnSentry(int32_t index, float x, float y) {
     if (index < 0 || index >= kEnemyCount) return;
-    Sentry& s = sentries[index];
+    Sentry& s = game.sentries[index];
     s.animFrame = s.faceRow = 0;
     s.animTimer = 0;
     s.x = x;
@@ -75,15 +70,16 @@ void stepArcher(Archer& a) {
         else
             Idle(a, 0.5f);
     }
-    if (a.state != Dying) drawEnemyCell(a.x, a.y, archerObject, a.animFrame, a.faceRow);
+    if (a.state != Dying)
+        drawEnemyCell(a.x, a.y, game.pictures.archerObject, a.animFrame, a.faceRow);
     runShockField(a);
     if (a.state == Dying) stepDying(a);
 }
 
 void senseArcher(Archer& a) {
     if (a.state == Inactive || a.state == Shocked || a.state == Dying) return;
-    a.dx = (a.x - cameraX + kEnemyCentre) - (player.x + kPrincessCentre);
-    a.dy = (a.y - cameraY + kEnemyCentre) - (player.y + kPrincessCentre);
+    a.dx = (a.x - cameraX + kEnemyCentre) - (game.player.x + kPrincessCentre);
+    a.dy = (a.y - cameraY + kEnemyCentre) - (game.player.y + kPrincessCentre);
     a.distance = static_cast<float>(std::sqrt(static_cast<double>(a.dx * a.dx + a.dy * a.dy)));
     if (a.distance < 273) {
         a.alert = 1;
@@ -93,7 +89,8 @@ void senseArcher(Archer& a) {
 
 void stepSentry(Sentry& s) {
     if (s.state == Active) Idle(s, 1.0f);
-    if (s.state != Dying) drawEnemyCell(s.x, s.y, sentryObject, s.animFrame, s.faceRow);
+    if (s.state != Dying)
+        drawEnemyCell(s.x, s.y, game.pictures.sentryObject, s.animFrame, s.faceRow);
     runShockField(s);
     if (s.state == Dying) stepDying(s);
 }

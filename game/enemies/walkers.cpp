@@ -7,13 +7,10 @@
 #include "engine/system/el_system.h"
 #include "game/common/geometry.h"
 #include "game/common/moves.h"
-#include "game/common/walls.h"
+#include "game/map/walls.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
-
-Walker brawlers[kEnemyCount];
-Walker prowlers[kEnemyCount];
+#include "game/state/game_state.h"
 
 const int32_t walkerColumns[8] = {0, 1, 2, 1, 3, 4, 5, 6};
 
@@ -44,7 +41,7 @@ const float recoilAngles[4] = {4.712388f, 0.0f, 3.141592f, 1.570796f};
 namespace {
 
 bool IsBrawler(const Walker& w) {
-    return &w >= brawlers && &w < brawlers + kEnemyCount;
+    return &w >= game.brawlers && &w < game.brawlers + kEnemyCount;
 }
 
 // The feet box starts 16 pixels left of and 12 below the picture's world corner: the walkers
@@ -56,8 +53,8 @@ Blocked Probe(const Walker& w) {
 
 // Screen position of target t: 0 the player, 1 to 3 damenzu 0 to 2.
 void TargetPosition(int t, float& tx, float& ty) {
-    tx = t == 0 ? player.x : damenzu[t - 1].x;
-    ty = t == 0 ? player.y : damenzu[t - 1].y;
+    tx = t == 0 ? game.player.x : game.damenzu[t - 1].x;
+    ty = t == 0 ? game.player.y : game.damenzu[t - 1].y;
 }
 
 void Wander(Walker& w, const Blocked& b) {
@@ -148,7 +145,8 @@ void Animate(Walker& w) {
         }
     }
     // animFrame stays within 0 … 7 by the steps above.
-    drawEnemyCell(w.x, w.y, IsBrawler(w) ? brawlerObject : prowlerObject,
+    drawEnemyCell(w.x, w.y,
+                  IsBrawler(w) ? game.pictures.brawlerObject : game.pictures.prowlerObject,
                   walkerColumns[w.animFrame], w.faceRow);
 }
 
@@ -179,11 +177,11 @@ void ResetWalker(Walker& w, float x, float y) {
 
 // Markers beyond the table's 100 records are ignored: the table never grows.
 void spawnBrawler(int32_t index, float x, float y) {
-    if (index >= 0 && index < kEnemyCount) ResetWalker(brawlers[index], x, y);
+    if (index >= 0 && index < kEnemyCount) ResetWalker(game.brawlers[index], x, y);
 }
 
 void spawnProwler(int32_t index, float x, float y) {
-    if (index >= 0 && index < kEnemyCount) ResetWalker(prowlers[index], x, y);
+    if (index >= 0 && index < kEnemyCount) ResetWalker(game.prowlers[index], x, y);
 }
 
 void stepWalker(Walker& w) {
@@ -194,7 +192,7 @@ void stepWalker(Walker& w) {
     else if (w.state == Chasing)
         Chase(w, b);
     else if (w.state == Dying)
-        stepDying(w, IsBrawler(w) ? brawlerObject : prowlerObject);
+        stepDying(w, IsBrawler(w) ? game.pictures.brawlerObject : game.pictures.prowlerObject);
     // A death that ended just now leaves nothing more to do or draw.
     if (w.state == Inactive) return;
     runShockField(w, IsBrawler(w));
@@ -241,6 +239,6 @@ void blowCheck(Walker& w) {
             hurtDamenzu(t - 1, angle);
     }
     elDraw::DrawObject(elSystem::ToPixel(w.x - cameraX) + b.offsetX,
-                       elSystem::ToPixel(w.y - cameraY) + b.offsetY, blowEffectObjects[b.effect], 0,
-                       0, b.width, b.height);
+                       elSystem::ToPixel(w.y - cameraY) + b.offsetY,
+                       game.pictures.blowEffectObjects[b.effect], 0, 0, b.width, b.height);
 }

@@ -9,15 +9,11 @@
 #include "game/common/aim.h"
 #include "game/common/facing.h"
 #include "game/common/geometry.h"
-#include "game/common/walls.h"
-#include "game/enemies/enemy_model.h"
+#include "game/map/walls.h"
 #include "game/player/following.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
-
-CompanionState companions;
-
-const SlotOffset slotOffsets[4] = {{0, -72}, {72, 0}, {0, 72}, {-72, 0}};
+#include "game/state/contacts.h"
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -25,12 +21,6 @@ template <int K>
 bool HitTestOf(int w, int h, float x, float y, uint8_t boxMode, uint8_t stopMode) {
     return damenzuHitTest(K, w, h, x, y, boxMode, stopMode);
 }
-
-}  // namespace
-
-const DamenzuHitTest damenzuHitTests[3] = {HitTestOf<0>, HitTestOf<1>, HitTestOf<2>};
-
-namespace {
 
 using elSystem::frameTime;
 
@@ -109,29 +99,29 @@ Difference Steer(Damenzu& d, float targetX, float targetY, float speedX, float s
 
 // Towards its slot beside the princess at 80 px/s; without a slot, towards her centre.
 Difference WalkToSlot(int k) {
-    Damenzu& d = damenzu[k];
-    const int slot = damenzuSlot[k];
+    Damenzu& d = game.damenzu[k];
+    const int slot = game.damenzuSlot[k];
     const SlotOffset offset = slot >= 0 && slot < 4 ? slotOffsets[slot] : SlotOffset{0, 0};
     d.slotOffsetX = offset.x;
     d.slotOffsetY = offset.y;
-    const Difference diff = Steer(d, player.x + kPrincessCentre + d.slotOffsetX,
-                                  player.y + kPrincessCentre + d.slotOffsetY, 80, 80);
+    const Difference diff = Steer(d, game.player.x + kPrincessCentre + d.slotOffsetX,
+                                  game.player.y + kPrincessCentre + d.slotOffsetY, 80, 80);
     WalkAnimation(d, 0.3f);
     return diff;
 }
 
 void Land(Damenzu& d, int k) {
-    damenzuState[k] = Landed;
+    game.damenzuState[k] = Landed;
     d.animTimer = 0;
 }
 
 void MoveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
-    const bool gathering = damenzuState[k] == Gathering;
+    const bool gathering = game.damenzuState[k] == Gathering;
     if (d.touchingEnemy == 0) {
         if ((d.vx > 0 && !b.right) || (d.vx < 0 && !b.left) || gathering) d.x += frameTime * d.vx;
         if ((d.vy > 0 && !b.down) || (d.vy < 0 && !b.up) || gathering) d.y += frameTime * d.vy;
     }
-    if (damenzuState[k] < Following || damenzuState[k] > Landed) return;
+    if (game.damenzuState[k] < Following || game.damenzuState[k] > Landed) return;
     auto hold = [&](float& value, float low, float high) {
         if (value < low)
             value = low;
@@ -139,7 +129,7 @@ void MoveAndKeepOnScreen(Damenzu& d, int k, const Blocked& b) {
             value = high;
         else
             return;
-        if (damenzuState[k] == Flying) damenzuState[k] = Landed;
+        if (game.damenzuState[k] == Flying) game.damenzuState[k] = Landed;
     };
     hold(d.x, -4, 748);
     hold(d.y, -4, 548);
@@ -154,7 +144,7 @@ void LaunchIfSwung(Damenzu& d, int k) {
     d.launchDirection = hit.direction;
     d.animFrame = 0;
     d.flightDistance = 0;
-    damenzuState[k] = Flying;
+    game.damenzuState[k] = Flying;
     if (hit.result == 2) d.sweetHit = 1;
     d.swingResult = 0;
     const Launch& l = launchTable[hit.direction];
@@ -177,15 +167,16 @@ void Fly(Damenzu& d, int k, const Blocked& b) {
     } else {
         d.flightDistance += frameTime * 200;
     }
-    damenzuSlot[k] = -1;
+    game.damenzuSlot[k] = -1;
     StepTwoCells(d, d.flightFrame);
     d.cellColumn = d.launchDirection;
     d.cellRow = d.flightFrame + 4;
     if (k == 0)
         elDraw::DrawObject(elSystem::ToPixel(d.x) + kDamenzuCentre + d.effectOffsetX,
                            elSystem::ToPixel(d.y) + kDamenzuCentre + d.effectOffsetY,
-                           damenzuEffectObject, d.launchDirection * 56, d.flightFrame * 56,
-                           d.launchDirection * 56 + 56, d.flightFrame * 56 + 56);
+                           game.pictures.damenzuEffectObject, d.launchDirection * 56,
+                           d.flightFrame * 56, d.launchDirection * 56 + 56,
+                           d.flightFrame * 56 + 56);
     if (d.flightDistance >= 300) Land(d, k);
     if (MovesIntoWall(d, b)) Land(d, k);
 }
@@ -195,50 +186,52 @@ void StepNormal(Damenzu& d, int k) {
     MoveAndKeepOnScreen(d, k, b);
     // A gathering or carried damenzu is not launched: the room change waits for all three to be
     // carried, and one sent flying now would never come back to the princess.
-    if (damenzuState[k] != Gathering && damenzuState[k] != Carried) LaunchIfSwung(d, k);
-    if (damenzuState[k] != Flying && damenzuState[k] != Landed) d.sweetHit = 0;
+    if (game.damenzuState[k] != Gathering && game.damenzuState[k] != Carried) LaunchIfSwung(d, k);
+    if (game.damenzuState[k] != Flying && game.damenzuState[k] != Landed) d.sweetHit = 0;
 
-    if (damenzuState[k] == Following) WalkToSlot(k);
-    if (damenzuState[k] == Resting || damenzuState[k] == Waiting) {
+    if (game.damenzuState[k] == Following) WalkToSlot(k);
+    if (game.damenzuState[k] == Resting || game.damenzuState[k] == Waiting) {
         d.vx = d.vy = 0;
-        damenzuSlot[k] = -1;
+        game.damenzuSlot[k] = -1;
         StepTwoCells(d, d.animFrame);
         d.cellColumn = d.animFrame;
         d.cellRow = d.facing;
     }
-    if (damenzuState[k] == Flying) Fly(d, k, b);
-    if (damenzuState[k] == Landed) {
+    if (game.damenzuState[k] == Flying) Fly(d, k, b);
+    if (game.damenzuState[k] == Landed) {
         d.vx = d.vy = 0;
-        damenzuSlot[k] = -1;
+        game.damenzuSlot[k] = -1;
         d.landedTimer += frameTime;
         if (d.landedTimer > 1.0f) {
-            damenzuState[k] = Waiting;
+            game.damenzuState[k] = Waiting;
             d.landedTimer = 0;
         }
         d.cellColumn = 8;
         d.cellRow = d.facing;
     }
-    if (damenzuState[k] == Gathering) {
-        const Difference diff = Steer(d, player.x + kPrincessCentre, player.y + kPrincessCentre,
-                                      d.homingSpeedX, d.homingSpeedY);
+    if (game.damenzuState[k] == Gathering) {
+        const Difference diff =
+            Steer(d, game.player.x + kPrincessCentre, game.player.y + kPrincessCentre,
+                  d.homingSpeedX, d.homingSpeedY);
         WalkAnimation(d, 0.6f);
         // A fast homing step can jump to and fro over the 16-pixel window round the princess,
         // and her recoil can move her away from a slow one: the time limit ends such a chase.
-        gatheringTime[k] += frameTime;
+        game.gatheringTime[k] += frameTime;
         if ((std::fabs(diff.dx) < 8 && std::fabs(diff.dy) < 8) ||
-            gatheringTime[k] > kGatheringLimit)
-            damenzuState[k] = Carried;
+            game.gatheringTime[k] > kGatheringLimit)
+            game.damenzuState[k] = Carried;
     }
-    if (damenzuState[k] == Carried) {
-        d.x = player.x + 24;
-        d.y = player.y + 24;
+    if (game.damenzuState[k] == Carried) {
+        d.x = game.player.x + 24;
+        d.y = game.player.y + 24;
         WalkAnimation(d, 0.6f);
-        if (player.inputLocked == 0) damenzuState[k] = Returning;
+        if (game.player.inputLocked == 0) game.damenzuState[k] = Returning;
     }
-    if (damenzuState[k] == Returning) {
+    if (game.damenzuState[k] == Returning) {
         const Difference diff = WalkToSlot(k);
         const float distance = std::sqrt(diff.dx * diff.dx + diff.dy * diff.dy);
-        if (distance < 2 || d.touchingEnemy == 1 || MovesIntoWall(d, b)) damenzuState[k] = Resting;
+        if (distance < 2 || d.touchingEnemy == 1 || MovesIntoWall(d, b))
+            game.damenzuState[k] = Resting;
     }
     if (d.hurtTimer > 0) {
         d.hurtTimer -= frameTime;
@@ -263,7 +256,7 @@ void StepDeparting(Damenzu& d, int k) {
     d.y += std::sin(a) * frameTime * 400;
     StepTwoCells(d, d.animFrame);
     d.cellColumn = d.animFrame + 11;
-    if (d.x < -60 || d.x > 804 || d.y < -60 || d.y > 604) damenzuState[k] = Absent;
+    if (d.x < -60 || d.x > 804 || d.y < -60 || d.y > 604) game.damenzuState[k] = Absent;
 }
 
 void StepHurt(Damenzu& d) {
@@ -280,25 +273,25 @@ void StepHurt(Damenzu& d) {
 
 void placeDamenzu(int k, float worldX, float worldY) {
     if (k < 0 || k > 2) return;
-    damenzu[k].x = worldX - cameraX;
-    damenzu[k].y = worldY - cameraY;
-    damenzuSlot[k] = -1;
-    damenzuState[k] = Waiting;
-    damenzu[k].hurtStep = 2;
+    game.damenzu[k].x = worldX - cameraX;
+    game.damenzu[k].y = worldY - cameraY;
+    game.damenzuSlot[k] = -1;
+    game.damenzuState[k] = Waiting;
+    game.damenzu[k].hurtStep = 2;
 }
 
 void updateDamenzu() {
     for (int k = 0; k < 3; ++k) {
-        Damenzu& d = damenzu[k];
-        if (damenzuState[k] == Gathering || damenzuState[k] == Carried) {
-            for (Damenzu& other : damenzu) other.touchingEnemy = 0;
+        Damenzu& d = game.damenzu[k];
+        if (game.damenzuState[k] == Gathering || game.damenzuState[k] == Carried) {
+            for (Damenzu& other : game.damenzu) other.touchingEnemy = 0;
         } else {
             const float x = d.x + frameTime * d.vx;
             const float y = d.y + frameTime * d.vy;
-            const int32_t touching = brawlerContact(x, y, k) + archerContact(x, y, k) +
-                                     prowlerContact(x, y, k) + sentryContact(x, y, k);
+            int32_t touching = 0;
+            for (EnemyContact contact : contacts.enemyContacts) touching += contact(x, y, k);
             // Damenzu 0 passes through enemies while it flies.
-            d.touchingEnemy = touching >= 1 && !(k == 0 && damenzuState[k] == Flying) ? 1 : 0;
+            d.touchingEnemy = touching >= 1 && !(k == 0 && game.damenzuState[k] == Flying) ? 1 : 0;
         }
         stepDamenzu(k);
         updateFollowing(k);
@@ -307,25 +300,25 @@ void updateDamenzu() {
 
 void stepDamenzu(int k) {
     if (k < 0 || k > 2) return;
-    Damenzu& d = damenzu[k];
-    if (damenzuState[k] != Gathering) gatheringTime[k] = 0;
-    if (damenzuState[k] == Absent) return;
-    if (d.hurtStep == 2 && player.hp > 0)
+    Damenzu& d = game.damenzu[k];
+    if (game.damenzuState[k] != Gathering) game.gatheringTime[k] = 0;
+    if (game.damenzuState[k] == Absent) return;
+    if (d.hurtStep == 2 && game.player.hp > 0)
         StepNormal(d, k);
-    else if (player.hp < 1)
+    else if (game.player.hp < 1)
         StepDeparting(d, k);
     else
         StepHurt(d);
     if (d.blink == 0 || d.hurtStep < 2)
-        elDraw::DrawObject(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y), damenzuObject[k],
-                           d.cellColumn * 56, d.cellRow * 56, d.cellColumn * 56 + 56,
-                           d.cellRow * 56 + 56);
-    elDraw::Print(100 + 50 * k, 200, "%d=%d", k, damenzuState[k]);
+        elDraw::DrawObject(elSystem::ToPixel(d.x), elSystem::ToPixel(d.y),
+                           game.pictures.damenzuObject[k], d.cellColumn * 56, d.cellRow * 56,
+                           d.cellColumn * 56 + 56, d.cellRow * 56 + 56);
+    elDraw::Print(100 + 50 * k, 200, "%d=%d", k, game.damenzuState[k]);
 }
 
 bool damenzuHitTest(int k, int w, int h, float x, float y, uint8_t boxMode, uint8_t stopMode) {
     if (k < 0 || k > 2) return false;
-    Damenzu& d = damenzu[k];
+    Damenzu& d = game.damenzu[k];
     int margin = 24;
     if (k == 0) {
         margin = d.sweetHit == 1 ? 8 : 4;
@@ -333,7 +326,7 @@ bool damenzuHitTest(int k, int w, int h, float x, float y, uint8_t boxMode, uint
         d.hitOffsetX = 0;
         d.hitOffsetY = 0;
     }
-    if (damenzuState[k] != Flying) return false;
+    if (game.damenzuState[k] != Flying) return false;
     const float dx = (w / 2 + x) - (d.x + kDamenzuCentre + d.hitOffsetX);
     const float dy = (h / 2 + y) - (d.y + kDamenzuCentre + d.hitOffsetY);
     bool hit;
@@ -343,7 +336,7 @@ bool damenzuHitTest(int k, int w, int h, float x, float y, uint8_t boxMode, uint
         hit = std::fabs(dx) < w / 2 + margin && std::fabs(dy) < h / 2 + margin;
     if (!hit) return false;
     if (stopMode == 1 || (stopMode == 0 && k != 0)) {
-        damenzuState[k] = Landed;
+        game.damenzuState[k] = Landed;
         d.landedTimer = 0;
     }
     return true;
@@ -351,13 +344,19 @@ bool damenzuHitTest(int k, int w, int h, float x, float y, uint8_t boxMode, uint
 
 void hurtDamenzu(int k, float angle) {
     if (k < 0 || k > 2) return;
-    Damenzu& d = damenzu[k];
+    Damenzu& d = game.damenzu[k];
     // An absent damenzu is out of play and cannot be touched.
-    const int32_t state = damenzuState[k];
+    const int32_t state = game.damenzuState[k];
     if (d.hurt != 0 || state == Flying || state == Gathering || state == Absent) return;
     d.hurt = 1;
     d.hurtAngle = angle;
     d.hurtTimer = 4.0f;
     d.hurtStep = 0;
-    player.hp -= 1;
+    game.player.hp -= 1;
+}
+
+void registerDamenzuHitTests() {
+    contacts.damenzuHitTests[0] = HitTestOf<0>;
+    contacts.damenzuHitTests[1] = HitTestOf<1>;
+    contacts.damenzuHitTests[2] = HitTestOf<2>;
 }

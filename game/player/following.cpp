@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "engine/system/el_system.h"
-#include "game/player/damenzu.h"
-#include "game/player/player.h"
+#include "game/state/game_state.h"
+
+const SlotOffset slotOffsets[4] = {{0, -72}, {72, 0}, {0, 72}, {-72, 0}};
 
 namespace {
 
@@ -16,23 +17,23 @@ float DistanceBetween(float x0, float y0, float x1, float y1) {
 }
 
 float DistanceToPrincess(const Damenzu& d) {
-    return DistanceBetween(player.x + 48, player.y + 48, d.x + 28, d.y + 28);
+    return DistanceBetween(game.player.x + 48, game.player.y + 48, d.x + 28, d.y + 28);
 }
 
 }  // namespace
 
 void updateFollowing(int k) {
     if (k < 0 || k > 2) return;
-    const int32_t state = damenzuState[k];
+    const int32_t state = game.damenzuState[k];
     if (state != Following && state != Resting && state != Waiting) return;
-    Damenzu& d = damenzu[k];
+    Damenzu& d = game.damenzu[k];
     const float distance = DistanceToPrincess(d);
     if (distance < 76) {
-        damenzuState[k] = Resting;
+        game.damenzuState[k] = Resting;
         d.awayTimer = 0;
     } else if (distance > 76 && d.awayTimer > 0.5f && state == Resting) {
-        damenzuSlot[k] = chooseSlot(k);
-        damenzuState[k] = Following;
+        game.damenzuSlot[k] = chooseSlot(k);
+        game.damenzuState[k] = Following;
     } else {
         d.awayTimer += elSystem::frameTime;
     }
@@ -40,10 +41,10 @@ void updateFollowing(int k) {
 
 void callDamenzu() {
     for (int k = 0; k < 3; ++k) {
-        const int32_t state = damenzuState[k];
-        if ((state == Following || state == Waiting) && DistanceToPrincess(damenzu[k]) < 174) {
-            damenzuState[k] = Following;
-            damenzuSlot[k] = chooseSlot(k);
+        const int32_t state = game.damenzuState[k];
+        if ((state == Following || state == Waiting) && DistanceToPrincess(game.damenzu[k]) < 174) {
+            game.damenzuState[k] = Following;
+            game.damenzuSlot[k] = chooseSlot(k);
         }
     }
 }
@@ -52,16 +53,17 @@ int chooseSlot(int k) {
     if (k < 0 || k > 2) return 0;
     bool excluded[4] = {};
     for (int other = 0; other < 3; ++other) {
-        if (other == k || damenzuState[other] == Absent) continue;
-        const int slot = damenzuSlot[other];
+        if (other == k || game.damenzuState[other] == Absent) continue;
+        const int slot = game.damenzuSlot[other];
         if (slot >= 0 && slot < 4) excluded[slot] = true;
     }
-    const Damenzu& d = damenzu[k];
+    const Damenzu& d = game.damenzu[k];
     float best = 800;
     int result = 0;
     for (int s = 0; s < 4; ++s) {
-        const float distance = DistanceBetween(
-            player.x + 48 + slotOffsets[s].x, player.y + 48 + slotOffsets[s].y, d.x + 28, d.y + 28);
+        const float distance =
+            DistanceBetween(game.player.x + 48 + slotOffsets[s].x,
+                            game.player.y + 48 + slotOffsets[s].y, d.x + 28, d.y + 28);
         if (!excluded[s] && distance < best) {
             best = distance;
             result = s;

@@ -7,10 +7,7 @@
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
 #include "game/common/geometry.h"
-#include "game/player/player.h"
-#include "game/world/rooms.h"
-
-Item items[kItemCount];
+#include "game/state/game_state.h"
 
 // Row 0 always drops a small heal, rows 1 and 2 only in their first five columns.
 // clang-format off
@@ -34,7 +31,7 @@ void dropItem(double x, double y) {
     const int32_t kind = dropTable[row][column];
     if (kind == -1) return;
     // With every record in use the drop is lost.
-    for (Item& item : items)
+    for (Item& item : game.items)
         if (placeItem(item, x, y, kind) == 1) return;
 }
 
@@ -48,7 +45,7 @@ int placeItem(Item& item, double x, double y, int kind) {
 }
 
 void updateItems() {
-    for (Item& item : items) {
+    for (Item& item : game.items) {
         if (!item.active) continue;
         drawItem(item);
         pickUpItem(item);
@@ -57,16 +54,16 @@ void updateItems() {
 
 void drawItem(Item& item) {
     elDraw::DrawObject(elSystem::ToPixel(item.x - cameraX), elSystem::ToPixel(item.y - cameraY),
-                       itemObject, item.kind * 48, 0, item.kind * 48 + 48, 48);
+                       game.pictures.itemObject, item.kind * 48, 0, item.kind * 48 + 48, 48);
 }
 
 void pickUpItem(Item& item) {
     const float dx =
-        static_cast<float>((player.x + kPrincessCentre) - (item.x - cameraX + kEnemyCentre));
+        static_cast<float>((game.player.x + kPrincessCentre) - (item.x - cameraX + kEnemyCentre));
     const float dy =
-        static_cast<float>((player.y + kPrincessCentre) - (item.y - cameraY + kEnemyCentre));
+        static_cast<float>((game.player.y + kPrincessCentre) - (item.y - cameraY + kEnemyCentre));
     if (std::sqrt(dx * dx + dy * dy) >= 72) return;
     item.active = 0;
-    if (item.kind == 0) player.hp += 3;
-    if (item.kind == 1) player.hp += 5;
+    if (item.kind == 0) game.player.hp += 3;
+    if (item.kind == 1) game.player.hp += 5;
 }

@@ -8,11 +8,9 @@
 #include "game/common/facing.h"
 #include "game/common/geometry.h"
 #include "game/common/moves.h"
-#include "game/common/walls.h"
+#include "game/map/walls.h"
 #include "game/player/following.h"
-#include "game/world/rooms.h"
-
-PrincessState princessState;
+#include "game/state/game_state.h"
 
 using elSystem::frameTime;
 
@@ -40,14 +38,14 @@ constexpr SwingRow swingGeometry[8] = {
 
 // The feet: a 48 x 24 box from (24, 48) to (72, 72) of the sprite.
 Blocked FeetFlags() {
-    const int x0 = elSystem::ToPixel(player.x + cameraX - kPlayAreaX);
-    const int y0 = elSystem::ToPixel(player.y + cameraY - kPlayAreaY);
+    const int x0 = elSystem::ToPixel(game.player.x + cameraX - kPlayAreaX);
+    const int y0 = elSystem::ToPixel(game.player.y + cameraY - kPlayAreaY);
     return feetBlocked(x0 + 24, y0 + 48);
 }
 
 void Move(const Blocked& b, float c, float s, float speed) {
-    if ((c > 0 && !b.right) || (c < 0 && !b.left)) player.x += c * frameTime * speed;
-    if ((s > 0 && !b.down) || (s < 0 && !b.up)) player.y += s * frameTime * speed;
+    if ((c > 0 && !b.right) || (c < 0 && !b.left)) game.player.x += c * frameTime * speed;
+    if ((s > 0 && !b.down) || (s < 0 && !b.up)) game.player.y += s * frameTime * speed;
 }
 
 // While the input is locked the keys are not read; a press or a release already taken moves on
@@ -58,31 +56,31 @@ void HoldLockedKey(KeyState& k) {
 }
 
 void ReadKeys() {
-    if (player.inputLocked == 0) {
-        elSystem::GetKey(os::VK_UP, &player.keyUp);
-        elSystem::GetKey(os::VK_DOWN, &player.keyDown);
-        elSystem::GetKey(os::VK_LEFT, &player.keyLeft);
-        elSystem::GetKey(os::VK_RIGHT, &player.keyRight);
-        elSystem::GetKey('V', &player.keyV);
-        elSystem::GetKey('C', &player.keyC);
+    if (game.player.inputLocked == 0) {
+        elSystem::GetKey(os::VK_UP, &game.player.keyUp);
+        elSystem::GetKey(os::VK_DOWN, &game.player.keyDown);
+        elSystem::GetKey(os::VK_LEFT, &game.player.keyLeft);
+        elSystem::GetKey(os::VK_RIGHT, &game.player.keyRight);
+        elSystem::GetKey('V', &game.player.keyV);
+        elSystem::GetKey('C', &game.player.keyC);
     } else {
-        for (KeyState* k : {&player.keyUp, &player.keyDown, &player.keyLeft, &player.keyRight,
-                            &player.keyV, &player.keyC})
+        for (KeyState* k : {&game.player.keyUp, &game.player.keyDown, &game.player.keyLeft,
+                            &game.player.keyRight, &game.player.keyV, &game.player.keyC})
             HoldLockedKey(*k);
     }
-    elSystem::GetKey('B', &runKey);
+    elSystem::GetKey('B', &game.runKey);
 }
 
 void StepTwoCellIdle() {
-    player.animTimer += frameTime;
-    if (player.animTimer > 0.3) {
-        player.animTimer = 0;
-        player.animFrame = player.animFrame == 0 ? 1 : 0;
+    game.player.animTimer += frameTime;
+    if (game.player.animTimer > 0.3) {
+        game.player.animTimer = 0;
+        game.player.animFrame = game.player.animFrame == 0 ? 1 : 0;
     }
 }
 
 void NormalBranch(const Blocked& b) {
-    Player& p = player;
+    Player& p = game.player;
     if (p.keyV == 1) callDamenzu();
     if (p.keyC == 1 && p.swinging == 0) {
         p.swinging = 1;
@@ -102,7 +100,7 @@ void NormalBranch(const Blocked& b) {
             const float a = p.moveAngle * kPi / 180;
             const float c = std::cos(a), s = std::sin(a);
             Move(b, c, s, 100);
-            if (runKey == 3) Move(b, c, s, 200);
+            if (game.runKey == 3) Move(b, c, s, 200);
         }
     }
     auto changed = [](KeyState k) { return k == 1 || k == 2; };
@@ -143,7 +141,7 @@ void NormalBranch(const Blocked& b) {
 }
 
 void RecoilBranch(const Blocked& b) {
-    Player& p = player;
+    Player& p = game.player;
     p.animTimer += frameTime;
     if (p.animTimer > 0.5) {
         p.control = 1;
@@ -159,7 +157,7 @@ void RecoilBranch(const Blocked& b) {
 }
 
 void DefeatedBranch() {
-    Player& p = player;
+    Player& p = game.player;
     p.deathTimer += frameTime;
     if (p.deathTimer < 1) {
         StepTwoCellIdle();
@@ -181,39 +179,39 @@ void DefeatedBranch() {
 }  // namespace
 
 void placePlayer(float worldX, float worldY) {
-    player.x = worldX - cameraX;
-    player.y = worldY - cameraY;
-    player.animFrame = 0;
-    player.direction = 0;
-    player.animStep = 1;
-    player.animTimer = 0;
-    player.deathTimer = 0;
-    player.control = 1;
+    game.player.x = worldX - cameraX;
+    game.player.y = worldY - cameraY;
+    game.player.animFrame = 0;
+    game.player.direction = 0;
+    game.player.animStep = 1;
+    game.player.animTimer = 0;
+    game.player.deathTimer = 0;
+    game.player.control = 1;
 }
 
 void updatePlayer() {
     ReadKeys();
     const Blocked blocked = FeetFlags();
-    if (player.control == 1 && player.hp > 0)
+    if (game.player.control == 1 && game.player.hp > 0)
         NormalBranch(blocked);
-    else if (player.hp < 1)
+    else if (game.player.hp < 1)
         DefeatedBranch();
     else
         RecoilBranch(blocked);
-    if (player.blink == 0 || player.control == 0) {
-        const int c = player.cell, d = player.direction;
-        elDraw::DrawObject(elSystem::ToPixel(player.x), elSystem::ToPixel(player.y), princessObject,
-                           c * 96, d * 96, c * 96 + 96, d * 96 + 96);
+    if (game.player.blink == 0 || game.player.control == 0) {
+        const int c = game.player.cell, d = game.player.direction;
+        elDraw::DrawObject(elSystem::ToPixel(game.player.x), elSystem::ToPixel(game.player.y),
+                           game.pictures.princessObject, c * 96, d * 96, c * 96 + 96, d * 96 + 96);
     }
 }
 
 SwingHit swingHitTest(int x, int y, int w, int h, int boxW, int boxH) {
-    SwingHit hit{0, player.direction};
-    if (player.swinging != 1 || player.animFrame != 2) return hit;
-    if (player.direction < 0 || player.direction > 7) return hit;
-    const SwingRow& g = swingGeometry[player.direction];
+    SwingHit hit{0, game.player.direction};
+    if (game.player.swinging != 1 || game.player.animFrame != 2) return hit;
+    if (game.player.direction < 0 || game.player.direction > 7) return hit;
+    const SwingRow& g = swingGeometry[game.player.direction];
     const float tx = static_cast<float>(x + w / 2), ty = static_cast<float>(y + h / 2);
-    const float cx = player.x + kPrincessCentre, cy = player.y + kPrincessCentre;
+    const float cx = game.player.x + kPrincessCentre, cy = game.player.y + kPrincessCentre;
     const float sx = tx - (cx + g.sweetX), sy = ty - (cy + g.sweetY);
     if (std::sqrt(sx * sx + sy * sy) < h / 2 + 4) {
         hit.result = 2;
@@ -230,10 +228,10 @@ SwingHit swingHitTest(int x, int y, int w, int h, int boxW, int boxH) {
 }
 
 void hitPlayer(float angle) {
-    if (player.invulnerable != 0) return;
-    player.invulnerable = 1;
-    player.recoilAngle = angle;
-    player.invulTimer = 1.0f;
-    player.control = 0;
-    player.hp -= 1;
+    if (game.player.invulnerable != 0) return;
+    game.player.invulnerable = 1;
+    game.player.recoilAngle = angle;
+    game.player.invulTimer = 1.0f;
+    game.player.control = 0;
+    game.player.hp -= 1;
 }

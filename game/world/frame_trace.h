@@ -10,15 +10,7 @@
 #include <cstdint>
 
 #include "game/common/fields.h"
-#include "game/enemies/dragon.h"
-#include "game/enemies/stationary.h"
-#include "game/enemies/walkers.h"
-#include "game/player/damenzu.h"
-#include "game/player/items.h"
-#include "game/player/player.h"
-#include "game/world/game_screen.h"
-#include "game/world/rooms.h"
-#include "game/world/shots.h"
+#include "game/state/game_state.h"
 
 namespace frame_trace {
 
@@ -58,29 +50,29 @@ template <class Out>
 void traceGameFrame(Out& out, int errors) {
     using namespace frame_trace;
     auto shown = Shown(out);
-    fields(roomState, shown);
-    shown("bossActive", bossActive);
+    fields(game.roomState, shown);
+    shown("bossActive", game.bossActive);
     out.Field("errors", errors);
     out.Key("player");
     out.BeginObject();
-    fields(player, shown);
-    shown("runKey", runKey);
+    fields(game.player, shown);
+    shown("runKey", game.runKey);
     out.EndObject();
-    shown("damenzuState", damenzuState);
-    shown("damenzuSlot", damenzuSlot);
+    shown("damenzuState", game.damenzuState);
+    shown("damenzuSlot", game.damenzuSlot);
     out.Key("damenzu");
     out.BeginArray();
-    for (Damenzu& d : damenzu) Object(out, d);
+    for (Damenzu& d : game.damenzu) Object(out, d);
     out.EndArray();
     auto live = [](const auto& r) { return r.state != Inactive; };
-    Table(out, "brawlers", brawlers, live);
-    Table(out, "prowlers", prowlers, live);
-    Table(out, "archers", archers, live);
-    Table(out, "sentries", sentries, live);
-    Table(out, "items", items, [](const Item& it) { return it.active != 0; });
-    Table(out, "shots", shots, [](const Shot& s) { return s.active != 0; });
-    if (bossActive) {
+    Table(out, "brawlers", game.brawlers, live);
+    Table(out, "prowlers", game.prowlers, live);
+    Table(out, "archers", game.archers, live);
+    Table(out, "sentries", game.sentries, live);
+    Table(out, "items", game.items, [](const Item& it) { return it.active != 0; });
+    Table(out, "shots", game.shots, [](const Shot& s) { return s.active != 0; });
+    if (game.bossActive) {
         out.Key("dragon");
-        Object(out, dragon);
+        Object(out, game.dragon);
     }
 }

@@ -5,9 +5,6 @@
 #include "engine/system/el_system.h"
 #include "game/common/pictures.h"
 
-// 1 from the frame the boss condition first held: the dragon runs on every frame after it.
-extern int32_t bossActive;
-
 void GameInit();
 void GameFrame();
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/system/el_system.h"
+#include "game/state/game_state.h"
 #include "game/world/game_screen.h"
-#include "game/world/rooms.h"
 #include "platform/headless/headless.h"
 #include "platform/win_constants.h"
 #include "tests/support/game_fixture.h"

@@ -9,6 +9,7 @@
 #include "game/enemies/dragon.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
+#include "game/state/game_state.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -20,23 +21,23 @@ class DragonTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         elSystem::frameTime = kStep;
-        player.hp = 18;
-        player.x = 352;
-        player.y = 300;
+        game.player.hp = 18;
+        game.player.x = 352;
+        game.player.y = 300;
         // The generated body picture beside the tests, so that its reloads really load.
-        dragonBodyObject = elDraw::LoadObject("bmp\\boss01\\dragon_haba00.bmp", 2);
-        ASSERT_GT(dragonBodyObject, 0);
+        game.pictures.dragonBodyObject = elDraw::LoadObject("bmp\\boss01\\dragon_haba00.bmp", 2);
+        ASSERT_GT(game.pictures.dragonBodyObject, 0);
         startDragon();
     }
 
     // Damenzu k flying with its top-left corner at screen (x, y).
     void Fly(int k, float x, float y, bool sweet = false) {
-        damenzu[k] = Damenzu{};
-        damenzu[k].x = x;
-        damenzu[k].y = y;
-        damenzu[k].hurtStep = 2;
-        damenzu[k].sweetHit = sweet ? 1 : 0;
-        damenzuState[k] = Flying;
+        game.damenzu[k] = Damenzu{};
+        game.damenzu[k].x = x;
+        game.damenzu[k].y = y;
+        game.damenzu[k].hurtStep = 2;
+        game.damenzu[k].sweetHit = sweet ? 1 : 0;
+        game.damenzuState[k] = Flying;
     }
 
     // One frame of the dragon, with frameTime as the game screen sets it.
@@ -45,8 +46,10 @@ class DragonTest : public GameTest {
         stepDragon();
     }
 
-    char WingDigit() const { return dragonBodyPath[23]; }
-    const char* BodyEntryName() const { return elDraw::objects[dragonBodyObject].name; }
+    char WingDigit() const { return game.dragonBodyPath[23]; }
+    const char* BodyEntryName() const {
+        return elDraw::objects[game.pictures.dragonBodyObject].name;
+    }
 };
 
 struct BoxCase {
@@ -70,49 +73,49 @@ TEST_F(DragonTest, TheBoxAcrossTheLowerBodyTakesOneHitPoint) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "damenzu " << c.k << " at (" << c.x << ", " << c.y << ")"
                                         << (c.sweet ? " after a sweet hit" : ""));
-        dragon = Dragon{};
-        dragonStarted = 0;
+        game.dragon = Dragon{};
+        game.dragonStarted = 0;
         startDragon();
-        for (int32_t& s : damenzuState) s = Absent;
+        for (int32_t& s : game.damenzuState) s = Absent;
         Fly(c.k, c.x, c.y, c.sweet);
         Step();
-        EXPECT_EQ(dragon.hp, c.counts ? 11 : 12);
-        EXPECT_EQ(dragon.hurt, c.counts ? 1 : 0);
+        EXPECT_EQ(game.dragon.hp, c.counts ? 11 : 12);
+        EXPECT_EQ(game.dragon.hurt, c.counts ? 1 : 0);
         if (c.counts) {
-            EXPECT_EQ(damenzuState[c.k], Landed);  // a damenzu that hits it stops
+            EXPECT_EQ(game.damenzuState[c.k], Landed);  // a damenzu that hits it stops
         }
     }
 }
 
 TEST_F(DragonTest, TheBoxFollowsTheBody) {
-    dragon.bodyX = 0;  // after a sweep to the left: the box's centre 100 px further left
-    Fly(1, 400, 160);  // in the box of the body in the middle
+    game.dragon.bodyX = 0;  // after a sweep to the left: the box's centre 100 px further left
+    Fly(1, 400, 160);       // in the box of the body in the middle
     Step();
-    EXPECT_EQ(dragon.hp, 12);
+    EXPECT_EQ(game.dragon.hp, 12);
     Fly(1, 148.5f, 160);  // out of it
     Step();
-    EXPECT_EQ(dragon.hp, 11);
+    EXPECT_EQ(game.dragon.hp, 11);
 }
 
 TEST_F(DragonTest, TwoSecondsOfImmunityFollowACountedHit) {
     Fly(1, 300, 160);
     Step();
-    ASSERT_EQ(dragon.hp, 11);
+    ASSERT_EQ(game.dragon.hp, 11);
     bool blinked = false;
     int frames = 0;
-    while (dragon.hp == 11 && frames < 300) {
+    while (game.dragon.hp == 11 && frames < 300) {
         Fly(2, 300, 160);  // a fresh flying damenzu in the box every frame
         Step();
         ++frames;
-        blinked = blinked || dragon.blink == 1;
-        if (dragon.hp == 11) {
-            EXPECT_EQ(damenzuState[2], Landed) << "frame " << frames;
+        blinked = blinked || game.dragon.blink == 1;
+        if (game.dragon.hp == 11) {
+            EXPECT_EQ(game.damenzuState[2], Landed) << "frame " << frames;
         }
     }
     // 2.0 s less one frame's step each frame: the hurt ends in the 120th frame after the hit,
     // after its damage test, so the 121st counts again.
     EXPECT_EQ(frames, 121);
-    EXPECT_EQ(dragon.hp, 10);
+    EXPECT_EQ(game.dragon.hp, 10);
     EXPECT_TRUE(blinked);
 }
 
@@ -120,54 +123,55 @@ TEST_F(DragonTest, TwoDamenzuInTheBoxInOneFrameCostOnePoint) {
     Fly(1, 300, 160);
     Fly(2, 310, 170);
     Step();
-    EXPECT_EQ(dragon.hp, 11);
-    EXPECT_EQ(damenzuState[1], Landed);
-    EXPECT_EQ(damenzuState[2], Flying);  // not asked once the first counted
+    EXPECT_EQ(game.dragon.hp, 11);
+    EXPECT_EQ(game.damenzuState[1], Landed);
+    EXPECT_EQ(game.damenzuState[2], Flying);  // not asked once the first counted
     Step();
-    EXPECT_EQ(dragon.hp, 11);  // hurt now
-    EXPECT_EQ(damenzuState[2], Landed);
+    EXPECT_EQ(game.dragon.hp, 11);  // hurt now
+    EXPECT_EQ(game.damenzuState[2], Landed);
 }
 
 TEST_F(DragonTest, NothingCountsWhileItSweeps) {
     // From the end of the entrance: a second's pause, then the sweep. The princess's centre at
     // x = 399 sends it to the left.
-    player.x = 351;
-    dragon.phase = 1;
-    dragon.step = 0;
-    dragon.bodyY = 0;
-    dragon.headY = -46;
-    dragon.bodyVy = dragon.headVy = 0;
+    game.player.x = 351;
+    game.dragon.phase = 1;
+    game.dragon.step = 0;
+    game.dragon.bodyY = 0;
+    game.dragon.headY = -46;
+    game.dragon.bodyVy = game.dragon.headVy = 0;
     std::vector<int> guardedSteps;
     int frames = 0;
     bool wasGuarded = false;
     while (frames < 600) {
-        const bool guarded = dragon.guarded == 1;
+        const bool guarded = game.dragon.guarded == 1;
         if (guarded) {
             // Two damenzu in the box: both are asked, both stop, neither counts.
-            Fly(1, dragon.bodyX + 200, 160);
-            Fly(2, dragon.bodyX + 210, 170);
+            Fly(1, game.dragon.bodyX + 200, 160);
+            Fly(2, game.dragon.bodyX + 210, 170);
         }
         Step();
         ++frames;
         if (guarded) {
-            EXPECT_EQ(dragon.hp, 12) << "frame " << frames;
-            EXPECT_EQ(damenzuState[1], Landed) << "frame " << frames;
-            EXPECT_EQ(damenzuState[2], Landed) << "frame " << frames;
+            EXPECT_EQ(game.dragon.hp, 12) << "frame " << frames;
+            EXPECT_EQ(game.damenzuState[1], Landed) << "frame " << frames;
+            EXPECT_EQ(game.damenzuState[2], Landed) << "frame " << frames;
         }
-        if (dragon.guarded == 1 && (guardedSteps.empty() || guardedSteps.back() != dragon.step))
-            guardedSteps.push_back(dragon.step);
-        if (wasGuarded && dragon.guarded == 0) break;
-        wasGuarded = dragon.guarded == 1;
+        if (game.dragon.guarded == 1 &&
+            (guardedSteps.empty() || guardedSteps.back() != game.dragon.step))
+            guardedSteps.push_back(game.dragon.step);
+        if (wasGuarded && game.dragon.guarded == 0) break;
+        wasGuarded = game.dragon.guarded == 1;
     }
     ASSERT_LT(frames, 600);
-    EXPECT_EQ(dragon.phase, 1);
+    EXPECT_EQ(game.dragon.phase, 1);
     EXPECT_EQ(guardedSteps, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(dragon.sweepSide, 1);
-    EXPECT_EQ(dragon.bodyX, 0.0f);
+    EXPECT_EQ(game.dragon.sweepSide, 1);
+    EXPECT_EQ(game.dragon.bodyX, 0.0f);
     // The sweep is over: the next hit counts.
-    Fly(1, dragon.bodyX + 200, 160);
+    Fly(1, game.dragon.bodyX + 200, 160);
     Step();
-    EXPECT_EQ(dragon.hp, 11);
+    EXPECT_EQ(game.dragon.hp, 11);
 }
 
 // The wing digit written into the body's path, and whether the body was reloaded from it this
@@ -179,9 +183,9 @@ struct Wing {
 
 TEST_F(DragonTest, WingPicturesAreReloadedInTheirSequencesOrder) {
     auto frame = [&] {
-        std::strcpy(elDraw::objects[dragonBodyObject].name, "-");
+        std::strcpy(elDraw::objects[game.pictures.dragonBodyObject].name, "-");
         Step();
-        return Wing{WingDigit(), std::string(BodyEntryName()) == dragonBodyPath};
+        return Wing{WingDigit(), std::string(BodyEntryName()) == game.dragonBodyPath};
     };
     // Sequence 1 from rest, one picture per 0.25 s (15 frames): 1, 2, 1, 0, 1, 2, 1, 0.
     std::string shown;
@@ -193,13 +197,13 @@ TEST_F(DragonTest, WingPicturesAreReloadedInTheirSequencesOrder) {
     EXPECT_EQ(shown, "12101210");
 
     // No sequence: picture 0, reloaded on every frame.
-    dragon.wingSequence = 0;
+    game.dragon.wingSequence = 0;
     for (int n = 0; n < 3; ++n) {
         const Wing w = frame();
         EXPECT_TRUE(w.reloaded);
         EXPECT_EQ(w.digit, '0');
     }
-    EXPECT_EQ(dragon.wingStep, 0);
+    EXPECT_EQ(game.dragon.wingStep, 0);
 
     // The pictures reloaded during `frames` frames.
     auto reloads = [&](int frames) {
@@ -211,15 +215,15 @@ TEST_F(DragonTest, WingPicturesAreReloadedInTheirSequencesOrder) {
         return digits;
     };
     // Sequence 2 from rest shows 3, then holds 4.
-    dragon.wingSequence = 2;
-    dragon.wingTimer = 0;
+    game.dragon.wingSequence = 2;
+    game.dragon.wingTimer = 0;
     EXPECT_EQ(reloads(75), "34444");
-    EXPECT_EQ(dragon.wingStep, 3);
+    EXPECT_EQ(game.dragon.wingStep, 3);
 
     // Sequence 3 begun while sequence 2 holds reaches its end marker at its first step.
-    dragon.wingSequence = 3;
+    game.dragon.wingSequence = 3;
     EXPECT_EQ(reloads(15), "0");
-    EXPECT_EQ(dragon.wingSequence, 0);
+    EXPECT_EQ(game.dragon.wingSequence, 0);
 }
 
 }  // namespace

@@ -12,15 +12,17 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
+#include "game/enemies/enemy_loops.h"
 #include "game/enemies/enemy_model.h"
+#include "game/enemies/shots.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
+#include "game/map/world_files.h"
 #include "game/player/damenzu.h"
 #include "game/player/items.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
-#include "game/world/shots.h"
-#include "game/world/world_files.h"
+#include "game/state/game_state.h"
+#include "game/world/map_loader.h"
 #include "platform/system.h"
 #include "tests/support/game_fixture.h"
 
@@ -43,11 +45,13 @@ class EnemyTest : public GameTest {
         GameTest::SetUp();
         elSystem::frameTime = 1.0f / 60.0f;
         PutCameraOn(1, 1);
-        player.hp = 20;
+        game.player.hp = 20;
         MoveAway();
         // The object table starts empty in every test: no picture number of an earlier test.
-        brawlerObject = prowlerObject = archerObject = sentryObject = shockFieldObject = 0;
-        blowEffectObjects[0] = blowEffectObjects[1] = arrowObject = fireballObject = 0;
+        game.pictures.brawlerObject = game.pictures.prowlerObject = game.pictures.archerObject =
+            game.pictures.sentryObject = game.pictures.shockFieldObject = 0;
+        game.pictures.blowEffectObjects[0] = game.pictures.blowEffectObjects[1] =
+            game.pictures.arrowObject = game.pictures.fireballObject = 0;
         std::string exe = os::GetModuleFileName();
         for (char& c : exe)
             if (c == '\\') c = '/';
@@ -62,8 +66,8 @@ class EnemyTest : public GameTest {
 
     // The princess and the three damenzu far away from every enemy of the room.
     static void MoveAway() {
-        player.x = player.y = -5000;
-        for (int k = 0; k < 3; ++k) damenzu[k].x = damenzu[k].y = 5000.0f + 500.0f * k;
+        game.player.x = game.player.y = -5000;
+        for (int k = 0; k < 3; ++k) game.damenzu[k].x = game.damenzu[k].y = 5000.0f + 500.0f * k;
     }
 
     // A sheet of `columns` x `rows` cells of `cell` px; sheet number s gives its cells colours

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/common/geometry.h"
+#include "game/state/game_state.h"
 #include "tests/game/enemy_fixture.h"
 
 namespace {
@@ -12,13 +13,13 @@ class EnemyModelTest : public EnemyTest {
     // A sentry whose picture shows at screen (sx, sy).
     Sentry& SentryAt(float sx, float sy, int index = 0) {
         spawnSentry(index, kLeft + sx, kTop + sy);
-        return sentries[index];
+        return game.sentries[index];
     }
     // Damenzu k flying right onto an enemy whose picture is at screen (sx, sy).
     static void FlyOnto(int k, float sx, float sy) {
-        damenzuState[k] = Flying;
-        damenzu[k].x = sx - 4;
-        damenzu[k].y = sy - 4;
+        game.damenzuState[k] = Flying;
+        game.damenzu[k].x = sx - 4;
+        game.damenzu[k].y = sy - 4;
     }
     // A seed after which the next drop leaves an item, and that item's kind.
     static unsigned DropSeed(int* kind) {
@@ -65,8 +66,8 @@ TEST_F(EnemyModelTest, TheFirstDamenzuThatHitsDefeatsTheEnemyAndTheRestAreNotAsk
     updateSentries();
     EXPECT_EQ(s.state, Dying);
     EXPECT_EQ(s.animTimer, 0.0f);
-    EXPECT_EQ(damenzuState[1], Landed);  // it stopped on the enemy
-    EXPECT_EQ(damenzuState[2], Flying);  // never asked in this frame
+    EXPECT_EQ(game.damenzuState[1], Landed);  // it stopped on the enemy
+    EXPECT_EQ(game.damenzuState[2], Flying);  // never asked in this frame
 }
 
 TEST_F(EnemyModelTest, AHitOnADyingEnemyChangesNothingAndTheNextDamenzuIsStillAsked) {
@@ -78,8 +79,8 @@ TEST_F(EnemyModelTest, AHitOnADyingEnemyChangesNothingAndTheNextDamenzuIsStillAs
     updateSentries();
     EXPECT_EQ(s.state, Dying);
     EXPECT_EQ(s.animTimer, 0.3f + elSystem::frameTime);  // the death goes on, not restarted
-    EXPECT_EQ(damenzuState[1], Landed);
-    EXPECT_EQ(damenzuState[2], Landed);
+    EXPECT_EQ(game.damenzuState[1], Landed);
+    EXPECT_EQ(game.damenzuState[2], Landed);
 }
 
 TEST_F(EnemyModelTest, AShockedEnemyCanBeDefeated) {
@@ -92,7 +93,7 @@ TEST_F(EnemyModelTest, AShockedEnemyCanBeDefeated) {
 }
 
 TEST_F(EnemyModelTest, TheDeadBlinkOnOffOnOffForTwoSecondsThenDropAnItemWhereTheyStood) {
-    sentryObject = Sheet(1);
+    game.pictures.sentryObject = Sheet(1);
     int kind = -1;
     const unsigned seed = DropSeed(&kind);
     Sentry& s = SentryAt(300, 200);
@@ -106,14 +107,14 @@ TEST_F(EnemyModelTest, TheDeadBlinkOnOffOnOffForTwoSecondsThenDropAnItemWhereThe
         timer += elSystem::frameTime;
         const bool shown = timer < 0.5f || (timer > 1.0f && timer < 1.5f);
         EXPECT_EQ(CellAt(324, 224), shown ? (Cell{1, 0, 4}) : Cell{}) << "frame " << frame;
-        EXPECT_EQ(items[0].active != 0, frame == end) << "frame " << frame;
+        EXPECT_EQ(game.items[0].active != 0, frame == end) << "frame " << frame;
         EXPECT_EQ(s.state, frame == end ? Inactive : Dying) << "frame " << frame;
     }
     // Spot checks of the timeline at 60 frames a second.
     EXPECT_EQ(end, 121);
-    EXPECT_EQ(items[0].x, wx);
-    EXPECT_EQ(items[0].y, wy);
-    EXPECT_EQ(items[0].kind, kind);
+    EXPECT_EQ(game.items[0].x, wx);
+    EXPECT_EQ(game.items[0].y, wy);
+    EXPECT_EQ(game.items[0].kind, kind);
     EXPECT_EQ(s.animFrame, 0);
     EXPECT_EQ(s.faceRow, 0);
     EXPECT_EQ(s.animTimer, 0.0f);
@@ -121,12 +122,12 @@ TEST_F(EnemyModelTest, TheDeadBlinkOnOffOnOffForTwoSecondsThenDropAnItemWhereThe
     FlyOnto(1, 300, 200);
     Run(updateSentries, 200);
     EXPECT_EQ(s.state, Inactive);
-    EXPECT_EQ(damenzuState[1], Flying);
+    EXPECT_EQ(game.damenzuState[1], Flying);
     EXPECT_EQ(CellAt(324, 224), Cell{});
 }
 
 TEST_F(EnemyModelTest, BlinkFramesAtTheEdgesOfTheTimeline) {
-    sentryObject = Sheet(1);
+    game.pictures.sentryObject = Sheet(1);
     Sentry& s = SentryAt(300, 200);
     s.state = Dying;
     std::vector<int> shown;
@@ -153,7 +154,7 @@ TEST_F(EnemyModelTest, ADyingEnemyOutOfViewFinishesItsDeathWhenItComesBack) {
     Run(updateSentries, 300);
     EXPECT_EQ(s.state, Dying);
     EXPECT_EQ(s.animTimer, timer);
-    EXPECT_EQ(items[0].active, 0u);
+    EXPECT_EQ(game.items[0].active, 0u);
     cameraX -= 1200;
     std::srand(seed);
     int more = 0;
@@ -162,8 +163,8 @@ TEST_F(EnemyModelTest, ADyingEnemyOutOfViewFinishesItsDeathWhenItComesBack) {
         ++more;
     }
     EXPECT_EQ(more, 121 - 60);
-    EXPECT_EQ(items[0].active, 1u);
-    EXPECT_EQ(items[0].x, kLeft + 300);
+    EXPECT_EQ(game.items[0].active, 1u);
+    EXPECT_EQ(game.items[0].x, kLeft + 300);
 }
 
 struct DeathCase {
@@ -172,29 +173,29 @@ struct DeathCase {
 };
 
 TEST_F(EnemyModelTest, TheDeathPictureFollowsTheFacingByEachKindsTable) {
-    brawlerObject = Sheet(2);
-    archerObject = Sheet(3);
+    game.pictures.brawlerObject = Sheet(2);
+    game.pictures.archerObject = Sheet(3);
     const DeathCase cases[] = {{0, 0, 0}, {1, 3, 0}, {2, 2, 1}, {3, 1, 1}};
     for (const DeathCase& c : cases) {
         spawnBrawler(0, kLeft + 300, kTop + 300);
-        brawlers[0].state = Dying;
-        brawlers[0].faceRow = c.faceRow;
+        game.brawlers[0].state = Dying;
+        game.brawlers[0].faceRow = c.faceRow;
         spawnArcher(0, kLeft + 500, kTop + 300);
-        archers[0].state = Dying;
-        archers[0].faceRow = c.faceRow;
+        game.archers[0].state = Dying;
+        game.archers[0].faceRow = c.faceRow;
         elDraw::Clear();
         updateBrawlers();
         updateArchers();
         EXPECT_EQ(CellAt(324, 324), (Cell{2, c.walkerColumn, 4})) << "facing " << c.faceRow;
         EXPECT_EQ(CellAt(524, 324), (Cell{3, c.standingColumn, 4})) << "facing " << c.faceRow;
-        EXPECT_EQ(brawlers[0].faceRow, 4);
+        EXPECT_EQ(game.brawlers[0].faceRow, 4);
     }
 }
 
 TEST_F(EnemyModelTest, AnEnemyDefeatedWhileShockedKeepsItsShockedColumn) {
-    brawlerObject = Sheet(2);
+    game.pictures.brawlerObject = Sheet(2);
     spawnBrawler(0, kLeft + 300, kTop + 300);
-    Walker& w = brawlers[0];
+    Walker& w = game.brawlers[0];
     w.state = Dying;
     w.faceRow = 4;
     w.animFrame = 2;  // the second numb picture
@@ -210,8 +211,9 @@ struct Kind {
     void (*place)(float sx, float sy, int32_t state);
 };
 
-template <class Enemy, Enemy (&table)[kEnemyCount]>
+template <class Enemy, Enemy (GameState::*kTable)[kEnemyCount]>
 void PlaceIn(float sx, float sy, int32_t state) {
+    Enemy(&table)[kEnemyCount] = game.*kTable;
     for (Enemy& e : table) e = Enemy{};
     table[57].x = 768 + sx;
     table[57].y = 576 + sy;
@@ -219,10 +221,10 @@ void PlaceIn(float sx, float sy, int32_t state) {
 }
 
 const Kind kinds[] = {
-    {"brawler", brawlerContact, PlaceIn<Walker, brawlers>},
-    {"archer", archerContact, PlaceIn<Archer, archers>},
-    {"prowler", prowlerContact, PlaceIn<Walker, prowlers>},
-    {"sentry", sentryContact, PlaceIn<Sentry, sentries>},
+    {"brawler", brawlerContact, PlaceIn<Walker, &GameState::brawlers>},
+    {"archer", archerContact, PlaceIn<Archer, &GameState::archers>},
+    {"prowler", prowlerContact, PlaceIn<Walker, &GameState::prowlers>},
+    {"sentry", sentryContact, PlaceIn<Sentry, &GameState::sentries>},
 };
 
 struct ContactCase {
@@ -244,7 +246,7 @@ TEST_F(EnemyModelTest, ContactBlocksADamenzuWithinThirtyNinePixelsOfAnyEnemyNotI
     for (const Kind& kind : kinds)
         for (const ContactCase& c : cases) {
             kind.place(300, 200, c.state);
-            damenzuState[1] = c.damenzuState;
+            game.damenzuState[1] = c.damenzuState;
             // The damenzu's centre is 28 px into its picture, the enemy's 24 px into its own.
             EXPECT_EQ(kind.contact(300 + 24 - 28 + c.dx, 200 + 24 - 28 + c.dy, 1), c.expected)
                 << kind.name << " at (" << c.dx << ", " << c.dy << ") state " << c.state;
@@ -254,7 +256,7 @@ TEST_F(EnemyModelTest, ContactBlocksADamenzuWithinThirtyNinePixelsOfAnyEnemyNotI
 TEST_F(EnemyModelTest, ContactHasNoViewTest) {
     for (const Kind& kind : kinds) {
         kind.place(-900, 1300, Active);  // far outside the view
-        damenzuState[0] = Following;
+        game.damenzuState[0] = Following;
         EXPECT_EQ(kind.contact(-900 - 4 + 10, 1300 - 4, 0), 1) << kind.name;
         EXPECT_EQ(kind.contact(300, 200, 0), 0) << kind.name;
     }

@@ -1,5 +1,6 @@
 // The shock field that damenzu 2 spreads while it lies landed: its reach, its length, its frozen
 // course off the view, the holding of each kind and the field picture the brawlers draw.
+#include "game/state/game_state.h"
 #include "tests/game/enemy_fixture.h"
 
 namespace {
@@ -8,15 +9,15 @@ class ShockFieldTest : public EnemyTest {
   protected:
     // Damenzu 2 landed with its picture at screen (sx, sy).
     static void Land(float sx, float sy, int sweet = 0) {
-        damenzuState[2] = Landed;
-        damenzu[2].x = sx;
-        damenzu[2].y = sy;
-        damenzu[2].sweetHit = static_cast<uint8_t>(sweet);
+        game.damenzuState[2] = Landed;
+        game.damenzu[2].x = sx;
+        game.damenzu[2].y = sy;
+        game.damenzu[2].sweetHit = static_cast<uint8_t>(sweet);
     }
     // Damenzu 2 up again and away.
     static void Leave() {
-        damenzuState[2] = Waiting;
-        damenzu[2].x = damenzu[2].y = 3000;
+        game.damenzuState[2] = Waiting;
+        game.damenzu[2].x = game.damenzu[2].y = 3000;
     }
     // The frame on which a float timer from 0 first reaches `limit`.
     static int FramesToReach(float limit) {
@@ -45,21 +46,21 @@ TEST_F(ShockFieldTest, HoldsEnemiesCloserThanHalfTheDiameter) {
     };
     for (const ReachCase& c : cases) {
         spawnSentry(0, kLeft + 300 + c.dx, kTop + 200 + c.dy);
-        sentries[0].shocked = 0;
-        sentries[0].shockTimer = 0;
+        game.sentries[0].shocked = 0;
+        game.sentries[0].shockTimer = 0;
         Land(300, 200, c.sweet);
         updateSentries();
-        EXPECT_EQ(sentries[0].state, c.held ? Shocked : Active) << c.dx << ", " << c.dy;
-        EXPECT_EQ(sentries[0].faceRow, c.held ? 4 : 0);
-        EXPECT_EQ(sentries[0].shocked, 1);  // every enemy on the screen runs the field
-        EXPECT_EQ(sentries[0].shockDiameter, c.sweet ? 375.0f : 250.0f);
+        EXPECT_EQ(game.sentries[0].state, c.held ? Shocked : Active) << c.dx << ", " << c.dy;
+        EXPECT_EQ(game.sentries[0].faceRow, c.held ? 4 : 0);
+        EXPECT_EQ(game.sentries[0].shocked, 1);  // every enemy on the screen runs the field
+        EXPECT_EQ(game.sentries[0].shockDiameter, c.sweet ? 375.0f : 250.0f);
     }
 }
 
 TEST_F(ShockFieldTest, LastsFourSecondsOrSixAfterASweetSpotHit) {
     for (int sweet : {0, 1}) {
         spawnSentry(0, kLeft + 300, kTop + 200);
-        Sentry& s = sentries[0];
+        Sentry& s = game.sentries[0];
         s.shocked = 0;
         s.shockTimer = 0;
         Land(300, 200, sweet);
@@ -79,7 +80,7 @@ TEST_F(ShockFieldTest, LastsFourSecondsOrSixAfterASweetSpotHit) {
 
 TEST_F(ShockFieldTest, AnEnemyOutOfViewKeepsItsFieldFrozenWithTheCentreItCaptured) {
     spawnSentry(0, kLeft + 300, kTop + 200);
-    Sentry& s = sentries[0];
+    Sentry& s = game.sentries[0];
     Land(310, 200);
     Run(updateSentries, 60);
     Leave();
@@ -104,7 +105,7 @@ TEST_F(ShockFieldTest, AnEnemyOutOfViewKeepsItsFieldFrozenWithTheCentreItCapture
 
 TEST_F(ShockFieldTest, ASweetHitLandingLengthensARunningFieldWithoutMovingIt) {
     spawnSentry(0, kLeft + 300, kTop + 200);
-    Sentry& s = sentries[0];
+    Sentry& s = game.sentries[0];
     Land(300, 200, 0);
     Run(updateSentries);
     Leave();
@@ -129,9 +130,9 @@ TEST_F(ShockFieldTest, ASweetHitLandingLengthensARunningFieldWithoutMovingIt) {
 }
 
 TEST_F(ShockFieldTest, HeldStandingEnemiesShakeAndKeepTheLastShakeAfterTheField) {
-    sentryObject = Sheet(1);
+    game.pictures.sentryObject = Sheet(1);
     spawnSentry(0, kLeft + 300, kTop + 200);
-    Sentry& s = sentries[0];
+    Sentry& s = game.sentries[0];
     Land(300, 200, 1);
     Run(updateSentries);
     Leave();
@@ -156,18 +157,18 @@ TEST_F(ShockFieldTest, HeldStandingEnemiesShakeAndKeepTheLastShakeAfterTheField)
 
 TEST_F(ShockFieldTest, AnArcherFieldFreezesItsShotCycleUntilTheEnd) {
     spawnArcher(0, kLeft + 300, kTop + 200);
-    Archer& a = archers[0];
+    Archer& a = game.archers[0];
     a.alert = 1;
     a.animFrame = 2;
     Land(300, 200);
     Run(updateArchers);
     Leave();
-    player.x = 300;
-    player.y = 150;  // in sight
+    game.player.x = 300;
+    game.player.y = 150;  // in sight
     Run(updateArchers, 200);
     EXPECT_EQ(a.animFrame, 0);  // the shocked pictures
     EXPECT_EQ(a.alert, 1);
-    EXPECT_EQ(shots[0].active, 0);
+    EXPECT_EQ(game.shots[0].active, 0);
     Run(updateArchers, 40);  // the field is over
     EXPECT_EQ(a.state, Active);
     EXPECT_EQ(a.faceRow, 0);
@@ -183,7 +184,7 @@ TEST_F(ShockFieldTest, HeldWalkersGoNumbByTheirFacingAndShowTheirNumbPictures) {
     const NumbCase cases[] = {{0, Numb, {2, 0, 2}}, {2, Numb, {2, 0, 2}}, {3, NumbUp, {3, 4, 3}}};
     for (const NumbCase& c : cases) {
         spawnProwler(0, kLeft + 300, kTop + 200);
-        Walker& w = prowlers[0];
+        Walker& w = game.prowlers[0];
         w.shocked = 0;
         w.shockTimer = 0;
         w.state = Chasing;
@@ -210,7 +211,7 @@ TEST_F(ShockFieldTest, HeldWalkersGoNumbByTheirFacingAndShowTheirNumbPictures) {
 
 TEST_F(ShockFieldTest, AChasingWalkerOutOfReachAlsoWandersAgainWhenTheFieldEnds) {
     spawnBrawler(0, kLeft + 600, kTop + 400);
-    Walker& w = brawlers[0];
+    Walker& w = game.brawlers[0];
     w.state = Chasing;
     Land(100, 100);
     Run(updateBrawlers);
@@ -226,20 +227,20 @@ TEST_F(ShockFieldTest, AChasingWalkerOutOfReachAlsoWandersAgainWhenTheFieldEnds)
 }
 
 TEST_F(ShockFieldTest, EveryBrawlerOnTheScreenDrawsTheFieldUnderItselfOtherKindsDoNot) {
-    shockFieldObject = Sheet(4, 1, 1, 250);
-    brawlerObject = Sheet(2);
+    game.pictures.shockFieldObject = Sheet(4, 1, 1, 250);
+    game.pictures.brawlerObject = Sheet(2);
     spawnSentry(0, kLeft + 400, kTop + 300);
     Land(400, 300);
     Run(updateSentries);
     EXPECT_EQ(CellAt(400 - 101 + 2, 300 - 101 + 2), Cell{});  // no brawler: no field picture
     spawnBrawler(0, kLeft + 100, kTop + 500);  // out of reach: it still draws the field
-    brawlers[0].cycleStarted = 1;
+    game.brawlers[0].cycleStarted = 1;
     Run(updateBrawlers);
     EXPECT_EQ(CellAt(400 - 101 + 2, 300 - 101 + 2), (Cell{4, 0, 0}));
     // The later brawler's field covers the earlier brawler: the one in reach comes last.
-    spawnBrawler(0, kLeft + 100, kTop + 500);                 // out of reach, on the screen
-    spawnBrawler(1, kLeft + 420, kTop + 300);                 // in reach
-    brawlers[0].cycleStarted = brawlers[1].cycleStarted = 1;  // standing still
+    spawnBrawler(0, kLeft + 100, kTop + 500);  // out of reach, on the screen
+    spawnBrawler(1, kLeft + 420, kTop + 300);  // in reach
+    game.brawlers[0].cycleStarted = game.brawlers[1].cycleStarted = 1;  // standing still
     elDraw::Clear();
     updateSentries();
     updateBrawlers();
@@ -249,8 +250,8 @@ TEST_F(ShockFieldTest, EveryBrawlerOnTheScreenDrawsTheFieldUnderItselfOtherKinds
     EXPECT_EQ(CellAt(400 - 101 + 250, 300 - 101 + 2), Cell{});
     EXPECT_EQ(CellAt(444, 324).sheet, 2);  // the brawler over the field
     EXPECT_EQ(CellAt(405, 310).sheet, 4);  // the sentry, drawn earlier, lies under it
-    EXPECT_EQ(brawlers[0].state, Active);
-    EXPECT_EQ(brawlers[1].state, Shocked);
+    EXPECT_EQ(game.brawlers[0].state, Active);
+    EXPECT_EQ(game.brawlers[1].state, Shocked);
 }
 
 }  // namespace

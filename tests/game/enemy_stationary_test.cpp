@@ -1,5 +1,6 @@
 // Archers and sentries: the idle pictures, the archer's sight, its turn towards the princess and
 // its arrow every two and a half seconds.
+#include "game/state/game_state.h"
 #include "tests/game/enemy_fixture.h"
 
 namespace {
@@ -9,16 +10,16 @@ class StationaryTest : public EnemyTest {
     // An archer whose picture shows at screen (300, 200): its centre is (324, 224).
     static Archer& ArcherAt() {
         spawnArcher(0, kLeft + 300, kTop + 200);
-        return archers[0];
+        return game.archers[0];
     }
     // The princess with her centre (x + 48, y + 48) at `distance` px left of the archer's centre.
     static void PrincessLeftOf(float distance) {
-        player.x = 324 - distance - 48;
-        player.y = 224 - 48;
+        game.player.x = 324 - distance - 48;
+        game.player.y = 224 - 48;
     }
     static int ActiveShots() {
         int n = 0;
-        for (const Shot& s : shots) n += s.active;
+        for (const Shot& s : game.shots) n += s.active;
         return n;
     }
     // Frames (from 1) on which the archer's loop started a shot. The shots are left unmoved.
@@ -85,31 +86,31 @@ TEST_F(StationaryTest, APrincessWhoLeavesDuringACycleStillGetsItsArrow) {
     updateArchers();
     PrincessLeftOf(400);
     EXPECT_EQ(ShotFrames(400), (std::vector<int>{4 * 30}));
-    EXPECT_EQ(archers[0].alert, 0);
+    EXPECT_EQ(game.archers[0].alert, 0);
 }
 
 TEST_F(StationaryTest, TheArrowLeavesTheArchersCentreAimedAtThePrincess) {
     ArcherAt();
-    player.x = 324 + 100 - 43;  // her aim point (x + 43, y + 43) level to the right
-    player.y = 224 - 43;
+    game.player.x = 324 + 100 - 43;  // her aim point (x + 43, y + 43) level to the right
+    game.player.y = 224 - 43;
     ShotFrames(121);
-    ASSERT_EQ(shots[0].active, 1);
-    EXPECT_EQ(shots[0].x, 324.0f);
-    EXPECT_EQ(shots[0].y, 224.0f);
-    EXPECT_EQ(shots[0].angle, 0);
-    EXPECT_EQ(shots[0].vx, 100.0f);
-    EXPECT_EQ(shots[0].vy, 0.0f);
-    EXPECT_EQ(archers[0].faceRow, 2);
+    ASSERT_EQ(game.shots[0].active, 1);
+    EXPECT_EQ(game.shots[0].x, 324.0f);
+    EXPECT_EQ(game.shots[0].y, 224.0f);
+    EXPECT_EQ(game.shots[0].angle, 0);
+    EXPECT_EQ(game.shots[0].vx, 100.0f);
+    EXPECT_EQ(game.shots[0].vy, 0.0f);
+    EXPECT_EQ(game.archers[0].faceRow, 2);
 }
 
 TEST_F(StationaryTest, TheArrowMovesInTheFrameItIsShotBecauseShotsComeAfterTheArchers) {
     ArcherAt();
-    player.x = 324 + 100 - 43;
-    player.y = 224 - 43;
-    player.hp = 20;
+    game.player.x = 324 + 100 - 43;
+    game.player.y = 224 - 43;
+    game.player.hp = 20;
     Frames(121);  // the whole frame: archers, then shots
-    ASSERT_EQ(shots[0].active, 1);
-    EXPECT_EQ(shots[0].x, 324 + elSystem::frameTime * 100);
+    ASSERT_EQ(game.shots[0].active, 1);
+    EXPECT_EQ(game.shots[0].x, 324 + elSystem::frameTime * 100);
 }
 
 struct FacingCase {
@@ -118,7 +119,7 @@ struct FacingCase {
 };
 
 TEST_F(StationaryTest, AnAlertArcherTurnsToThePrincessEveryFrame) {
-    archerObject = Sheet(3);
+    game.pictures.archerObject = Sheet(3);
     // The archer aims from (312, 212) at the princess's point (x + 24, y + 24).
     const FacingCase cases[] = {
         {388, 188, 2}, {288, 288, 0}, {188, 188, 1},
@@ -128,8 +129,8 @@ TEST_F(StationaryTest, AnAlertArcherTurnsToThePrincessEveryFrame) {
     Archer& a = ArcherAt();
     a.alert = 1;
     for (const FacingCase& c : cases) {
-        player.x = c.px;
-        player.y = c.py;
+        game.player.x = c.px;
+        game.player.y = c.py;
         Run(updateArchers);
         EXPECT_EQ(a.faceRow, c.faceRow) << c.px << ", " << c.py;
         EXPECT_EQ(CellAt(324, 224).row, c.faceRow);
@@ -137,8 +138,8 @@ TEST_F(StationaryTest, AnAlertArcherTurnsToThePrincessEveryFrame) {
 }
 
 TEST_F(StationaryTest, IdlePicturesChangeEveryHalfSecondForArchersAndEverySecondForSentries) {
-    archerObject = Sheet(3);
-    sentryObject = Sheet(1);
+    game.pictures.archerObject = Sheet(3);
+    game.pictures.sentryObject = Sheet(1);
     ArcherAt();
     spawnSentry(0, kLeft + 500, kTop + 200);
     const int archerStep = FramesToPass(0.5f), sentryStep = FramesToPass(1.0f);
@@ -158,11 +159,11 @@ TEST_F(StationaryTest, IdlePicturesChangeEveryHalfSecondForArchersAndEverySecond
 
 TEST_F(StationaryTest, ASentryShootsNothingAndNeverTurns) {
     spawnSentry(0, kLeft + 300, kTop + 200);
-    player.x = 250;
-    player.y = 150;
+    game.player.x = 250;
+    game.player.y = 150;
     for (int i = 0; i < 400; ++i) updateSentries();
     EXPECT_EQ(ActiveShots(), 0);
-    EXPECT_EQ(sentries[0].faceRow, 0);
+    EXPECT_EQ(game.sentries[0].faceRow, 0);
 }
 
 TEST_F(StationaryTest, SpawnsIgnoreIndicesOutsideTheTables) {
@@ -171,9 +172,9 @@ TEST_F(StationaryTest, SpawnsIgnoreIndicesOutsideTheTables) {
     spawnBrawler(100, 10, 10);
     spawnProwler(1000, 10, 10);
     spawnArcher(99, 10, 20);
-    EXPECT_EQ(archers[99].state, Active);
-    EXPECT_EQ(archers[99].y, 20.0f);
-    EXPECT_EQ(archers[99].shotKind, kArrowShot);
+    EXPECT_EQ(game.archers[99].state, Active);
+    EXPECT_EQ(game.archers[99].y, 20.0f);
+    EXPECT_EQ(game.archers[99].shotKind, kArrowShot);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/state/game_state.h"
 #include "tests/game/enemy_fixture.h"
 
 namespace {
@@ -13,11 +14,11 @@ class WalkerTest : public EnemyTest {
     // A brawler (or prowler) whose picture shows at screen (sx, sy).
     static Walker& BrawlerAt(float sx, float sy) {
         spawnBrawler(0, kLeft + sx, kTop + sy);
-        return brawlers[0];
+        return game.brawlers[0];
     }
     static Walker& ProwlerAt(float sx, float sy) {
         spawnProwler(0, kLeft + sx, kTop + sy);
-        return prowlers[0];
+        return game.prowlers[0];
     }
     // This wander cycle's direction already drawn.
     static void Heading(Walker& w, int direction) {
@@ -162,7 +163,7 @@ TEST_F(WalkerTest, ProbesOffTheMapCountAsWalls) {
     };
     for (const EdgeCase& c : cases) {
         spawnProwler(0, c.x, c.y);
-        Walker& w = prowlers[0];
+        Walker& w = game.prowlers[0];
         Heading(w, c.direction);
         stepWalker(w);
         EXPECT_EQ(w.moveCode != 0, c.moves) << c.x << ", " << c.y << " direction " << c.direction;
@@ -170,7 +171,7 @@ TEST_F(WalkerTest, ProbesOffTheMapCountAsWalls) {
 }
 
 TEST_F(WalkerTest, WalkingShowsColumnsOneTwoOneThreeAndStandingZeroOne) {
-    brawlerObject = Sheet(2);
+    game.pictures.brawlerObject = Sheet(2);
     Walker& w = BrawlerAt(300, 300);
     Heading(w, 4);  // down, row 0
     const int step = FramesToPass(0.5f);
@@ -211,12 +212,12 @@ TEST_F(WalkerTest, SightReachesUnderAHundredAndFiftyPixelsFromEachKindsReference
         {126, false, false}, {450, false, false},
     };
     for (const SightCase& c : cases) {
-        player.x = c.px;
-        player.y = 200 - 24 + 24;  // level with the brawler's reference
+        game.player.x = c.px;
+        game.player.y = 200 - 24 + 24;  // level with the brawler's reference
         Walker& b = BrawlerAt(300, 200);
         senseWalker(b);
         EXPECT_EQ(b.state == Chasing, c.brawlerSees) << c.px;
-        player.y = 200 - 24;  // level with the prowler's reference
+        game.player.y = 200 - 24;  // level with the prowler's reference
         Walker& p = ProwlerAt(300, 200);
         senseWalker(p);
         EXPECT_EQ(p.state == Chasing, c.prowlerSees) << c.px;
@@ -225,10 +226,10 @@ TEST_F(WalkerTest, SightReachesUnderAHundredAndFiftyPixelsFromEachKindsReference
 
 TEST_F(WalkerTest, TheChaseGoesForThePrincessFirstThenTheLowestDamenzu) {
     Walker& w = BrawlerAt(300, 200);
-    player.x = 200;  // to the left
-    player.y = 200;
-    damenzu[0].x = 400;  // to the right
-    damenzu[0].y = 200;
+    game.player.x = 200;  // to the left
+    game.player.y = 200;
+    game.damenzu[0].x = 400;  // to the right
+    game.damenzu[0].y = 200;
     senseWalker(w);
     ASSERT_EQ(w.state, Chasing);
     EXPECT_EQ(w.near[0], 1);
@@ -239,10 +240,10 @@ TEST_F(WalkerTest, TheChaseGoesForThePrincessFirstThenTheLowestDamenzu) {
     EXPECT_FLOAT_EQ(w.heading, aimAngle(200 + 24 - (300 + 12), 200 + 24 - (200 + 12)));
 
     MoveAway();
-    damenzu[1].x = 300;  // below
-    damenzu[1].y = 300;
-    damenzu[2].x = 300;  // above
-    damenzu[2].y = 100;
+    game.damenzu[1].x = 300;  // below
+    game.damenzu[1].y = 300;
+    game.damenzu[2].x = 300;  // above
+    game.damenzu[2].y = 100;
     w.near[0] = 0;
     senseWalker(w);
     stepWalker(w);
@@ -286,8 +287,8 @@ TEST_F(WalkerTest, AProwlerGivesUpWhenNobodyIsNearButABrawlerKeepsGoing) {
     stepWalker(p);
     EXPECT_EQ(p.wanderTimer, 1.25f + elSystem::frameTime);  // wandering from where it stood
     // The brawler turns to a target as soon as one comes near.
-    player.x = 250 + b.x - x;
-    player.y = 300;
+    game.player.x = 250 + b.x - x;
+    game.player.y = 300;
     senseWalker(b);
     stepWalker(b);
     EXPECT_GT(b.vy, 0);
@@ -300,8 +301,8 @@ class BlowTest : public WalkerTest {
         Walker& w = BrawlerAt(300, 200);
         w.state = Chasing;
         w.faceRow = faceRow;
-        player.x = 290;
-        player.y = 200;
+        game.player.x = 290;
+        game.player.y = 200;
         w.near[0] = 1;  // seen at 10 px in the frame before
         w.distance[0] = 10;
         return w;
@@ -309,27 +310,27 @@ class BlowTest : public WalkerTest {
 };
 
 TEST_F(BlowTest, ABlowIsDangerousOnItsSixthAndSeventhFramesAndHurtsOncePerImmunity) {
-    blowEffectObjects[0] = Sheet(3, 1, 1, 48);
+    game.pictures.blowEffectObjects[0] = Sheet(3, 1, 1, 48);
     Walker& w = ReadyToStrike(0);
     const int step = FramesToPass(0.5f);
     std::vector<int> hurtFrames, effectFrames;
     for (int frame = 1; frame <= 4 * step + 1; ++frame) {
-        const int hp = player.hp;
+        const int hp = game.player.hp;
         Run(updateBrawlers);
-        if (player.hp != hp) hurtFrames.push_back(frame);
+        if (game.player.hp != hp) hurtFrames.push_back(frame);
         if (CellAt(310, 240).sheet == 3) effectFrames.push_back(frame);  // the box below
         if (frame == 1) {
             EXPECT_EQ(w.action, Blow);  // straight to the blow
         }
-        if (frame == 2 * step + 10) player.invulnerable = 0;  // the immunity has run out
+        if (frame == 2 * step + 10) game.player.invulnerable = 0;  // the immunity has run out
     }
     EXPECT_EQ(hurtFrames, (std::vector<int>{2 * step, 2 * step + 11}));
     ASSERT_EQ(effectFrames.size(), 2u * step);
     EXPECT_EQ(effectFrames.front(), 2 * step);
     EXPECT_EQ(effectFrames.back(), 4 * step - 1);
-    EXPECT_EQ(player.recoilAngle, 4.712388f);  // from the princess up towards the brawler
-    EXPECT_EQ(player.invulTimer, 1.0f);
-    EXPECT_EQ(player.control, 0);
+    EXPECT_EQ(game.player.recoilAngle, 4.712388f);  // from the princess up towards the brawler
+    EXPECT_EQ(game.player.invulTimer, 1.0f);
+    EXPECT_EQ(game.player.control, 0);
     EXPECT_EQ(w.faceRow, 0);  // it kept its facing
     // The blow ended on the step after frame 7 and at 10 px the next one has begun.
     EXPECT_EQ(w.action, Blow);
@@ -354,15 +355,15 @@ TEST_F(BlowTest, EachFacingHasItsOwnBlowBox) {
         w.action = Blow;
         w.animFrame = 6;
         w.faceRow = c.faceRow;
-        player.hp = 20;
-        player.invulnerable = 0;
-        player.x = c.tx;
-        player.y = c.ty;
+        game.player.hp = 20;
+        game.player.invulnerable = 0;
+        game.player.x = c.tx;
+        game.player.y = c.ty;
         blowCheck(w);
-        EXPECT_EQ(player.hp, c.touched ? 19 : 20)
+        EXPECT_EQ(game.player.hp, c.touched ? 19 : 20)
             << "facing " << c.faceRow << " at " << c.tx << ", " << c.ty;
         if (c.touched) {
-            EXPECT_EQ(player.recoilAngle, recoilAngles[c.faceRow]);
+            EXPECT_EQ(game.player.recoilAngle, recoilAngles[c.faceRow]);
         }
     }
     EXPECT_EQ(recoilAngles[1], 0.0f);
@@ -375,40 +376,40 @@ TEST_F(BlowTest, AHurtDamenzuCostsThePrincessAHitPointEvenWhileSheIsImmune) {
     w.action = Blow;
     w.animFrame = 7;
     w.faceRow = 2;  // the box's corner at (300, 176)
-    player.x = 310;
-    player.y = 180;
-    player.invulnerable = 1;
+    game.player.x = 310;
+    game.player.y = 180;
+    game.player.invulnerable = 1;
     const int32_t states[3] = {Following, Flying, Resting};
     for (int k = 0; k < 3; ++k) {
-        damenzuState[k] = states[k];
-        damenzu[k].x = 305;
-        damenzu[k].y = 170;
+        game.damenzuState[k] = states[k];
+        game.damenzu[k].x = 305;
+        game.damenzu[k].y = 170;
     }
-    damenzu[2].hurt = 1;  // still immune from an earlier blow
+    game.damenzu[2].hurt = 1;  // still immune from an earlier blow
     blowCheck(w);
-    EXPECT_EQ(player.hp, 19);  // damenzu 0 only
-    EXPECT_EQ(damenzu[0].hurt, 1);
-    EXPECT_EQ(damenzu[0].hurtAngle, 3.141592f);
-    EXPECT_EQ(damenzu[0].hurtTimer, 4.0f);
-    EXPECT_EQ(damenzu[0].hurtStep, 0);
-    EXPECT_EQ(damenzu[1].hurt, 0);  // a flying damenzu cannot be hurt
+    EXPECT_EQ(game.player.hp, 19);  // damenzu 0 only
+    EXPECT_EQ(game.damenzu[0].hurt, 1);
+    EXPECT_EQ(game.damenzu[0].hurtAngle, 3.141592f);
+    EXPECT_EQ(game.damenzu[0].hurtTimer, 4.0f);
+    EXPECT_EQ(game.damenzu[0].hurtStep, 0);
+    EXPECT_EQ(game.damenzu[1].hurt, 0);  // a flying damenzu cannot be hurt
     // One blow frame touches the princess and a damenzu at once: each costs a point.
-    player.invulnerable = 0;
-    player.hp = 20;
-    damenzu[0].hurt = 0;
-    damenzuState[1] = Gathering;
+    game.player.invulnerable = 0;
+    game.player.hp = 20;
+    game.damenzu[0].hurt = 0;
+    game.damenzuState[1] = Gathering;
     blowCheck(w);
-    EXPECT_EQ(player.hp, 18);
-    EXPECT_EQ(damenzu[1].hurt, 0);
+    EXPECT_EQ(game.player.hp, 18);
+    EXPECT_EQ(game.damenzu[1].hurt, 0);
 }
 
 TEST_F(BlowTest, AProwlersBlowHurtsNobody) {
     Walker& w = ProwlerAt(300, 200);
     w.state = Chasing;
-    player.x = 290;
-    player.y = 200 - 24;
+    game.player.x = 290;
+    game.player.y = 200 - 24;
     for (int i = 0; i < 200; ++i) Run(updateProwlers);
-    EXPECT_EQ(player.hp, 20);
+    EXPECT_EQ(game.player.hp, 20);
     EXPECT_EQ(w.action, Blow);
 }
 
@@ -457,9 +458,9 @@ TEST_F(BlowTest, ATouchPrintsItsNoticeEvenWhenItChangesNothing) {
     Walker& w = BrawlerAt(300, 200);
     w.action = Blow;
     w.animFrame = 6;
-    player.x = 280;
-    player.y = 200;
-    player.invulnerable = 1;
+    game.player.x = 280;
+    game.player.y = 200;
+    game.player.invulnerable = 1;
     elDraw::Clear();
     blowCheck(w);
     std::vector<uint32_t> printed;
@@ -470,7 +471,7 @@ TEST_F(BlowTest, ATouchPrintsItsNoticeEvenWhenItChangesNothing) {
     for (int x = 0; x < 120; ++x) expected.push_back(BackBufferPixel(x, 48));
     EXPECT_NE(std::count(expected.begin(), expected.end(), 0u), 120);
     EXPECT_TRUE(printed == expected);
-    EXPECT_EQ(player.hp, 20);
+    EXPECT_EQ(game.player.hp, 20);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "game/player/damenzu.h"
 #include "game/player/following.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
+#include "game/state/game_state.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -18,23 +18,23 @@ class FollowingTest : public GameTest {
         GameTest::SetUp();
         PutCameraOn(1, 1);
         elSystem::frameTime = kStep;
-        player.hp = 18;
-        player.control = 1;
-        player.x = 352;  // centre (400, 300)
-        player.y = 252;
-        for (int k = 0; k < 3; ++k) damenzuState[k] = Absent;
+        game.player.hp = 18;
+        game.player.control = 1;
+        game.player.x = 352;  // centre (400, 300)
+        game.player.y = 252;
+        for (int k = 0; k < 3; ++k) game.damenzuState[k] = Absent;
     }
 
     // Damenzu k with its centre `distance` px from the princess's centre, at `angle` degrees.
     Damenzu& PutAt(int k, float distance, double angle, int32_t state) {
         const double a = angle * 3.14159265358979 / 180;
-        damenzu[k] = Damenzu{};
-        damenzu[k].x = static_cast<float>(400 + distance * std::cos(a)) - 28;
-        damenzu[k].y = static_cast<float>(300 + distance * std::sin(a)) - 28;
-        damenzu[k].hurtStep = 2;
-        damenzuState[k] = state;
-        damenzuSlot[k] = -1;
-        return damenzu[k];
+        game.damenzu[k] = Damenzu{};
+        game.damenzu[k].x = static_cast<float>(400 + distance * std::cos(a)) - 28;
+        game.damenzu[k].y = static_cast<float>(300 + distance * std::sin(a)) - 28;
+        game.damenzu[k].hurtStep = 2;
+        game.damenzuState[k] = state;
+        game.damenzuSlot[k] = -1;
+        return game.damenzu[k];
     }
 };
 
@@ -60,10 +60,10 @@ TEST_F(FollowingTest, SeventySixPixelsDecideBetweenRestingAndFollowing) {
         d.x = 400 + c.distance - 28;
         d.awayTimer = c.awayTimer;
         updateFollowing(0);
-        EXPECT_EQ(damenzuState[0], c.after);
+        EXPECT_EQ(game.damenzuState[0], c.after);
         EXPECT_FLOAT_EQ(d.awayTimer, c.awayAfter < 0 ? 0.0f : c.awayAfter);
         if (c.after == Following && c.state == Resting) {
-            EXPECT_EQ(damenzuSlot[0], 1);
+            EXPECT_EQ(game.damenzuSlot[0], 1);
         }
     }
 }
@@ -73,7 +73,7 @@ TEST_F(FollowingTest, OnlyFollowingRestingAndWaitingDamenzuAreConsidered) {
         Damenzu& d = PutAt(1, 10, 0, state);
         d.awayTimer = 0.3f;
         updateFollowing(1);
-        EXPECT_EQ(damenzuState[1], state);
+        EXPECT_EQ(game.damenzuState[1], state);
         EXPECT_EQ(d.awayTimer, 0.3f);
     }
 }
@@ -81,28 +81,28 @@ TEST_F(FollowingTest, OnlyFollowingRestingAndWaitingDamenzuAreConsidered) {
 TEST_F(FollowingTest, ARestingDamenzuLeftBehindFollowsAfterHalfASecond) {
     PutAt(2, 60, 180, Waiting);  // left of her
     Frame();
-    ASSERT_EQ(damenzuState[2], Resting);
-    player.x += 100;  // she has walked away to the right
+    ASSERT_EQ(game.damenzuState[2], Resting);
+    game.player.x += 100;  // she has walked away to the right
     int frames = 0;
-    while (damenzuState[2] == Resting && frames < 100) {
+    while (game.damenzuState[2] == Resting && frames < 100) {
         Frame();
         ++frames;
     }
     // awayTimer must exceed 0.5 s: 30 float steps of 1/60 already do, and the frame after
     // turns it into following.
     EXPECT_EQ(frames, 31);
-    EXPECT_EQ(damenzuState[2], Following);
-    EXPECT_EQ(damenzuSlot[2], 3);  // the nearest slot, on her left
-    Frame();                       // the new velocity moves it from the next frame on
-    const float x = damenzu[2].x;
+    EXPECT_EQ(game.damenzuState[2], Following);
+    EXPECT_EQ(game.damenzuSlot[2], 3);  // the nearest slot, on her left
+    Frame();                            // the new velocity moves it from the next frame on
+    const float x = game.damenzu[2].x;
     Frame();
-    EXPECT_NEAR(damenzu[2].x - x, 80 * kStep, 0.001);  // walks at 80 px/s
-    while (damenzuState[2] == Following && frames < 400) {
+    EXPECT_NEAR(game.damenzu[2].x - x, 80 * kStep, 0.001);  // walks at 80 px/s
+    while (game.damenzuState[2] == Following && frames < 400) {
         Frame();
         ++frames;
     }
-    EXPECT_EQ(damenzuState[2], Resting);
-    const float dx = (player.x + 48) - (damenzu[2].x + 28);
+    EXPECT_EQ(game.damenzuState[2], Resting);
+    const float dx = (game.player.x + 48) - (game.damenzu[2].x + 28);
     // It stops on the first step within 76 px, short of its slot 72 px out.
     EXPECT_LT(std::fabs(dx), 76.0f);
     EXPECT_GT(std::fabs(dx), 76 - 80 * kStep - 0.01f);
@@ -112,7 +112,7 @@ TEST_F(FollowingTest, AFarWaitingDamenzuStaysWhereItIs) {
     Damenzu& d = PutAt(0, 200, 90, Waiting);
     const float x = d.x, y = d.y;
     Frames(120);
-    EXPECT_EQ(damenzuState[0], Waiting);
+    EXPECT_EQ(game.damenzuState[0], Waiting);
     EXPECT_EQ(d.x, x);
     EXPECT_EQ(d.y, y);
     EXPECT_GT(d.awayTimer, 1.9f);
@@ -133,8 +133,8 @@ TEST_F(FollowingTest, TheCallReachesFollowingAndWaitingDamenzuCloserThan174Pixel
         Damenzu& d = PutAt(1, c.distance, 0, c.state);
         d.x = 400 + c.distance - 28;
         callDamenzu();
-        EXPECT_EQ(damenzuState[1], c.called ? Following : c.state);
-        EXPECT_EQ(damenzuSlot[1], c.called ? 1 : -1);
+        EXPECT_EQ(game.damenzuState[1], c.called ? Following : c.state);
+        EXPECT_EQ(game.damenzuSlot[1], c.called ? 1 : -1);
     }
 }
 
@@ -143,11 +143,11 @@ TEST_F(FollowingTest, TheVKeyCallsThroughTheFrame) {
     Press('V');
     Frame();
     Release('V');
-    EXPECT_EQ(damenzuState[0], Following);
-    EXPECT_EQ(damenzuSlot[0], 2);
-    const float y = damenzu[0].y;
+    EXPECT_EQ(game.damenzuState[0], Following);
+    EXPECT_EQ(game.damenzuSlot[0], 2);
+    const float y = game.damenzu[0].y;
     Frame();
-    EXPECT_LT(damenzu[0].y, y);  // walking up towards her
+    EXPECT_LT(game.damenzu[0].y, y);  // walking up towards her
 }
 
 TEST_F(FollowingTest, TwoCalledOnOneFrameTakeDifferentSlots) {
@@ -155,8 +155,8 @@ TEST_F(FollowingTest, TwoCalledOnOneFrameTakeDifferentSlots) {
     PutAt(0, 150, 0, Waiting);
     PutAt(1, 150, 10, Waiting);
     callDamenzu();
-    EXPECT_EQ(damenzuSlot[0], 1);
-    EXPECT_EQ(damenzuSlot[1], 2);  // the next nearest, below
+    EXPECT_EQ(game.damenzuSlot[0], 1);
+    EXPECT_EQ(game.damenzuSlot[1], 2);  // the next nearest, below
 }
 
 TEST_F(FollowingTest, TheThirdChoosesAmongTheSlotsTheOthersDoNotHold) {
@@ -175,8 +175,8 @@ TEST_F(FollowingTest, TheThirdChoosesAmongTheSlotsTheOthersDoNotHold) {
         SCOPED_TRACE(testing::Message() << "slots " << c.slot0 << ", " << c.slot1);
         PutAt(0, 300, 0, Following);
         PutAt(1, 300, 0, Following);
-        damenzuSlot[0] = c.slot0;
-        damenzuSlot[1] = c.slot1;
+        game.damenzuSlot[0] = c.slot0;
+        game.damenzuSlot[1] = c.slot1;
         PutAt(2, 150, c.angle, Following);
         EXPECT_EQ(chooseSlot(2), c.expected);
     }
@@ -184,10 +184,10 @@ TEST_F(FollowingTest, TheThirdChoosesAmongTheSlotsTheOthersDoNotHold) {
 
 TEST_F(FollowingTest, AbsentDamenzuHoldNoSlot) {
     PutAt(0, 150, 0, Absent);
-    damenzuSlot[0] = 1;
+    game.damenzuSlot[0] = 1;
     PutAt(1, 150, 0, Waiting);
     EXPECT_EQ(chooseSlot(1), 1);
-    damenzuState[0] = Flying;
+    game.damenzuState[0] = Flying;
     EXPECT_EQ(chooseSlot(1), 0);  // above and below are equally near: the lower slot
 }
 

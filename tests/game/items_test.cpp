@@ -3,7 +3,7 @@
 
 #include "game/player/items.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
+#include "game/state/game_state.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -13,23 +13,23 @@ class ItemsTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         PutCameraOn(1, 1);
-        player.hp = 18;
-        player.control = 1;
-        player.x = 352;  // centre (400, 300)
-        player.y = 252;
+        game.player.hp = 18;
+        game.player.control = 1;
+        game.player.x = 352;  // centre (400, 300)
+        game.player.y = 252;
     }
 
     static int ActiveItems() {
         int n = 0;
-        for (const Item& item : items) n += item.active ? 1 : 0;
+        for (const Item& item : game.items) n += item.active ? 1 : 0;
         return n;
     }
 
     // An item whose centre lies (dx, dy) from the princess's centre on the screen.
     static Item& PutItem(int i, double dx, double dy, int kind) {
-        items[i] = Item{};
-        placeItem(items[i], 376 + dx + cameraX, 276 + dy + cameraY, kind);
-        return items[i];
+        game.items[i] = Item{};
+        placeItem(game.items[i], 376 + dx + cameraX, 276 + dy + cameraY, kind);
+        return game.items[i];
     }
 
     // A seed whose first two draws give this row and column.
@@ -49,17 +49,17 @@ TEST_F(ItemsTest, DropsSmallHealsFifteenTimesAndLargeOnesFiveTimesInAHundred) {
     int small = 0, large = 0;
     constexpr int kSeeds = 20000;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-        items[0] = Item{};
+        game.items[0] = Item{};
         std::srand(seed);
         dropItem(100, 200);
-        if (!items[0].active) continue;
-        (items[0].kind == 0 ? small : large) += 1;
-        EXPECT_EQ(items[0].x, 100.0);
-        EXPECT_EQ(items[0].y, 200.0);
+        if (!game.items[0].active) continue;
+        (game.items[0].kind == 0 ? small : large) += 1;
+        EXPECT_EQ(game.items[0].x, 100.0);
+        EXPECT_EQ(game.items[0].y, 200.0);
     }
     EXPECT_NEAR(small / double(kSeeds), 0.15, 0.01);
     EXPECT_NEAR(large / double(kSeeds), 0.05, 0.006);
-    EXPECT_EQ(items[1].active, 0u);  // every drop went to the free first record
+    EXPECT_EQ(game.items[1].active, 0u);  // every drop went to the free first record
 }
 
 // The first draw picks the row, the second the column.
@@ -72,30 +72,30 @@ TEST_F(ItemsTest, TheRowIsDrawnBeforeTheColumn) {
                           {2, 0, 1}, {2, 4, 1}, {2, 5, -1}, {3, 0, -1}, {9, 4, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
-        items[0] = Item{};
+        game.items[0] = Item{};
         std::srand(SeedFor(c.row, c.column));
         dropItem(10, 20);
-        EXPECT_EQ(items[0].active, c.kind >= 0 ? 1u : 0u);
+        EXPECT_EQ(game.items[0].active, c.kind >= 0 ? 1u : 0u);
         if (c.kind >= 0) {
-            EXPECT_EQ(items[0].kind, c.kind);
+            EXPECT_EQ(game.items[0].kind, c.kind);
         }
     }
 }
 
 TEST_F(ItemsTest, ADropTakesTheFirstFreeRecordAndIsLostWhenAllAreInUse) {
     for (int i = 0; i < kItemCount; ++i) PutItem(i, 1000, 1000, 1);
-    items[37].active = 0;
+    game.items[37].active = 0;
     const unsigned seed = SeedFor(0, 0);
     std::srand(seed);
     dropItem(55, 66);
-    EXPECT_EQ(items[37].active, 1u);
-    EXPECT_EQ(items[37].kind, 0);
-    EXPECT_EQ(items[37].x, 55.0);
+    EXPECT_EQ(game.items[37].active, 1u);
+    EXPECT_EQ(game.items[37].kind, 0);
+    EXPECT_EQ(game.items[37].x, 55.0);
 
     std::srand(seed);
     dropItem(77, 88);  // nowhere to go
     EXPECT_EQ(ActiveItems(), kItemCount);
-    for (const Item& item : items) EXPECT_NE(item.x, 77.0);
+    for (const Item& item : game.items) EXPECT_NE(item.x, 77.0);
 }
 
 TEST_F(ItemsTest, APlacedRecordRefusesAnother) {
@@ -115,11 +115,11 @@ TEST_F(ItemsTest, PickedUpCloserThan72PixelsOnly) {
                           {0, 71.9, true}, {50.9, 50.9, true}, {51, 51, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        player.hp = 18;
+        game.player.hp = 18;
         Item& item = PutItem(0, c.dx, c.dy, 0);
         updateItems();
         EXPECT_EQ(item.active, c.picked ? 0u : 1u);
-        EXPECT_EQ(player.hp, c.picked ? 21 : 18);
+        EXPECT_EQ(game.player.hp, c.picked ? 21 : 18);
     }
 }
 
@@ -135,30 +135,30 @@ TEST_F(ItemsTest, HealsAddThreeOrFiveWithoutLimitAndInEveryState) {
                           {0, 2, 0, 5},   // recoiling
                           {1, 0, 1, 5}};  // defeated
     for (const Case& c : cases) {
-        player.hp = c.hp;
-        player.control = c.control;
+        game.player.hp = c.hp;
+        game.player.control = c.control;
         PutItem(5, 10, 10, c.kind);
         updateItems();
-        EXPECT_EQ(player.hp, c.after) << "kind " << c.kind << " hp " << c.hp;
+        EXPECT_EQ(game.player.hp, c.after) << "kind " << c.kind << " hp " << c.hp;
     }
-    player.inputLocked = 1;  // during a room change
-    player.hp = 18;
+    game.player.inputLocked = 1;  // during a room change
+    game.player.hp = 18;
     PutItem(5, 10, 10, 1);
     updateItems();
-    EXPECT_EQ(player.hp, 23);
+    EXPECT_EQ(game.player.hp, 23);
 }
 
 // Items are drawn at world minus camera, from the column of their kind, also on the frame that
 // picks them up.
 TEST_F(ItemsTest, DrawnWhereTheWorldPutsThemAlsoWhenPickedUp) {
-    itemObject = elDraw::CreateObject(96, 48, 2);
+    game.pictures.itemObject = elDraw::CreateObject(96, 48, 2);
     const os::Rect small{0, 0, 48, 48}, large{48, 0, 96, 48};
-    os::Blt(elDraw::objects[itemObject].surface, &small, nullptr, nullptr, os::DDBLT_COLORFILL,
-            0xFFFF);
-    os::Blt(elDraw::objects[itemObject].surface, &large, nullptr, nullptr, os::DDBLT_COLORFILL,
-            0x001F);
+    os::Blt(elDraw::objects[game.pictures.itemObject].surface, &small, nullptr, nullptr,
+            os::DDBLT_COLORFILL, 0xFFFF);
+    os::Blt(elDraw::objects[game.pictures.itemObject].surface, &large, nullptr, nullptr,
+            os::DDBLT_COLORFILL, 0x001F);
     elDraw::Clear();
-    elDraw::DrawObject(0, 0, itemObject, 0, 0, 96, 48);
+    elDraw::DrawObject(0, 0, game.pictures.itemObject, 0, 0, 96, 48);
     const uint32_t smallColour = BackBufferPixel(10, 10), largeColour = BackBufferPixel(58, 10);
     ASSERT_NE(smallColour, largeColour);
 
@@ -170,7 +170,7 @@ TEST_F(ItemsTest, DrawnWhereTheWorldPutsThemAlsoWhenPickedUp) {
     EXPECT_EQ(BackBufferPixel(223, 423), largeColour);
     EXPECT_EQ(BackBufferPixel(175, 376), 0u);
     EXPECT_EQ(BackBufferPixel(224, 376), 0u);
-    EXPECT_EQ(items[1].active, 0u);
+    EXPECT_EQ(game.items[1].active, 0u);
     EXPECT_EQ(BackBufferPixel(386, 276), smallColour);
 
     cameraX += 100.5f;  // the camera slides on: the item stays where it lies in the world

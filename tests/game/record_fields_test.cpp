@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "game/enemies/dragon.h"
+#include "game/enemies/shots.h"
 #include "game/enemies/stationary.h"
 #include "game/enemies/walkers.h"
 #include "game/player/damenzu.h"
 #include "game/player/items.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
-#include "game/world/shots.h"
+#include "game/rooms/room_state.h"
 
 namespace {
 

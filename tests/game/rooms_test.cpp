@@ -1,8 +1,12 @@
-#include "game/world/rooms.h"
+#include "game/rooms/rooms.h"
 #include "engine/draw/el_draw.h"
+#include "game/map/attributes.h"
+#include "game/map/world_files.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
-#include "game/world/world_files.h"
+#include "game/state/game_state.h"
+#include "game/world/map_loader.h"
+#include "game/world/room_change.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -12,25 +16,25 @@ class RoomsTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         PutCameraOn(1, 1);
-        player.hp = 18;
-        player.control = 1;
-        player.animStep = 1;
+        game.player.hp = 18;
+        game.player.control = 1;
+        game.player.animStep = 1;
     }
     // The three damenzu beside the player, waiting.
     void DamenzuBeside() {
         for (int k = 0; k < 3; ++k) {
-            damenzuState[k] = Waiting;
-            damenzu[k].x = player.x + 20 + 10 * k;
-            damenzu[k].y = player.y + 20;
-            damenzu[k].hurtStep = 2;
+            game.damenzuState[k] = Waiting;
+            game.damenzu[k].x = game.player.x + 20 + 10 * k;
+            game.damenzu[k].y = game.player.y + 20;
+            game.damenzu[k].hurtStep = 2;
         }
     }
     // Frames of the slide (camera moving) until the room change has ended.
     int SlideFrames() {
         int sliding = 0;
-        for (int i = 0; i < 600 && (shiftState != 0 || i == 0); ++i) {
+        for (int i = 0; i < 600 && (game.roomState.shiftState != 0 || i == 0); ++i) {
             Frame();
-            sliding += cameraVX != 0 || cameraVY != 0;
+            sliding += game.roomState.cameraVX != 0 || game.roomState.cameraVY != 0;
         }
         return sliding;
     }
@@ -49,22 +53,22 @@ TEST_F(RoomsTest, AttributeLookupNeverLeavesTheMap) {
 }
 
 TEST_F(RoomsTest, HorizontalChangeSlidesSixtyOneFramesAndVerticalSixty) {
-    player.x = 737;
-    player.y = 250;
+    game.player.x = 737;
+    game.player.y = 250;
     DamenzuBeside();
     EXPECT_EQ(SlideFrames(), 61);
     EXPECT_EQ(roomCol, 2);
     EXPECT_EQ(cameraX, 1536.0f);
-    EXPECT_NEAR(player.x, 0.0f, 13.0f);  // on the new room's left side
-    EXPECT_EQ(player.inputLocked, 0);
+    EXPECT_NEAR(game.player.x, 0.0f, 13.0f);  // on the new room's left side
+    EXPECT_EQ(game.player.inputLocked, 0);
 
-    player.y = 541;
-    player.x = 300;
+    game.player.y = 541;
+    game.player.x = 300;
     DamenzuBeside();
     EXPECT_EQ(SlideFrames(), 60);
     EXPECT_EQ(roomRow, 2);
     EXPECT_EQ(cameraY, 1152.0f);
-    EXPECT_NEAR(player.y, 0.0f, 10.0f);
+    EXPECT_NEAR(game.player.y, 0.0f, 10.0f);
 }
 
 TEST_F(RoomsTest, ThresholdsAreStrictAndTheOuterEdgeHasNoChange) {
@@ -80,37 +84,38 @@ TEST_F(RoomsTest, ThresholdsAreStrictAndTheOuterEdgeHasNoChange) {
     };
     for (const auto& c : cases) {
         ResetGameState();
-        stageLoaded = mapLoaded = 1;
+        game.worldTables.stageLoaded = game.worldTables.mapLoaded = 1;
         PutCameraOn(c.col, c.row);
-        player.x = c.x;
-        player.y = c.y;
-        player.hp = 18;
-        player.control = 1;
+        game.player.x = c.x;
+        game.player.y = c.y;
+        game.player.hp = 18;
+        game.player.control = 1;
         Frame();
-        EXPECT_EQ(shiftState, c.state) << c.x << "," << c.y << " in " << c.col << "," << c.row;
-        EXPECT_EQ(player.inputLocked, c.state != 0 ? 1 : 0);
+        EXPECT_EQ(game.roomState.shiftState, c.state)
+            << c.x << "," << c.y << " in " << c.col << "," << c.row;
+        EXPECT_EQ(game.player.inputLocked, c.state != 0 ? 1 : 0);
     }
 }
 
 TEST_F(RoomsTest, TheSlideWaitsUntilAllThreeAreCarried) {
-    player.x = 300;
-    player.y = -40;
+    game.player.x = 300;
+    game.player.y = -40;
     DamenzuBeside();
-    damenzu[2].x = player.x + 400;  // far away: it needs a while to fly in
+    game.damenzu[2].x = game.player.x + 400;  // far away: it needs a while to fly in
     Frame();
-    ASSERT_EQ(shiftState, 3);
+    ASSERT_EQ(game.roomState.shiftState, 3);
     EXPECT_EQ(roomRow, 0);
-    EXPECT_EQ(cameraVY, 0.0f);
+    EXPECT_EQ(game.roomState.cameraVY, 0.0f);
     int waited = 0;
-    while (cameraVY == 0 && waited < 300) {
+    while (game.roomState.cameraVY == 0 && waited < 300) {
         Frame();
         ++waited;
     }
     EXPECT_GT(waited, 5);
-    EXPECT_EQ(damenzuState[0], Carried);
-    EXPECT_EQ(damenzuState[2], Carried);
-    EXPECT_EQ(cameraVY, -576.0f);
-    EXPECT_EQ(playerShiftVY, 544 - (-40.0f + 36));
+    EXPECT_EQ(game.damenzuState[0], Carried);
+    EXPECT_EQ(game.damenzuState[2], Carried);
+    EXPECT_EQ(game.roomState.cameraVY, -576.0f);
+    EXPECT_EQ(game.roomState.playerShiftVY, 544 - (-40.0f + 36));
 }
 
 TEST_F(RoomsTest, SlotsAfterAChangeFollowTheOrderOfTheDamenzu) {
@@ -127,24 +132,24 @@ TEST_F(RoomsTest, SlotsAfterAChangeFollowTheOrderOfTheDamenzu) {
     for (const auto& c : cases) {
         const float v[3] = {c.a, c.b, c.c};
         for (int k = 0; k < 3; ++k) {
-            damenzu[k].x = c.direction < 2 ? v[k] : 0;
-            damenzu[k].y = c.direction < 2 ? 0 : v[k];
+            game.damenzu[k].x = c.direction < 2 ? v[k] : 0;
+            game.damenzu[k].y = c.direction < 2 ? 0 : v[k];
         }
         arrangeDamenzuSlots(c.direction);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(damenzuSlot[k], c.slots[k]) << c.direction << " " << k;
+            EXPECT_EQ(game.damenzuSlot[k], c.slots[k]) << c.direction << " " << k;
     }
 }
 
 TEST_F(RoomsTest, RoomsArePreRenderedFromTheTileSheet) {
     // A 16 x 8 tile sheet: tile 0 white, tile 1 black (the clear colour shows through).
-    tileSheetObject = elDraw::CreateObject(640, 8, 2);
+    game.pictures.tileSheetObject = elDraw::CreateObject(640, 8, 2);
     os::Rect white{0, 0, 8, 8};
-    os::Blt(elDraw::objects[tileSheetObject].surface, &white, nullptr, nullptr, os::DDBLT_COLORFILL,
-            0xFFFF);
-    for (auto& column : roomSurface)
+    os::Blt(elDraw::objects[game.pictures.tileSheetObject].surface, &white, nullptr, nullptr,
+            os::DDBLT_COLORFILL, 0xFFFF);
+    for (auto& column : game.pictures.roomSurface)
         for (int32_t& room : column) room = elDraw::CreateObject(768, 576, 2);
-    tileMap[72 * 1 + 0][96 * 1 + 0] = 1;  // room (1, 1), its first cell
+    game.worldTables.tileMap[72 * 1 + 0][96 * 1 + 0] = 1;  // room (1, 1), its first cell
     renderRooms();
     PutCameraOn(1, 1);
     elDraw::Clear();

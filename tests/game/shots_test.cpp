@@ -2,6 +2,7 @@
 // picture by direction, and the end of a shot beyond the screen area.
 #include <cmath>
 
+#include "game/state/game_state.h"
 #include "tests/game/enemy_fixture.h"
 
 namespace {
@@ -10,12 +11,12 @@ class ShotsTest : public EnemyTest {
   protected:
     static int ActiveShots() {
         int n = 0;
-        for (const Shot& s : shots) n += s.active;
+        for (const Shot& s : game.shots) n += s.active;
         return n;
     }
     // A shot in flight with the given record values, and no speed.
     static Shot& Still(int32_t kind, float x, float y, int32_t angle = 0) {
-        Shot& s = shots[0];
+        Shot& s = game.shots[0];
         s = Shot{1, angle, 0, 0, x, y, kind, kind == kArrowShot ? 12 : 56};
         return s;
     }
@@ -40,11 +41,11 @@ TEST_F(ShotsTest, AnArrowAimsFromWhereItStartsAtThePrincessPlus43) {
         {157 + 1, 157 - 300, -89, 1.7452f, -99.9848f},
     };
     for (const AimCase& c : cases) {
-        for (Shot& s : shots) s = Shot{};
-        player.x = c.px;
-        player.y = c.py;
+        for (Shot& s : game.shots) s = Shot{};
+        game.player.x = c.px;
+        game.player.y = c.py;
         fireShot(200, 300, kArrowShot, 9999, -9999);  // an arrow ignores the target
-        const Shot& s = shots[0];
+        const Shot& s = game.shots[0];
         ASSERT_EQ(s.active, 1);
         EXPECT_EQ(s.angle, c.angle) << c.px << ", " << c.py;
         EXPECT_NEAR(s.vx, c.vx, 1e-3) << c.angle;
@@ -69,10 +70,10 @@ TEST_F(ShotsTest, AFireballAimsFromItsCentreAtTheTargetPlus43) {
         {-15, -115, -90}, {85, 85, 45},  {-115, 85, 134},
     };
     for (const FireballCase& c : cases) {
-        for (Shot& s : shots) s = Shot{};
-        player.x = player.y = 1000;  // a fireball does not look at the princess
+        for (Shot& s : game.shots) s = Shot{};
+        game.player.x = game.player.y = 1000;  // a fireball does not look at the princess
         fireShot(0, 0, kFireballShot, c.tx, c.ty);
-        const Shot& s = shots[0];
+        const Shot& s = game.shots[0];
         ASSERT_EQ(s.active, 1);
         EXPECT_EQ(s.angle, c.angle) << c.tx << ", " << c.ty;
         EXPECT_NEAR(std::hypot(s.vx, s.vy), 300.0f, 1e-3);
@@ -83,25 +84,25 @@ TEST_F(ShotsTest, AFireballAimsFromItsCentreAtTheTargetPlus43) {
 TEST_F(ShotsTest, ShotsOfOtherKindsAreNotStarted) {
     fireShot(100, 100, 402, 0, 0);
     EXPECT_EQ(ActiveShots(), 0);
-    EXPECT_EQ(initShot(shots[0], 1, 2, 0, 12, 7), 0);
-    EXPECT_EQ(shots[0].active, 0);
+    EXPECT_EQ(initShot(game.shots[0], 1, 2, 0, 12, 7), 0);
+    EXPECT_EQ(game.shots[0].active, 0);
 }
 
 TEST_F(ShotsTest, TheFirstFreeRecordTakesTheShotAndAFullPoolDropsIt) {
-    for (int i = 0; i < 500; ++i) shots[i].active = 1;
-    shots[3].active = 0;
-    player.x = player.y = 100;
+    for (int i = 0; i < 500; ++i) game.shots[i].active = 1;
+    game.shots[3].active = 0;
+    game.player.x = game.player.y = 100;
     fireShot(10, 10, kArrowShot, 0, 0);
-    EXPECT_EQ(shots[3].active, 1);
-    EXPECT_EQ(shots[3].kind, kArrowShot);
+    EXPECT_EQ(game.shots[3].active, 1);
+    EXPECT_EQ(game.shots[3].kind, kArrowShot);
     fireShot(10, 10, kFireballShot, 0, 0);
-    EXPECT_EQ(shots[500].active, 1);
-    EXPECT_EQ(shots[500].kind, kFireballShot);
+    EXPECT_EQ(game.shots[500].active, 1);
+    EXPECT_EQ(game.shots[500].kind, kFireballShot);
 
-    for (Shot& s : shots) s = Shot{1, 7, 1, 2, 3, 4, kArrowShot, 12};
+    for (Shot& s : game.shots) s = Shot{1, 7, 1, 2, 3, 4, kArrowShot, 12};
     fireShot(10, 10, kArrowShot, 0, 0);
     fireShot(10, 10, kFireballShot, 50, 50);
-    for (const Shot& s : shots) {
+    for (const Shot& s : game.shots) {
         ASSERT_EQ(s.angle, 7);
         ASSERT_EQ(s.x, 3.0f);
     }
@@ -138,14 +139,14 @@ TEST_F(ShotsTest, TheSpeedTurnsDegreesIntoRadiansWithPiInDoublePrecision) {
 }
 
 TEST_F(ShotsTest, AShotMovesByItsVelocityEveryFrame) {
-    Shot& s = shots[0];
+    Shot& s = game.shots[0];
     initShot(s, 100, 100, 0, 12, kArrowShot);
     updateShots();
     updateShots();
     EXPECT_EQ(s.x, 100 + elSystem::frameTime * 100 + elSystem::frameTime * 100);
-    initShot(shots[1], 100, 100, 90, 56, kFireballShot);
+    initShot(game.shots[1], 100, 100, 90, 56, kFireballShot);
     for (int i = 0; i < 60; ++i) updateShots();
-    EXPECT_NEAR(shots[1].y, 400.0f, 1e-3);
+    EXPECT_NEAR(game.shots[1].y, 400.0f, 1e-3);
 }
 
 struct CellCase {
@@ -154,7 +155,7 @@ struct CellCase {
 };
 
 TEST_F(ShotsTest, AnArrowShowsTheCellOfItsDirection) {
-    arrowObject = Sheet(1, 4, 1, 12);
+    game.pictures.arrowObject = Sheet(1, 4, 1, 12);
     const CellCase cases[] = {
         {0, 1},   {45, 1},  {46, 2},  {90, 2},  {135, 2}, {136, 3}, {180, 3},
         {225, 3}, {226, 0}, {269, 0}, {-44, 1}, {-45, 0}, {-90, 0},
@@ -182,13 +183,13 @@ TEST_F(ShotsTest, AShotEndsOnlyBeyondTheScreenAreaPlusForty) {
     for (const EdgeCase& c : cases) {
         Still(kFireballShot, c.x, c.y);
         updateShots();
-        EXPECT_EQ(shots[0].active, c.stays ? 1 : 0) << c.x << ", " << c.y;
+        EXPECT_EQ(game.shots[0].active, c.stays ? 1 : 0) << c.x << ", " << c.y;
     }
 }
 
 TEST_F(ShotsTest, AShotThatLeavesIsDrawnOnceMoreAtItsNewPlace) {
-    fireballObject = Sheet(2, 1, 1, 56);
-    Shot& s = shots[0];
+    game.pictures.fireballObject = Sheet(2, 1, 1, 56);
+    Shot& s = game.shots[0];
     initShot(s, -38, 100, 180, 56, kFireballShot);  // 5 px a frame to the left
     elDraw::Clear();
     updateShots();
@@ -201,7 +202,7 @@ TEST_F(ShotsTest, AShotThatLeavesIsDrawnOnceMoreAtItsNewPlace) {
     EXPECT_EQ(CellAt(5, 120), Cell{});
     EXPECT_EQ(static_cast<int>(s.x), -43);  // no longer moved
     // The freed record is the next one to be used.
-    player.x = player.y = 0;
+    game.player.x = game.player.y = 0;
     fireShot(400, 300, kArrowShot, 0, 0);
     EXPECT_EQ(s.active, 1);
     EXPECT_EQ(s.kind, kArrowShot);

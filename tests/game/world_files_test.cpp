@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game/enemies/walkers.h"
+#include "game/map/attributes.h"
+#include "game/map/world_files.h"
 #include "game/player/damenzu.h"
 #include "game/player/player.h"
-#include "game/world/rooms.h"
-#include "game/world/world_files.h"
+#include "game/state/game_state.h"
+#include "game/world/map_loader.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -20,7 +22,7 @@ class WorldFilesTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        stageLoaded = mapLoaded = 0;
+        game.worldTables.stageLoaded = game.worldTables.mapLoaded = 0;
         char name[] = "/tmp/milterra-world-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
@@ -62,7 +64,7 @@ TEST_F(WorldFilesTest, StageFileNamesTheStartRoom) {
     EXPECT_EQ(roomRow, 2);
     EXPECT_EQ(cameraX, 768.0f);
     EXPECT_EQ(cameraY, 1152.0f);
-    EXPECT_EQ(stageData[2], 2);
+    EXPECT_EQ(game.worldTables.stageData[2], 2);
     Write("stagedata.txt", "0 0 0 0");
     loadStage();  // runs once only
     EXPECT_EQ(roomCol, 1);
@@ -73,9 +75,9 @@ TEST_F(WorldFilesTest, TheFirstFrameReadsTheStageBeforeTheMap) {
     // The princess's marker at cell (100, 150): world (776, 1176).
     Write("map01_teki.txt", Map([](int c, int r) { return c == 100 && r == 150 ? 1 : 0; }));
     Frame();
-    EXPECT_EQ(player.x, 776.0f - 768);
-    EXPECT_EQ(player.y, 1176.0f - 1152);
-    EXPECT_EQ(player.hp, 18);
+    EXPECT_EQ(game.player.x, 776.0f - 768);
+    EXPECT_EQ(game.player.y, 1176.0f - 1152);
+    EXPECT_EQ(game.player.hp, 18);
 }
 
 TEST_F(WorldFilesTest, MissingFilesLeaveTheDefaults) {
@@ -83,9 +85,9 @@ TEST_F(WorldFilesTest, MissingFilesLeaveTheDefaults) {
     loadMap();
     EXPECT_EQ(roomCol, 0);
     EXPECT_EQ(cameraX, 0.0f);
-    EXPECT_EQ(player.hp, 18);
-    EXPECT_EQ(player.x, 0.0f);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(damenzuState[k], Absent);
+    EXPECT_EQ(game.player.hp, 18);
+    EXPECT_EQ(game.player.x, 0.0f);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(game.damenzuState[k], Absent);
     EXPECT_EQ(attributeAt(100, 100), 0);
 }
 
@@ -100,37 +102,37 @@ TEST_F(WorldFilesTest, MarkersActInReadingOrder) {
           }));
     PutCameraOn(0, 0);
     loadMap();
-    EXPECT_EQ(player.x, 3 * 8 - 24.0f);
-    EXPECT_EQ(player.y, 30 * 8 - 24.0f);
-    EXPECT_EQ(brawlers[0].x, 1600.0f);  // the topmost first
-    EXPECT_EQ(brawlers[1].x, 160.0f);
-    EXPECT_EQ(brawlers[2].x, 320.0f);
-    EXPECT_EQ(brawlers[2].y, 80.0f);
-    EXPECT_EQ(brawlers[3].state, Inactive);
-    EXPECT_EQ(damenzuState[2], Waiting);
-    EXPECT_EQ(damenzu[2].x, 56.0f);
-    EXPECT_EQ(damenzuSlot[2], -1);
+    EXPECT_EQ(game.player.x, 3 * 8 - 24.0f);
+    EXPECT_EQ(game.player.y, 30 * 8 - 24.0f);
+    EXPECT_EQ(game.brawlers[0].x, 1600.0f);  // the topmost first
+    EXPECT_EQ(game.brawlers[1].x, 160.0f);
+    EXPECT_EQ(game.brawlers[2].x, 320.0f);
+    EXPECT_EQ(game.brawlers[2].y, 80.0f);
+    EXPECT_EQ(game.brawlers[3].state, Inactive);
+    EXPECT_EQ(game.damenzuState[2], Waiting);
+    EXPECT_EQ(game.damenzu[2].x, 56.0f);
+    EXPECT_EQ(game.damenzuSlot[2], -1);
 }
 
 TEST_F(WorldFilesTest, AMarkerInTheCornerPlacesThePrincessOffTheWorld) {
     Write("map01_teki.txt", Map([](int c, int r) { return c == 0 && r == 0 ? 1 : 0; }));
     PutCameraOn(0, 0);
     loadMap();
-    EXPECT_EQ(player.x, -24.0f);
-    EXPECT_EQ(player.y, -24.0f);
+    EXPECT_EQ(game.player.x, -24.0f);
+    EXPECT_EQ(game.player.y, -24.0f);
 }
 
 TEST_F(WorldFilesTest, ShortOrBrokenFilesReadWhatIsThereAndLeaveTheRest) {
-    tileMap[0][3] = 77;
-    tileMap[1][0] = 88;
+    game.worldTables.tileMap[0][3] = 77;
+    game.worldTables.tileMap[1][0] = 88;
     Write("map01_data.txt", "5 6 -7\n");
     attrMap[0][2] = 9;
     Write("map01_zk.txt", "1 1 x 1 1");
     loadMap();
-    EXPECT_EQ(tileMap[0][0], 5);
-    EXPECT_EQ(tileMap[0][2], -7);
-    EXPECT_EQ(tileMap[0][3], 77);
-    EXPECT_EQ(tileMap[1][0], 88);
+    EXPECT_EQ(game.worldTables.tileMap[0][0], 5);
+    EXPECT_EQ(game.worldTables.tileMap[0][2], -7);
+    EXPECT_EQ(game.worldTables.tileMap[0][3], 77);
+    EXPECT_EQ(game.worldTables.tileMap[1][0], 88);
     EXPECT_EQ(attrMap[0][1], 1);
     EXPECT_EQ(attrMap[0][2], 9);  // the reading stopped at the stray character
     EXPECT_EQ(attrMap[0][3], 0);
@@ -139,10 +141,11 @@ TEST_F(WorldFilesTest, ShortOrBrokenFilesReadWhatIsThereAndLeaveTheRest) {
 TEST_F(WorldFilesTest, MoreThanAHundredEnemiesOfAKindAreNotPlaced) {
     Write("map01_teki.txt", Map([](int c, int r) { return r < 2 && c < 60 ? 7 : 0; }));
     loadMap();
-    EXPECT_EQ(prowlers[99].state, Active);
-    EXPECT_EQ(prowlers[99].x, 39 * 8.0f);  // record 99 is the hundredth marker: row 1, column 39
-    EXPECT_EQ(prowlers[99].y, 8.0f);
-    EXPECT_EQ(brawlers[0].state, Inactive);  // nothing spilled into the next table
+    EXPECT_EQ(game.prowlers[99].state, Active);
+    EXPECT_EQ(game.prowlers[99].x,
+              39 * 8.0f);  // record 99 is the hundredth marker: row 1, column 39
+    EXPECT_EQ(game.prowlers[99].y, 8.0f);
+    EXPECT_EQ(game.brawlers[0].state, Inactive);  // nothing spilled into the next table
 }
 
 // Start or boss rooms outside the 3 x 3 world, including values whose products with the room
@@ -174,7 +177,7 @@ TEST_F(WorldFilesTest, AStageFileOutsideTheWorldIsRefusedWithAMessage) {
         EXPECT_NE(said.find("stagedata.txt"), std::string::npos) << said;
         EXPECT_NE(said.find(c.named), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        for (int32_t v : stageData) EXPECT_EQ(v, 0);
+        for (int32_t v : game.worldTables.stageData) EXPECT_EQ(v, 0);
         EXPECT_EQ(roomCol, 0);
         EXPECT_EQ(roomRow, 0);
         EXPECT_EQ(cameraX, 0.0f);
@@ -193,7 +196,7 @@ TEST_F(WorldFilesTest, EveryRoomOfTheWorldIsAccepted) {
             EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
             EXPECT_EQ(roomCol, col);
             EXPECT_EQ(roomRow, row);
-            EXPECT_EQ(stageData[2], (col + row) % 3);
+            EXPECT_EQ(game.worldTables.stageData[2], (col + row) % 3);
             EXPECT_EQ(cameraX, 768.0f * col);
             EXPECT_EQ(cameraY, 576.0f * row);
         }
@@ -221,7 +224,7 @@ TEST_F(WorldFilesTest, FilesThatGiveNothingAreNamedWithTheFolder) {
         EXPECT_NE(lines[i].find(why[i]), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(dir), std::string::npos) << lines[i];
     }
-    EXPECT_EQ(player.hp, 18);
+    EXPECT_EQ(game.player.hp, 18);
     EXPECT_EQ(roomCol, 0);
 }
 
@@ -236,7 +239,7 @@ TEST_F(WorldFilesTest, DevicesAndPipesAreNeitherReadNorWaitedFor) {
     EXPECT_NE(said.find("stagedata.txt is not a regular file"), std::string::npos) << said;
     EXPECT_NE(said.find("map01_data.txt is not a regular file"), std::string::npos) << said;
     EXPECT_EQ(roomCol, 0);
-    EXPECT_EQ(tileMap[0][0], 0);
+    EXPECT_EQ(game.worldTables.tileMap[0][0], 0);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// The enemies' projectiles: one pool of arrows and fireballs that fly until they leave the screen.
+// The shot's record, its two kinds and its field list; the pool holds kShotCount of them.
 #pragma once
 #include <cstdint>
 
 #include "game/common/fields.h"
-#include "game/common/pictures.h"
 
 constexpr int32_t kArrowShot = 401;
 constexpr int32_t kFireballShot = 901;
@@ -29,10 +28,3 @@ void fields(Shot& s, Visit&& v) {
     v("kind", s.kind);
     v("size", s.size);
 }
-
-extern Shot shots[kShotCount];
-
-void fireShot(double x, double y, int32_t kind, double targetX, double targetY);
-int initShot(Shot& shot, double x, double y, int32_t angle, int32_t size, int32_t kind);
-void updateShots();
-void moveShot(Shot& shot);

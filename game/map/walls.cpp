@@ -1,7 +1,7 @@
 // The wall probe around the feet.
-#include "game/common/walls.h"
+#include "game/map/walls.h"
 
-#include "game/world/rooms.h"
+#include "game/map/attributes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The pool of enemy shots: arrows aimed at the princess, fireballs aimed at a point; they fly in a
 // straight line until they leave the screen area, hitting nothing.
-#include "game/world/shots.h"
+#include "game/enemies/shots.h"
 
 #include <cmath>
 
@@ -8,9 +8,7 @@
 #include "engine/system/el_system.h"
 #include "game/common/aim.h"
 #include "game/common/geometry.h"
-#include "game/player/player.h"
-
-Shot shots[kShotCount];
+#include "game/state/game_state.h"
 
 namespace {
 
@@ -28,8 +26,8 @@ void fireShot(double x, double y, int32_t kind, double targetX, double targetY) 
     double dx, dy;
     int32_t size;
     if (kind == kArrowShot) {
-        dx = (static_cast<double>(player.x) + 43) - x;
-        dy = (static_cast<double>(player.y) + 43) - y;
+        dx = (static_cast<double>(game.player.x) + 43) - x;
+        dy = (static_cast<double>(game.player.y) + 43) - y;
         size = 12;
     } else if (kind == kFireballShot) {
         dx = (targetX + 43) - static_cast<float>(x + 28);
@@ -40,7 +38,7 @@ void fireShot(double x, double y, int32_t kind, double targetX, double targetY) 
     }
     const float a = aimAngleDouble(dx, dy);
     const auto angle = static_cast<int32_t>(57.29579143313326 * a);
-    for (Shot& shot : shots)
+    for (Shot& shot : game.shots)
         if (shot.active == 0) {
             initShot(shot, x, y, angle, size, kind);
             return;
@@ -66,7 +64,7 @@ int initShot(Shot& shot, double x, double y, int32_t angle, int32_t size, int32_
 }
 
 void updateShots() {
-    for (Shot& shot : shots)
+    for (Shot& shot : game.shots)
         if (shot.active != 0) moveShot(shot);
 }
 
@@ -78,8 +76,8 @@ void moveShot(Shot& shot) {
     const int s = shot.size;
     if (shot.kind == kArrowShot) {
         const int d = ArrowCell(shot.angle);
-        elDraw::DrawObject(x, y, arrowObject, s * d, 0, s * d + s, s);
+        elDraw::DrawObject(x, y, game.pictures.arrowObject, s * d, 0, s * d + s, s);
     } else if (shot.kind == kFireballShot) {
-        elDraw::DrawObject(x, y, fireballObject, 0, 0, s, s);
+        elDraw::DrawObject(x, y, game.pictures.fireballObject, 0, 0, s, s);
     }
 }
