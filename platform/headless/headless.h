@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/pad_keys.h"
+#include "platform/shared/pad_keys.h"
 #include "platform/window.h"
 
 namespace headless {

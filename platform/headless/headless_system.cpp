@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/backend.h"
-#include "platform/common/encoding.h"
-#include "platform/common/pad_input.h"
-#include "platform/common/surface.h"
-#include "platform/common/window_core.h"
 #include "platform/headless/headless_state.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/pad_input.h"
+#include "platform/shared/surface.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 #include "platform/testing.h"
 

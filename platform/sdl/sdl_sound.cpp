@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "platform/common/backend.h"
-#include "platform/common/sound_output.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/sound_output.h"
 
 namespace os::backend {
 namespace {

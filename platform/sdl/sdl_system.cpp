@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/encoding.h"
-#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 
 namespace os {

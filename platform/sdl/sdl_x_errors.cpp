@@ -12,8 +12,8 @@
 #include <X11/Xproto.h>
 #include <unistd.h>
 
-#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/window_core.h"
 
 namespace os::sdl {
 namespace {

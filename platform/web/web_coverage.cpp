@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/common/gdi_coverage.h"
-#include "platform/common/surface.h"
+#include "platform/shared/gdi_coverage.h"
+#include "platform/shared/surface.h"
 
 namespace os {
 

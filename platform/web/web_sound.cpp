@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/common/backend.h"
-#include "platform/common/sound_output.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/sound_output.h"
 #include "platform/web/web_state.h"
 
 namespace os {

@@ -18,13 +18,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/common/encoding.h"
-#include "platform/common/font_lines.h"
-#include "platform/common/glyph_atlas.h"
-#include "platform/common/sjis_glyph_cache.h"
-#include "platform/common/text_layout.h"
-#include "platform/common/text_render.h"
 #include "platform/files.h"
+#include "platform/formats/glyph_atlas.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/font_lines.h"
+#include "platform/shared/sjis_glyph_cache.h"
+#include "platform/shared/text_layout.h"
+#include "platform/shared/text_render.h"
 #include "platform/system.h"
 
 namespace os::text {

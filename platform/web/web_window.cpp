@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/common/encoding.h"
-#include "platform/common/pad_input.h"
-#include "platform/common/window_core.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/pad_input.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 #include "platform/web/web_state.h"
 
