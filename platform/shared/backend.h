@@ -1,4 +1,5 @@
-// What each backend (the real window, the headless runner) provides to the shared display code.
+// What each backend supplies to the shared services: its display, sound output and joysticks.
+// The whole of what a backend supplies is platform/contract/backend_contract.h.
 #pragma once
 #include <cstdint>
 #include <string>
