@@ -9,6 +9,7 @@
 #include "platform/shared/backend.h"
 #include "platform/shared/encoding.h"
 #include "platform/shared/pad_input.h"
+#include "platform/shared/service_resets.h"
 #include "platform/shared/surface.h"
 #include "platform/shared/window_core.h"
 #include "platform/system.h"
@@ -29,8 +30,7 @@ void Reset() {
     gState = detail::State{};
     gClockUs = detail::kStartMicroseconds;
     gCalendarTime = 1;
-    os::core::Reset();
-    os::padinput::Reset(os::padinput::EnabledBySetting(std::getenv("MILTERRA_PAD_KEYS")));
+    os::ResetSharedServices();
 }
 
 uint64_t NowMicroseconds() {

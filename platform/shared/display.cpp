@@ -12,6 +12,7 @@
 #include "platform/shared/backend.h"
 #include "platform/shared/blit.h"
 #include "platform/shared/opaque_spans.h"
+#include "platform/shared/service_resets.h"
 #include "platform/shared/scaled_blit.h"
 #include "platform/shared/surface.h"
 #include "platform/shared/window_core.h"
@@ -26,12 +27,17 @@ struct DisplayDevice {
 
 namespace {
 
-std::function<bool(const char*)> gFaultHook;
-std::function<void(const char*)> gCallObserver;
+// The display's settings: what ResetDisplay forgets. The surfaces are their owners' and stay
+// linked until they are freed.
+struct DisplayRecord {
+    std::function<bool(const char*)> faultHook;
+    std::function<void(const char*)> callObserver;
+    PixelFormat format;
+    bool formatChosen = false;
+    int desktopDepth = 0;  // set by tests; 0: from the environment
+};
+DisplayRecord gDisplay;
 Surface* gSurfaces = nullptr;
-PixelFormat gFormat;
-bool gFormatChosen = false;
-int gDesktopDepth = 0;  // set by tests; 0: from the environment
 constexpr int kMaxSurfaceSide = 16384;
 constexpr uint8_t kRestoredGarbage = 0xCD;  // restored memory has no defined content
 
@@ -108,43 +114,47 @@ size_t PixelBytes(const Surface* s) {
 }  // namespace
 
 bool Faulted(const char* operation) {
-    return gFaultHook && gFaultHook(operation);
+    return gDisplay.faultHook && gDisplay.faultHook(operation);
 }
 
 namespace testing {
 void SetFaultHook(std::function<bool(const char*)> hook) {
-    gFaultHook = std::move(hook);
+    gDisplay.faultHook = std::move(hook);
 }
 void LoseAllSurfaces() {
     os::LoseAllSurfaces();
 }
 void SetDesktopBitsPerPixel(int bitsPerPixel) {
-    gDesktopDepth = bitsPerPixel == 16 || bitsPerPixel == 32 ? bitsPerPixel : 0;
+    gDisplay.desktopDepth = bitsPerPixel == 16 || bitsPerPixel == 32 ? bitsPerPixel : 0;
     SetCurrentPixelFormat(DesktopBitsPerPixel());
 }
 void SetCallObserver(std::function<void(const char*)> observer) {
-    gCallObserver = std::move(observer);
+    gDisplay.callObserver = std::move(observer);
 }
 void Observe(const char* call) {
-    if (gCallObserver) gCallObserver(call);
+    if (gDisplay.callObserver) gDisplay.callObserver(call);
 }
 }  // namespace testing
+
+void ResetDisplay() {
+    gDisplay = DisplayRecord{};
+}
 
 void LoseAllSurfaces() {
     for (Surface* s = gSurfaces; s; s = s->next) s->lost = true;
 }
 
 const PixelFormat& CurrentPixelFormat() {
-    if (!gFormatChosen) {
-        gFormat = FormatFor(DesktopBitsPerPixel());
-        gFormatChosen = true;
+    if (!gDisplay.formatChosen) {
+        gDisplay.format = FormatFor(DesktopBitsPerPixel());
+        gDisplay.formatChosen = true;
     }
-    return gFormat;
+    return gDisplay.format;
 }
 
 void SetCurrentPixelFormat(int bitsPerPixel) {
-    gFormat = FormatFor(bitsPerPixel);
-    gFormatChosen = true;
+    gDisplay.format = FormatFor(bitsPerPixel);
+    gDisplay.formatChosen = true;
 }
 
 uint32_t ColorToPixel(uint32_t c, int bytesPerPixel) {
@@ -175,7 +185,7 @@ int DesktopBitsPerPixel() {
         const char* v = std::getenv("MILTERRA_DEPTH");
         return (v && std::strcmp(v, "32") == 0) ? 32 : 16;
     }();
-    return gDesktopDepth ? gDesktopDepth : depth;
+    return gDisplay.desktopDepth ? gDisplay.desktopDepth : depth;
 }
 
 void DirectDrawEnumerate(DriverCallback callback, void* context) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/shared/encoding.h"
+#include "platform/shared/service_resets.h"
 #include "platform/system.h"
 
 namespace os {
@@ -129,6 +130,10 @@ bool IsFolder(FILE* f) {
 }
 
 }  // namespace
+
+void ForgetPathMatches() {
+    gMatches.clear();
+}
 
 std::string ResolvePath(const char* enginePath) {
     bool absolute = false;

@@ -16,6 +16,7 @@
 
 #include "platform/files.h"
 #include "platform/formats/bmp_decoder.h"
+#include "platform/shared/service_resets.h"
 #include "platform/shared/surface.h"
 #include "platform/shared/text_render.h"
 
@@ -171,6 +172,10 @@ os::text::Font* DefaultFont() {
 }
 
 }  // namespace
+
+void ForgetPictures() {
+    gCache.clear();
+}
 
 struct Bitmap {
     std::shared_ptr<Picture> picture;

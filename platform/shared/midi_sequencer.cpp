@@ -55,14 +55,17 @@ Sequencer& Seq() {
 }
 
 // Notices (MCI_NOTIFY_*) waiting to be posted by the game thread, oldest first.
-std::mutex gNoticeLock;
-uint32_t gNotices[8];
-int gNoticeCount = 0;
+struct Notices {
+    std::mutex lock;
+    uint32_t flags[8] = {};
+    int count = 0;
+};
+Notices gNotices;
 std::atomic<bool> gPlaying{false};
 
 void Notice(uint32_t flag) {
-    std::lock_guard<std::mutex> g(gNoticeLock);
-    if (gNoticeCount < 8) gNotices[gNoticeCount++] = flag;
+    std::lock_guard<std::mutex> g(gNotices.lock);
+    if (gNotices.count < 8) gNotices.flags[gNotices.count++] = flag;
 }
 
 // With the lock held: the synthesizer's thread plays `fresh` from its next block on. The one it
@@ -363,13 +366,22 @@ void PostNotices() {
     uint32_t flags[8];
     int count;
     {
-        std::lock_guard<std::mutex> g(gNoticeLock);
-        count = gNoticeCount;
-        std::copy(gNotices, gNotices + count, flags);
-        gNoticeCount = 0;
+        std::lock_guard<std::mutex> g(gNotices.lock);
+        count = gNotices.count;
+        std::copy(gNotices.flags, gNotices.flags + count, flags);
+        gNotices.count = 0;
     }
     for (int i = 0; i < count; ++i)
         PostMessage(MM_MCINOTIFY, flags[i], static_cast<intptr_t>(kDeviceId));
+}
+
+void ForgetNotices() {
+    {
+        std::lock_guard<std::mutex> g(Seq().lock);
+        Seq().notifyPending = false;
+    }
+    std::lock_guard<std::mutex> g(gNotices.lock);
+    gNotices.count = 0;
 }
 
 }  // namespace os::midi

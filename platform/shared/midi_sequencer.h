@@ -18,5 +18,8 @@ bool Audible();
 void RateChanged(uint32_t rate);
 // The game thread: posts the notice of a piece that has ended since the last call.
 void PostNotices();
+// Drops the notices not yet posted and the one the open piece owes (a fresh start of the
+// headless backend): none reaches a window made after it.
+void ForgetNotices();
 
 }  // namespace os::midi

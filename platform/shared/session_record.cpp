@@ -3,48 +3,56 @@
 // read, and the program's sudden end.
 #include "platform/session_record.h"
 
+#include "platform/shared/service_resets.h"
 #include "platform/shared/window_core.h"
 #include "platform/win_constants.h"
 
 namespace os {
 namespace {
 
-std::function<void()> gRunningCopyObserver;
-std::function<void(const KeyMessageRecord&)> gObserver;
-std::function<void()> gSuddenEndObserver;
-uint64_t gPresents = 0;
-bool gCalendarRead = false;
-uint32_t gFirstCalendarTime = 0;
+struct SessionRecord {
+    std::function<void()> runningCopyObserver;
+    std::function<void(const KeyMessageRecord&)> keyObserver;
+    std::function<void()> suddenEndObserver;
+    uint64_t presents = 0;
+    bool calendarRead = false;
+    uint32_t firstCalendarTime = 0;
+};
+SessionRecord gSession;
 
 }  // namespace
+
+void ResetSessionRecord() {
+    gSession = SessionRecord{};
+}
 
 namespace core {
 
 void TellRunningCopy() {
-    if (gRunningCopyObserver) gRunningCopyObserver();
+    if (gSession.runningCopyObserver) gSession.runningCopyObserver();
 }
 
 void TellSuddenEnd() {
-    if (gSuddenEndObserver) gSuddenEndObserver();
+    if (gSession.suddenEndObserver) gSession.suddenEndObserver();
 }
 
 void TellKeyMessage(const Message& msg) {
-    if (!gObserver || msg.wParam < 1 || msg.wParam > 255) return;
+    if (!gSession.keyObserver || msg.wParam < 1 || msg.wParam > 255) return;
     const bool down = msg.id == WM_KEYDOWN || msg.id == WM_SYSKEYDOWN;
     if (!down && msg.id != WM_KEYUP && msg.id != WM_SYSKEYUP) return;
     constexpr intptr_t kAltHeld = intptr_t{1} << 29;
-    gObserver(KeyMessageRecord{gPresents + 1, static_cast<int>(msg.wParam), down,
+    gSession.keyObserver(KeyMessageRecord{gSession.presents + 1, static_cast<int>(msg.wParam), down,
                                (msg.lParam & kAltHeld) != 0});
 }
 
 void CountPresent() {
-    ++gPresents;
+    ++gSession.presents;
 }
 
 uint32_t NoteCalendarTime(uint32_t seconds) {
-    if (!gCalendarRead) {
-        gCalendarRead = true;
-        gFirstCalendarTime = seconds;
+    if (!gSession.calendarRead) {
+        gSession.calendarRead = true;
+        gSession.firstCalendarTime = seconds;
     }
     return seconds;
 }
@@ -52,24 +60,24 @@ uint32_t NoteCalendarTime(uint32_t seconds) {
 }  // namespace core
 
 void SetRunningCopyObserver(std::function<void()> observer) {
-    gRunningCopyObserver = std::move(observer);
+    gSession.runningCopyObserver = std::move(observer);
 }
 
 void SetSuddenEndObserver(std::function<void()> observer) {
-    gSuddenEndObserver = std::move(observer);
+    gSession.suddenEndObserver = std::move(observer);
 }
 
 void SetKeyMessageObserver(std::function<void(const KeyMessageRecord&)> observer) {
-    gObserver = std::move(observer);
+    gSession.keyObserver = std::move(observer);
 }
 
 uint64_t PresentCount() {
-    return gPresents;
+    return gSession.presents;
 }
 
 bool FirstCalendarTime(uint32_t* seconds) {
-    if (gCalendarRead) *seconds = gFirstCalendarTime;
-    return gCalendarRead;
+    if (gSession.calendarRead) *seconds = gSession.firstCalendarTime;
+    return gSession.calendarRead;
 }
 
 }  // namespace os

@@ -10,19 +10,23 @@
 namespace os {
 namespace {
 
-WindowClass gClass;
-std::string gClassName;
-std::deque<Message> gQueue;
-bool gQuitPosted = false;
-bool gScreenSaverLetGo = false;  // DefWindowProc was given the screen saver's start
-int gQuitCode = 0;
-uint8_t gKeys[256] = {};  // bit 0x80 down, bit 0x01 toggled
+// The registered class, the posted messages and the keys: what core::Reset forgets.
+struct WindowRecord {
+    WindowClass cls;
+    std::string className;
+    std::deque<Message> queue;
+    bool quitPosted = false;
+    bool screenSaverLetGo = false;  // DefWindowProc was given the screen saver's start
+    int quitCode = 0;
+    uint8_t keys[256] = {};  // bit 0x80 down, bit 0x01 toggled
+};
+WindowRecord gWindow;
 
 void TrackKey(const Message& m) {
     const bool down = m.id == WM_KEYDOWN || m.id == WM_SYSKEYDOWN;
     const bool up = m.id == WM_KEYUP || m.id == WM_SYSKEYUP;
     if ((!down && !up) || m.wParam > 255) return;
-    uint8_t& k = gKeys[m.wParam];
+    uint8_t& k = gWindow.keys[m.wParam];
     if (down) {
         if (!(k & 0x80)) k ^= 0x01;
         k |= 0x80;
@@ -36,44 +40,41 @@ void TrackKey(const Message& m) {
 namespace core {
 
 void Enqueue(const Message& msg) {
-    gQueue.push_back(msg);
+    gWindow.queue.push_back(msg);
 }
 bool HasQueued() {
     midi::PostNotices();  // the end of a piece arrives as a posted message
-    return !gQueue.empty() || gQuitPosted;
+    return !gWindow.queue.empty() || gWindow.quitPosted;
 }
 
 bool Dequeue(Message* msg) {
     midi::PostNotices();
-    if (!gQueue.empty()) {
-        *msg = gQueue.front();
-        gQueue.pop_front();
+    if (!gWindow.queue.empty()) {
+        *msg = gWindow.queue.front();
+        gWindow.queue.pop_front();
         TrackKey(*msg);
         TellKeyMessage(*msg);
         return true;
     }
-    if (gQuitPosted) {
-        gQuitPosted = false;
-        *msg = Message{WM_QUIT, static_cast<uintptr_t>(gQuitCode), 0};
+    if (gWindow.quitPosted) {
+        gWindow.quitPosted = false;
+        *msg = Message{WM_QUIT, static_cast<uintptr_t>(gWindow.quitCode), 0};
         return true;
     }
     return false;
 }
 
 intptr_t Send(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    if (gClass.proc && WindowExists()) return gClass.proc(msg, wParam, lParam);
+    if (gWindow.cls.proc && WindowExists()) return gWindow.cls.proc(msg, wParam, lParam);
     return DefWindowProc(msg, wParam, lParam);
 }
 
 void Reset() {
-    gQueue.clear();
-    gQuitPosted = false;
-    gQuitCode = 0;
-    for (uint8_t& k : gKeys) k = 0;
+    gWindow = WindowRecord{};
 }
 
 void ReleaseAllKeys() {
-    for (uint8_t& k : gKeys) k &= static_cast<uint8_t>(~0x80);
+    for (uint8_t& k : gWindow.keys) k &= static_cast<uint8_t>(~0x80);
 }
 
 void FocusChanged(bool focused) {
@@ -81,17 +82,17 @@ void FocusChanged(bool focused) {
         backend::HoldOffScreenSaver(false);
         return;
     }
-    gScreenSaverLetGo = false;
+    gWindow.screenSaverLetGo = false;
     Send(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-    backend::HoldOffScreenSaver(!gScreenSaverLetGo);
+    backend::HoldOffScreenSaver(!gWindow.screenSaverLetGo);
 }
 
 }  // namespace core
 
 bool RegisterClass(const WindowClass& cls) {
-    gClassName = cls.name ? cls.name : "";
-    gClass = cls;
-    gClass.name = gClassName.c_str();
+    gWindow.className = cls.name ? cls.name : "";
+    gWindow.cls = cls;
+    gWindow.cls.name = gWindow.className.c_str();
     return cls.proc != nullptr;
 }
 
@@ -101,8 +102,8 @@ void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    gQuitPosted = true;
-    gQuitCode = exitCode;
+    gWindow.quitPosted = true;
+    gWindow.quitCode = exitCode;
 }
 
 void TranslateMessage(const Message&) {}  // character messages are not used
@@ -125,7 +126,7 @@ intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
             // The default lets the screen saver start: the desktop's own saver starts when its
             // time comes, which is not ours to decide.
             if ((wParam & 0xFFF0) == SC_SCREENSAVE) {
-                gScreenSaverLetGo = true;
+                gWindow.screenSaverLetGo = true;
                 testing::Observe("DefWindowProc SC_SCREENSAVE");
             }
             return 0;
@@ -139,7 +140,7 @@ intptr_t DefWindowProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
 
 int16_t GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
-    const uint8_t k = gKeys[vk];
+    const uint8_t k = gWindow.keys[vk];
     return static_cast<int16_t>(((k & 0x80) ? 0xFF80 : 0) | (k & 0x01));
 }
 

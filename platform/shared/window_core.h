@@ -1,4 +1,4 @@
-// The part of the window and its queue that both backends share: the registered class, the
+// The part of the window and its queue that every backend shares: the registered class, the
 // posted-message queue with its quit flag, and the key table that GetKeyState reads.
 #pragma once
 #include "platform/window.h"
@@ -12,7 +12,8 @@ bool HasQueued();
 bool Dequeue(Message* msg);
 // Calls the window procedure directly, as a sent message; DefWindowProc without a window.
 intptr_t Send(uint32_t msg, uintptr_t wParam, intptr_t lParam);
-// Forgets the queue, the quit flag and the key table (backend start and tests).
+// Forgets the class, the queue, the quit flag, the key table and the screen saver's answer (a
+// fresh start of the headless backend).
 void Reset();
 // Records a key's state without a message (focus loss releases every key).
 void ReleaseAllKeys();
