@@ -5,13 +5,10 @@
 
 namespace {
 
-// Stored where the compiler must keep the store, so the reference stays.
-template <class Function>
-volatile Function gKept;
-
+// A store the compiler must keep, so the reference stays.
 template <class Function>
 void Keep(Function function) {
-    gKept<Function> = function;
+    [[maybe_unused]] volatile Function kept = function;
 }
 
 // A class whose members the backend defines: made, visited and freed, never run.

@@ -79,12 +79,37 @@ struct FontInstance {
     Font decorations[4];  // plain, underlined, struck out, both
 };
 
+// The text service's caches, made as they are first needed and kept for the whole run: the
+// font library, the face files found for face names, the faces opened and the font instances
+// made. Nothing resets them: a face or font made again would be the same, only slower, and the
+// fonts handed out point into them.
+struct TextCaches {
+    bool libraryTried = false;
+    FT_Library library = nullptr;
+    std::set<FaceFile> files;
+    std::map<std::string, const FaceFile*, std::less<>> facesByName;
+    std::string lastName;  // the last face name asked for, and its answer
+    const FaceFile* lastFace = nullptr;
+    bool faceAsked = false;
+    std::map<FaceFile, std::unique_ptr<LoadedFace>> faces;
+    std::map<FontKey, std::unique_ptr<FontInstance>> instances;
+    const FontKey* lastKey = nullptr;  // the font made last is most often made again
+    FontInstance* lastInstance = nullptr;
+};
+
+TextCaches& Caches() {
+    static TextCaches caches;
+    return caches;
+}
+
 FT_Library Library() {
-    static FT_Library library = [] {
+    TextCaches& c = Caches();
+    if (!c.libraryTried) {
+        c.libraryTried = true;
         FT_Library l = nullptr;
-        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
-    }();
-    return library;
+        c.library = FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }
+    return c.library;
 }
 
 std::string Utf8(std::u8string_view s) {
@@ -130,26 +155,22 @@ std::optional<FaceFile> MatchFace(const std::string& family) {
 // object, so fonts can be keyed by its address; the last name asked for is answered without a
 // lookup.
 const FaceFile* ResolveFace(std::string_view faceSjis) {
-    static std::set<FaceFile> files;
-    static std::map<std::string, const FaceFile*, std::less<>> byName;
-    static std::string lastName;
-    static const FaceFile* last = nullptr;
-    static bool asked = false;
-    if (asked && faceSjis == lastName) return last;
-    auto it = byName.find(faceSjis);
-    if (it == byName.end()) {
+    TextCaches& c = Caches();
+    if (c.faceAsked && faceSjis == c.lastName) return c.lastFace;
+    auto it = c.facesByName.find(faceSjis);
+    if (it == c.facesByName.end()) {
         const std::optional<FaceFile> match = MatchFace(FamilyFor(SjisToUtf8(faceSjis)));
-        const FaceFile* file = match ? &*files.insert(*match).first : nullptr;
-        it = byName.emplace(std::string(faceSjis), file).first;
+        const FaceFile* file = match ? &*c.files.insert(*match).first : nullptr;
+        it = c.facesByName.emplace(std::string(faceSjis), file).first;
     }
-    lastName.assign(faceSjis);  // within its capacity after the first long name
-    last = it->second;
-    asked = true;
-    return last;
+    c.lastName.assign(faceSjis);  // within its capacity after the first long name
+    c.lastFace = it->second;
+    c.faceAsked = true;
+    return c.lastFace;
 }
 
 LoadedFace* OpenFace(const FaceFile& file) {
-    static std::map<FaceFile, std::unique_ptr<LoadedFace>> cache;
+    auto& cache = Caches().faces;
     auto it = cache.find(file);
     if (it != cache.end()) return it->second.get();
     std::unique_ptr<LoadedFace> loaded;
@@ -208,15 +229,13 @@ std::unique_ptr<FontInstance> MakeInstance(const FontKey& key) {
 }
 
 FontInstance* InstanceFor(const FontKey& key) {
-    static std::map<FontKey, std::unique_ptr<FontInstance>> cache;
-    static const FontKey* lastKey = nullptr;  // the font made last is most often made again
-    static FontInstance* last = nullptr;
-    if (lastKey != nullptr && *lastKey == key) return last;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, MakeInstance(key)).first;
-    lastKey = &it->first;
-    last = it->second.get();
-    return last;
+    TextCaches& c = Caches();
+    if (c.lastKey != nullptr && *c.lastKey == key) return c.lastInstance;
+    auto it = c.instances.find(key);
+    if (it == c.instances.end()) it = c.instances.emplace(key, MakeInstance(key)).first;
+    c.lastKey = &it->first;
+    c.lastInstance = it->second.get();
+    return c.lastInstance;
 }
 
 // Loads unrotated with mono hinting, then emboldens, slants and turns the outline itself, so

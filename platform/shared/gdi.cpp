@@ -30,7 +30,7 @@ namespace {
 
 // The pixel buffer of the last picture that went away, for the next one to decode into: pictures
 // loaded once each (most of them) then reuse the same memory.
-std::vector<uint32_t> gSpareBuffer;
+std::vector<uint32_t>& SpareBuffer();
 
 // A decoded picture whose pixels are turned into the display's format, in place, when a surface
 // first asks for them: 0x00RRGGBB becomes R5G6B5 (the top five, six and five bits, as
@@ -71,9 +71,10 @@ struct Picture {
         return bytes;
     }
 
-    Picture() { decoded.pixels.swap(gSpareBuffer); }
+    Picture() { decoded.pixels.swap(SpareBuffer()); }
     ~Picture() {
-        if (decoded.pixels.capacity() > gSpareBuffer.capacity()) decoded.pixels.swap(gSpareBuffer);
+        std::vector<uint32_t>& spare = SpareBuffer();
+        if (decoded.pixels.capacity() > spare.capacity()) decoded.pixels.swap(spare);
     }
 
     bool DecodeAgain() {
@@ -97,7 +98,19 @@ struct CacheEntry {
 };
 
 constexpr size_t kCacheEntries = 64;
-std::list<CacheEntry> gCache;  // most recently used first
+
+// The pictures service: its buffers, which hold nothing from one load to the next, and the
+// pictures kept (what ForgetPictures forgets).
+struct Pictures {
+    std::vector<uint32_t> spare;
+    std::vector<uint8_t> fileBytes;  // one buffer for every file read: its pages stay
+    std::list<CacheEntry> cache;     // most recently used first; freed first, into `spare`
+};
+Pictures gPictures;
+
+std::vector<uint32_t>& SpareBuffer() {
+    return gPictures.spare;
+}
 
 // The largest picture the decoder takes (2^26 pixels of 32 bits) with room for its headers.
 constexpr size_t kPictureFileLimit = (size_t{256} + 1) << 20;
@@ -110,8 +123,7 @@ std::shared_ptr<Picture> Refuse(const std::string& path, const std::string& why)
 }
 
 std::shared_ptr<Picture> Decode(const std::string& path) {
-    // One buffer for every file read: its pages are there from the first picture on.
-    static std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = gPictures.fileBytes;
     int error = 0;
     switch (ReadRegularFile(path, kPictureFileLimit, &bytes, &error)) {
         case FileReadStatus::Read:
@@ -137,22 +149,22 @@ std::shared_ptr<Picture> Decode(const std::string& path) {
 std::shared_ptr<Picture> LoadPicture(const std::string& path) {
     FileStamp stamp;
     const bool stamped = StatFile(path, &stamp);
-    for (auto it = gCache.begin(); stamped && it != gCache.end(); ++it) {
+    for (auto it = gPictures.cache.begin(); stamped && it != gPictures.cache.end(); ++it) {
         if (it->path != path) continue;
         if (it->stamp.size == stamp.size && it->stamp.modifiedNs == stamp.modifiedNs &&
             it->stamp.inode == stamp.inode) {
-            gCache.splice(gCache.begin(), gCache, it);
+            gPictures.cache.splice(gPictures.cache.begin(), gPictures.cache, it);
             if (!it->picture) it->picture = Decode(path);
             return it->picture;
         }
-        gCache.erase(it);
+        gPictures.cache.erase(it);
         break;
     }
     std::shared_ptr<Picture> picture = Decode(path);
     if (!picture) return nullptr;
     if (stamped) {
-        gCache.push_front(CacheEntry{path, stamp, nullptr});
-        if (gCache.size() > kCacheEntries) gCache.pop_back();
+        gPictures.cache.push_front(CacheEntry{path, stamp, nullptr});
+        if (gPictures.cache.size() > kCacheEntries) gPictures.cache.pop_back();
     }
     return picture;
 }
@@ -174,7 +186,7 @@ os::text::Font* DefaultFont() {
 }  // namespace
 
 void ForgetPictures() {
-    gCache.clear();
+    gPictures.cache.clear();
 }
 
 struct Bitmap {

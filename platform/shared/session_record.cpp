@@ -42,7 +42,7 @@ void TellKeyMessage(const Message& msg) {
     if (!down && msg.id != WM_KEYUP && msg.id != WM_SYSKEYUP) return;
     constexpr intptr_t kAltHeld = intptr_t{1} << 29;
     gSession.keyObserver(KeyMessageRecord{gSession.presents + 1, static_cast<int>(msg.wParam), down,
-                               (msg.lParam & kAltHeld) != 0});
+                                          (msg.lParam & kAltHeld) != 0});
 }
 
 void CountPresent() {

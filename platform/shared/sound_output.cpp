@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kBlockFrames = 1024;
 
+// The output and its voices, as long as the process: its users open and close it, and the voices
+// are their owners' (no reset could take them away).
 struct Output {
     uint32_t users = 0;
     bool open = false;
@@ -23,18 +25,17 @@ struct Output {
     uint32_t periodFrames = 512;
     std::vector<mixer::Voice*> voices;
     std::string lastComplaint;
+    std::mutex mixerLock;
+    // Blocks of the render, used by one caller at a time (the device's thread or the headless
+    // clock).
+    float accumulator[kBlockFrames * 2] = {};
+    float midi[kBlockFrames * 2] = {};
 };
 
 Output& TheOutput() {
     static Output output;
     return output;
 }
-
-std::mutex gMixerLock;
-
-// Blocks of the render, used by one caller at a time (the device's thread or the headless clock).
-float gAccumulator[kBlockFrames * 2];
-float gMidi[kBlockFrames * 2];
 
 void Complain(const std::string& why) {
     Output& o = TheOutput();
@@ -104,7 +105,7 @@ bool ChangeFormat(const OutputFormat& format) {
     o.periodFrames = period ? period : 512;
     {
         // Every voice's step depends on the output rate.
-        std::lock_guard<std::mutex> lock(gMixerLock);
+        std::lock_guard<std::mutex> lock(TheOutput().mixerLock);
         for (mixer::Voice* v : o.voices) v->step = mixer::StepFor(v->frequency, o.format.rate);
     }
     midi::RateChanged(o.format.rate);
@@ -117,7 +118,7 @@ uint32_t PeriodFrames() {
 }
 
 std::mutex& MixerLock() {
-    return gMixerLock;
+    return TheOutput().mixerLock;
 }
 
 void CatchUp() {
@@ -125,12 +126,12 @@ void CatchUp() {
 }
 
 void AddVoice(mixer::Voice* voice) {
-    std::lock_guard<std::mutex> lock(gMixerLock);
+    std::lock_guard<std::mutex> lock(TheOutput().mixerLock);
     TheOutput().voices.push_back(voice);
 }
 
 void RemoveVoice(mixer::Voice* voice) {
-    std::lock_guard<std::mutex> lock(gMixerLock);
+    std::lock_guard<std::mutex> lock(TheOutput().mixerLock);
     auto& v = TheOutput().voices;
     v.erase(std::remove(v.begin(), v.end(), voice), v.end());
 }
@@ -141,7 +142,7 @@ void Started() {
 
 bool Busy() {
     if (midi::Audible()) return true;
-    std::lock_guard<std::mutex> lock(gMixerLock);
+    std::lock_guard<std::mutex> lock(TheOutput().mixerLock);
     for (const mixer::Voice* v : TheOutput().voices)
         if (v->playing) return true;
     return false;
@@ -153,25 +154,25 @@ void Render(uint8_t* out, uint32_t frames) {
     while (frames > 0) {
         const uint32_t n = std::min(frames, kBlockFrames);
         const uint32_t samples = n * channels;
-        std::fill(gAccumulator, gAccumulator + samples, 0.0f);
-        const bool midiHeard = midi::Render(gMidi, n);
+        std::fill(o.accumulator, o.accumulator + samples, 0.0f);
+        const bool midiHeard = midi::Render(o.midi, n);
         {
-            std::lock_guard<std::mutex> lock(gMixerLock);
+            std::lock_guard<std::mutex> lock(TheOutput().mixerLock);
             for (mixer::Voice* v : o.voices)
-                mixer::MixVoice(*v, gAccumulator, static_cast<int>(n), channels);
+                mixer::MixVoice(*v, o.accumulator, static_cast<int>(n), channels);
         }
         if (midiHeard) {
             for (uint32_t i = 0; i < n; ++i) {
-                const float l = gMidi[2 * i] * 32768.0f, r = gMidi[2 * i + 1] * 32768.0f;
+                const float l = o.midi[2 * i] * 32768.0f, r = o.midi[2 * i + 1] * 32768.0f;
                 if (channels == 2) {
-                    gAccumulator[2 * i] += l;
-                    gAccumulator[2 * i + 1] += r;
+                    o.accumulator[2 * i] += l;
+                    o.accumulator[2 * i + 1] += r;
                 } else {
-                    gAccumulator[i] += (l + r) * 0.5f;
+                    o.accumulator[i] += (l + r) * 0.5f;
                 }
             }
         }
-        mixer::WriteSamples(gAccumulator, static_cast<int>(samples), o.format.bits, out);
+        mixer::WriteSamples(o.accumulator, static_cast<int>(samples), o.format.bits, out);
         out += n * o.format.FrameBytes();
         frames -= n;
     }
