@@ -27,22 +27,9 @@
 
 namespace os::text {
 namespace {
-struct FontInstance;
-}
-
-// What CreateFont hands out: one of the four decorations of a shared instance. Fonts live as
-// long as their instance, the whole run, so making and deleting one costs nothing.
-struct Font {
-    FontInstance* instance = nullptr;
-    bool underline = false;
-    bool strikeOut = false;
-};
-
-namespace {
 
 constexpr int64_t kMaxPixelSize = 4096;
-constexpr double kItalicSlant = 0.2126;  // about 12 degrees
-constexpr int kMaxFaceNameBytes = 31;    // a face name field holds 32 bytes with its NUL
+constexpr int kMaxFaceNameBytes = 31;  // a face name field holds 32 bytes with its NUL
 
 struct FaceFile {
     std::string path;
@@ -66,6 +53,8 @@ struct FontKey {
     auto operator<=>(const FontKey&) const = default;
 };
 
+}  // namespace
+
 // Everything derived from a font description; shared by all fonts created alike.
 struct FontInstance {
     FontKey key;
@@ -78,6 +67,8 @@ struct FontInstance {
     SjisGlyphCache<Glyph> sjis;
     Font decorations[4];  // plain, underlined, struck out, both
 };
+
+namespace {
 
 // The text service's caches, made as they are first needed and kept for the whole run: the
 // font library, the face files found for face names, the faces opened and the font instances
@@ -249,11 +240,9 @@ Glyph RenderGlyph(const FontInstance& font, FT_UInt index) {
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + font.line.boldPx;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return glyph;
     if (font.line.boldPx > 0) FT_Outline_EmboldenXY(&slot->outline, font.line.boldPx * 64, 0);
-    const double slant = font.key.italic ? kItalicSlant : 0.0;
     const auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); };
-    // Rotation times shear, in FreeType's y-up coordinates.
-    FT_Matrix m{fixed(font.line.cosA), fixed(font.line.cosA * slant - font.line.sinA),
-                fixed(font.line.sinA), fixed(font.line.sinA * slant + font.line.cosA)};
+    const GlyphTurn turn = TurnOf(font.line, font.key.italic);
+    FT_Matrix m{fixed(turn.xx), fixed(turn.xy), fixed(turn.yx), fixed(turn.yy)};
     FT_Outline_Transform(&slot->outline, &m);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -288,18 +277,14 @@ FontInstance* Fallback(FontInstance& font) {
 }
 
 const Glyph& GlyphFor(FontInstance& font, char32_t cp) {
-    auto it = font.glyphs.find(cp);
-    if (it != font.glyphs.end()) return it->second;
-    FT_UInt index = FT_Get_Char_Index(font.face->face, cp);
-    Glyph glyph;
-    FontInstance* other = nullptr;
-    if (index == 0 && cp >= 0x20 && (other = Fallback(font)) != nullptr &&
-        FT_Get_Char_Index(other->face->face, cp) != 0) {
-        glyph = GlyphFor(*other, cp);
-    } else {
-        glyph = RenderGlyph(font, index);
-    }
-    return font.glyphs.emplace(cp, std::move(glyph)).first->second;
+    return CachedGlyph(font, cp, [&font, cp] {
+        const FT_UInt index = FT_Get_Char_Index(font.face->face, cp);
+        FontInstance* other = nullptr;
+        if (index == 0 && cp >= 0x20 && (other = Fallback(font)) != nullptr &&
+            FT_Get_Char_Index(other->face->face, cp) != 0)
+            return GlyphFor(*other, cp);
+        return RenderGlyph(font, index);
+    });
 }
 
 std::string TruncateSjis(const std::string& s, size_t maxBytes) {
@@ -344,12 +329,10 @@ uint8_t CharSetOf(FcPattern* font) {
 }  // namespace
 
 Font* CreateFont(const FontDesc& desc) {
-    const FaceFile* file =
-        ResolveFace(std::string_view(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName)));
+    const FaceFile* file = ResolveFace(FaceNameOf(desc));
     if (file == nullptr) return nullptr;
-    const int escapement = ((desc.escapement % 3600) + 3600) % 3600;
     FontInstance* instance = InstanceFor(
-        FontKey{file, desc.height, desc.width, desc.weight >= 600, desc.italic != 0, escapement});
+        FontKey{file, desc.height, desc.width, BoldOf(desc), desc.italic != 0, EscapementOf(desc)});
     if (instance == nullptr) return nullptr;
     return DecorationOf<Font>(*instance, desc);
 }
@@ -393,7 +376,7 @@ bool MakeAtlasFont(const FontDesc& desc, const std::u32string& codePoints, Atlas
     Font* font = CreateFont(desc);
     if (font == nullptr) return false;
     FontInstance& fi = *font->instance;
-    atlas->faceSjis.assign(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName));
+    atlas->faceSjis.assign(FaceNameOf(desc));
     atlas->height = desc.height;
     atlas->width = desc.width;
     atlas->escapement = fi.key.escapement;

@@ -5,12 +5,45 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/shared/text_layout.h"
 #include "platform/shared/text_render.h"
 
 namespace os::text {
+
+// Each text backend's own: a font's layout, glyphs and Shift-JIS walk (`line`, `glyphs`, `sjis`),
+// shared by the fonts made alike.
+struct FontInstance;
+
+// What CreateFont hands out: one of the four decorations of a shared instance. Fonts live as
+// long as their instance, the whole run, so making and deleting one costs nothing.
+struct Font {
+    FontInstance* instance = nullptr;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// The description's face name, without the rest of its field.
+inline std::string_view FaceNameOf(const FontDesc& desc) {
+    return std::string_view(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName));
+}
+// Its escapement in [0, 3600) tenths of a degree.
+inline int EscapementOf(const FontDesc& desc) {
+    return ((desc.escapement % 3600) + 3600) % 3600;
+}
+inline bool BoldOf(const FontDesc& desc) {
+    return desc.weight >= 600;
+}
+
+// The instance's glyph of a code point, made by `make()` the first time it is asked for.
+template <class Instance, class Make>
+const GlyphBits& CachedGlyph(Instance& fi, char32_t cp, Make&& make) {
+    auto it = fi.glyphs.find(cp);
+    if (it != fi.glyphs.end()) return it->second;
+    return fi.glyphs.emplace(cp, make()).first->second;
+}
 
 template <class Font, class Instance>
 Font* DecorationOf(Instance& instance, const FontDesc& desc) {

@@ -25,6 +25,19 @@ struct LineLayout {
     double cosA = 1, sinA = 0;
 };
 
+constexpr double kItalicSlant = 0.2126;  // about 12 degrees
+
+// How a glyph's outline is turned and sheared for the line (rotation times the italic's shear),
+// y up: x' = xx x + xy y, y' = yx x + yy y.
+struct GlyphTurn {
+    double xx, xy, yx, yy;
+};
+inline GlyphTurn TurnOf(const LineLayout& line, bool italic) {
+    const double slant = italic ? kItalicSlant : 0.0;
+    return GlyphTurn{line.cosA, line.cosA * slant - line.sinA, line.sinA,
+                     line.sinA * slant + line.cosA};
+}
+
 // False when the cell or the em would exceed `maxPixelSize`.
 bool LayOutLine(const FaceMetrics& face, int32_t height, int32_t width, bool bold,
                 int escapementTenths, int64_t maxPixelSize, LineLayout* line);
