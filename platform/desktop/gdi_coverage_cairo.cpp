@@ -1,7 +1,7 @@
 // The desktop's coverage masks: cairo with antialiasing off, which takes a pixel when its centre
 // lies inside the shape, drawing into an 8-bit mask. It also flattens the Bézier curves. Polygons
-// are filled from the exact rows both backends share: cairo decides the pixel centres that lie on
-// an edge its own way.
+// are filled from the exact rows the page's rasteriser fills too (Coverage::CoverPolygon): cairo
+// decides the pixel centres that lie on an edge its own way.
 #include <cairo.h>
 
 #include <algorithm>
@@ -71,7 +71,7 @@ void Coverage::FillRectangle(double x, double y, double width, double height) {
 
 void Coverage::FillPolygon(const Point* vertices, int count) {
     if (Empty() || count < 3) return;
-    // The rows both backends share, written into the mask around cairo's back.
+    // The rows both rasterisers share, written into the mask around cairo's back.
     cairo_surface_flush(raster_->surface);
     CoverPolygon(vertices, count);
     cairo_surface_mark_dirty(raster_->surface);

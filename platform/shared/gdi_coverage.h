@@ -3,12 +3,12 @@
 // joins) along lines and Bézier curves are given in pixel units, where pixel (x, y) spans
 // [x, x + 1) × [y, y + 1); curves are also flattened into points for one-pixel pens. The mask
 // covers a box of the surface; the backends rasterise it their own way (the desktop with cairo,
-// gdi_coverage_cairo.cpp; the page with its own scanlines, platform/web).
+// platform/desktop/gdi_coverage_cairo.cpp; the page with its own scanlines, platform/web).
 //
 // Polygons are the exception: their vertices lie on the one-pixel pen's grid, where the point
-// (x, y) is the centre of pixel (x, y), and both backends fill them from the same exact integer
-// rows (CoverPolygon), so that the brush meets the outline and the page fills what the desktop
-// does.
+// (x, y) is the centre of pixel (x, y), and both rasterisers (the desktop's and the page's)
+// fill them from the same exact integer rows (CoverPolygon), so that the brush meets the outline
+// and the page fills what the desktop does.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -62,7 +62,7 @@ class Coverage {
     // Sets the box (left_, top_, width_, height_) for the constructor's arguments.
     void PlaceBox(const Surface* s, double x0, double y0, double x1, double y1, double margin);
     const uint8_t* Mask();  // one byte a pixel, 0 or not, rows `stride_` apart
-    // FillPolygon's rows, the same for both backends, written into the mask's bytes.
+    // FillPolygon's rows, the same for both rasterisers, written into the mask's bytes.
     void CoverPolygon(const Point* vertices, int count);
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, stride_ = 0;
     uint8_t* mask_ = nullptr;

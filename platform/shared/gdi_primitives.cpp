@@ -7,7 +7,7 @@
 //     lies inside the shape: polygon interiors by the even-odd rule, and the strokes of wide pens
 //     with round ends and joins. It also flattens Bézier curves. Every shape lies on the grid of
 //     the one-pixel lines, whose point (x, y) is the centre of pixel (x, y): polygons are given
-//     to it as they are (their rows are computed below, for both backends), pen paths through
+//     to it as they are (their rows are computed below, for both rasterisers), pen paths through
 //     pixel centres (x + 0.5, y + 0.5) in its pixel units.
 //   - This file writes the pixels from that mask itself, so that colours are converted exactly as
 //     everywhere else, hatches are aligned to the surface origin, and nothing outside the surface

@@ -1,4 +1,4 @@
-// The game controllers' part of the key messages, shared by both backends: the controllers
+// The game controllers' part of the key messages, shared by every backend: the controllers
 // plugged in now, the mapping onto keys (pad_keys.h), and the keyboard's messages passed through
 // it so that a key held by both is let go of only once both have let go. Off with the player's
 // setting MILTERRA_PAD_KEYS=off (or 0, no, false).

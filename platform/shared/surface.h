@@ -1,5 +1,5 @@
 // Internal layout of surfaces and the display's pixel format, shared by the display, GDI and
-// blit code of both backends.
+// blit code that every backend runs.
 #pragma once
 #include <cstdint>
 #include <vector>

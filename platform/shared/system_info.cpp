@@ -1,4 +1,4 @@
-// Figures about the machine that both backends answer alike: the configuration folder, available
+// Figures about the machine that every backend answers alike: the configuration folder, available
 // memory, the version the engine is told, and the command line.
 #include <pwd.h>
 #include <sys/sysinfo.h>
