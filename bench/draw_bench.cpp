@@ -12,8 +12,8 @@
 #include "bench/headless_display.h"
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
-#include "platform/common/pixel_convert.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/pixel_convert.h"
 #include "platform/system.h"
 
 namespace {

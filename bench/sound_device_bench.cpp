@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/sound_output.h"
+#include "platform/shared/sound_output.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/draw/el_draw.h"
-#include "platform/common/midi_sequencer.h"
-#include "platform/common/sound_mixer.h"
+#include "platform/shared/midi_sequencer.h"
+#include "platform/shared/sound_mixer.h"
 #include "platform/sound.h"
 
 namespace {

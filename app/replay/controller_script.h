@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/pad_keys.h"
+#include "platform/shared/pad_keys.h"
 
 struct ControllerEvent {
     enum Kind { kPlug, kUnplug, kButtonDown, kButtonUp, kAxis };

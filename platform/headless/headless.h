@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/pad_keys.h"
+#include "platform/shared/pad_keys.h"
 #include "platform/window.h"
 
 namespace headless {
 
-// Back to the state of a fresh process: no window, empty queue, clock at 1000 ms, nothing recorded.
+// Back to the state of a fresh process: no window, empty queue, clock at 1000 ms, nothing recorded,
+// and every shared service's record reset (platform/shared/service_resets.h, which says what stays).
 void Reset();
 
 uint64_t NowMicroseconds();

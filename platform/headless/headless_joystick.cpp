@@ -1,6 +1,6 @@
 // The headless joysticks: whatever the test or the runner's input script set.
-#include "platform/common/backend.h"
 #include "platform/headless/headless_state.h"
+#include "platform/shared/backend.h"
 
 namespace headless {
 

@@ -3,9 +3,9 @@
 // nothing playing, the rendered count just moves on.
 #include <algorithm>
 
-#include "platform/common/backend.h"
-#include "platform/common/sound_output.h"
 #include "platform/headless/headless_state.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/sound_output.h"
 
 namespace {
 

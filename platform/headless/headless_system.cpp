@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/backend.h"
-#include "platform/common/encoding.h"
-#include "platform/common/pad_input.h"
-#include "platform/common/surface.h"
-#include "platform/common/window_core.h"
 #include "platform/headless/headless_state.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/pad_input.h"
+#include "platform/shared/service_resets.h"
+#include "platform/shared/surface.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 #include "platform/testing.h"
 
@@ -29,8 +30,7 @@ void Reset() {
     gState = detail::State{};
     gClockUs = detail::kStartMicroseconds;
     gCalendarTime = 1;
-    os::core::Reset();
-    os::padinput::Reset(os::padinput::EnabledBySetting(std::getenv("MILTERRA_PAD_KEYS")));
+    os::ResetSharedServices();
 }
 
 uint64_t NowMicroseconds() {

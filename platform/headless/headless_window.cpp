@@ -2,10 +2,10 @@
 // replay runner through the idle hook and the key helpers.
 #include <string>
 
-#include "platform/common/encoding.h"
-#include "platform/common/window_core.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_state.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/window_core.h"
 #include "platform/testing.h"
 
 namespace os {

@@ -1,5 +1,5 @@
 // The window's date and time: the machine's.
-#include "platform/common/machine_calendar.h"
+#include "platform/shared/machine_calendar.h"
 
 namespace os {
 

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 
 namespace os {

@@ -2,7 +2,7 @@
 // out leaves its slot empty (its reads fail) until another one is plugged in and takes it.
 #include <SDL.h>
 
-#include "platform/common/backend.h"
+#include "platform/shared/backend.h"
 
 namespace os::backend {
 namespace {

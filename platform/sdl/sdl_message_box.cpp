@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/common/encoding.h"
-#include "platform/common/text_render.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/text_render.h"
 #include "platform/system.h"
 #include "platform/win_constants.h"
 

@@ -1,12 +1,12 @@
 // Game controllers through SDL's game-controller database acting as the game's keys
-// (platform/common/pad_keys.h): controllers are opened as they are plugged in, and each change of
+// (platform/shared/pad_keys.h): controllers are opened as they are plugged in, and each change of
 // a button, the left stick or a trigger hands the controller's whole state to the mapping.
 #include <SDL.h>
 
 #include <cstdlib>
 
-#include "platform/common/pad_input.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/pad_input.h"
 
 namespace os::sdl {
 namespace {

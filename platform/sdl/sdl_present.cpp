@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/common/backend.h"
-#include "platform/common/pixel_convert.h"
-#include "platform/common/surface.h"
+#include "platform/sdl/pixel_convert.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/surface.h"
 #include "platform/system.h"
 
 namespace os::sdl {

@@ -7,8 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include "platform/common/backend.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/backend.h"
 
 namespace os::backend {
 namespace {

@@ -9,10 +9,10 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/common/pixel_convert.h"
-#include "platform/common/surface.h"
 #include "platform/output_files.h"
 #include "platform/screenshot.h"
+#include "platform/sdl/pixel_convert.h"
+#include "platform/shared/surface.h"
 
 namespace os::sdl {
 namespace {

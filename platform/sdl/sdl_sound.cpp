@@ -7,19 +7,23 @@
 
 #include <cstdio>
 
-#include "platform/common/backend.h"
-#include "platform/common/sound_output.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/sound_output.h"
 
 namespace os::backend {
 namespace {
 
-SDL_AudioDeviceID gDevice = 0;
-uint32_t gFrameBytes = 4;
-bool gRunning = false;
+// The device while the shared output has it open.
+struct SoundDevice {
+    SDL_AudioDeviceID id = 0;
+    uint32_t frameBytes = 4;
+    bool running = false;
+};
+SoundDevice gDevice;
 
 void TakeSamples(void*, Uint8* stream, int bytes) {
-    sound::Render(stream, static_cast<uint32_t>(bytes) / gFrameBytes);
+    sound::Render(stream, static_cast<uint32_t>(bytes) / gDevice.frameBytes);
 }
 
 // Some audio libraries report every device they fail to find on stderr; the program says why
@@ -71,28 +75,28 @@ bool OpenSoundOutput(const sound::OutputFormat& format, uint32_t* periodFrames, 
     want.channels = static_cast<Uint8>(format.channels);
     want.samples = PeriodFor(format.rate);
     want.callback = TakeSamples;
-    gFrameBytes = format.FrameBytes();
+    gDevice.frameBytes = format.FrameBytes();
     // Any conversion the hardware needs is SDL's: the callback always gets this format.
-    gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!gDevice) {
+    gDevice.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!gDevice.id) {
         *why = SDL_GetError();
         return false;
     }
-    gRunning = false;
+    gDevice.running = false;
     *periodFrames = have.samples;
     return true;
 }
 
 void CloseSoundOutput() {
-    if (gDevice) SDL_CloseAudioDevice(gDevice);
-    gDevice = 0;
-    gRunning = false;
+    if (gDevice.id) SDL_CloseAudioDevice(gDevice.id);
+    gDevice.id = 0;
+    gDevice.running = false;
 }
 
 void RunSoundOutput() {
-    if (!gDevice || gRunning) return;
-    SDL_PauseAudioDevice(gDevice, 0);
-    gRunning = true;
+    if (!gDevice.id || gDevice.running) return;
+    SDL_PauseAudioDevice(gDevice.id, 0);
+    gDevice.running = true;
 }
 
 void CatchUpSoundOutput() {}

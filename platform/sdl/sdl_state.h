@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/frame_placement.h"
-#include "platform/common/pixel_convert.h"
-#include "platform/common/shown_frame.h"
-#include "platform/common/surface.h"
+#include "platform/sdl/frame_placement.h"
+#include "platform/sdl/pixel_convert.h"
+#include "platform/shared/shown_frame.h"
+#include "platform/shared/surface.h"
 #include "platform/window.h"
 
 namespace os::sdl {

@@ -15,15 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/encoding.h"
-#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 
 namespace os {
 namespace {
 
-SDL_AudioDeviceID gBeepDevice = 0;
+// The beep's own audio device, opened on the first beep, and its chime.
+struct Beeper {
+    enum class Audio { Untried, Ready, Unavailable } audio = Audio::Untried;
+    SDL_AudioDeviceID device = 0;
+    std::vector<int16_t> chime;
+};
+Beeper gBeeper;
 // The timer slack of the main thread before TimeBeginPeriod narrowed it.
 long gUsualTimerSlack = -1;
 constexpr unsigned long kFineTimerSlackNs = 1000;
@@ -103,10 +109,10 @@ void TimeEndPeriod(uint32_t) {
 void MessageBeep(uint32_t) {
     // The audio is started once, on the first beep, and only where some audio output exists:
     // on a machine without one the sound library would print its complaints on every try.
-    enum class Audio { Untried, Ready, Unavailable };
-    static Audio audio = Audio::Untried;
-    if (audio == Audio::Untried) {
-        audio = Audio::Unavailable;
+    using Audio = Beeper::Audio;
+    Beeper& b = gBeeper;
+    if (b.audio == Audio::Untried) {
+        b.audio = Audio::Unavailable;
         if (!sdl::AudioOutputLikely()) return;
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         SDL_AudioSpec want{}, have{};
@@ -114,25 +120,22 @@ void MessageBeep(uint32_t) {
         want.format = AUDIO_S16SYS;
         want.channels = 1;
         want.samples = 512;
-        gBeepDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!gBeepDevice) return;
-        audio = Audio::Ready;
-    }
-    if (audio != Audio::Ready) return;
-    // A short two-tone chime, faded out so it does not click.
-    static std::vector<int16_t> samples = [] {
-        std::vector<int16_t> chime(22050 * 15 / 100);
-        for (size_t i = 0; i < chime.size(); ++i) {
+        b.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!b.device) return;
+        b.audio = Audio::Ready;
+        // A short two-tone chime, faded out so it does not click.
+        b.chime.resize(22050 * 15 / 100);
+        for (size_t i = 0; i < b.chime.size(); ++i) {
             const double t = static_cast<double>(i) / 22050.0;
-            const double f = i < chime.size() / 2 ? 880.0 : 660.0;
-            const double fade = 1.0 - static_cast<double>(i) / chime.size();
-            chime[i] = static_cast<int16_t>(6000.0 * fade * std::sin(2 * M_PI * f * t));
+            const double f = i < b.chime.size() / 2 ? 880.0 : 660.0;
+            const double fade = 1.0 - static_cast<double>(i) / b.chime.size();
+            b.chime[i] = static_cast<int16_t>(6000.0 * fade * std::sin(2 * M_PI * f * t));
         }
-        return chime;
-    }();
-    SDL_ClearQueuedAudio(gBeepDevice);
-    SDL_QueueAudio(gBeepDevice, samples.data(), static_cast<Uint32>(samples.size() * 2));
-    SDL_PauseAudioDevice(gBeepDevice, 0);
+    }
+    if (b.audio != Audio::Ready) return;
+    SDL_ClearQueuedAudio(b.device);
+    SDL_QueueAudio(b.device, b.chime.data(), static_cast<Uint32>(b.chime.size() * 2));
+    SDL_PauseAudioDevice(b.device, 0);
 }
 
 namespace sdl {

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/encoding.h"
-#include "platform/common/pad_input.h"
-#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/pad_input.h"
+#include "platform/shared/window_core.h"
 
 namespace os {
 namespace sdl {

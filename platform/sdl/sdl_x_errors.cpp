@@ -12,14 +12,18 @@
 #include <X11/Xproto.h>
 #include <unistd.h>
 
-#include "platform/common/window_core.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/shared/window_core.h"
 
 namespace os::sdl {
 namespace {
 
-XErrorHandler gUnderSdl = nullptr;    // what the layer beneath SDL's handler passes on to
-XErrorHandler gUnderAbove = nullptr;  // what the layer above SDL's handler passes on to
+// The handlers our two layers pass errors on to.
+struct HandlerChain {
+    XErrorHandler underSdl = nullptr;    // what the layer beneath SDL's handler passes on to
+    XErrorHandler underAbove = nullptr;  // what the layer above SDL's handler passes on to
+};
+HandlerChain gChain;
 
 int EndOnLostDisplay(Display*) {
     core::TellSuddenEnd();
@@ -34,12 +38,12 @@ bool SentToAGoneWindow(const XErrorEvent* error) {
 
 int BeneathSdl(Display* display, XErrorEvent* error) {
     if (SentToAGoneWindow(error)) return 0;
-    return gUnderSdl ? gUnderSdl(display, error) : 0;
+    return gChain.underSdl ? gChain.underSdl(display, error) : 0;
 }
 
 int AboveSdl(Display* display, XErrorEvent* error) {
     if (SentToAGoneWindow(error)) return 0;
-    return gUnderAbove ? gUnderAbove(display, error) : 0;
+    return gChain.underAbove ? gChain.underAbove(display, error) : 0;
 }
 
 }  // namespace
@@ -47,12 +51,12 @@ int AboveSdl(Display* display, XErrorEvent* error) {
 void WatchXConnectionsBeforeVideo() {
     XSetIOErrorHandler(EndOnLostDisplay);
     const XErrorHandler before = XSetErrorHandler(BeneathSdl);
-    if (before != BeneathSdl && before != AboveSdl) gUnderSdl = before;
+    if (before != BeneathSdl && before != AboveSdl) gChain.underSdl = before;
 }
 
 void WatchXConnectionsAboveSdl() {
     const XErrorHandler sdl = XSetErrorHandler(AboveSdl);
-    if (sdl != AboveSdl) gUnderAbove = sdl == BeneathSdl ? gUnderSdl : sdl;
+    if (sdl != AboveSdl) gChain.underAbove = sdl == BeneathSdl ? gChain.underSdl : sdl;
 }
 
 }  // namespace os::sdl

@@ -1,13 +1,13 @@
 // The page's coverage masks, rasterised here: a pixel is covered when its centre lies inside the
-// shape. Polygons are filled from the rows both backends share (Coverage::CoverPolygon); a wide
-// pen covers the centres within half its width of the path (round ends and joins); curves are
-// flattened by halving each segment until its control points lie within a tenth of a pixel of
-// its chord.
+// shape. Polygons are filled from the rows the desktop's rasteriser fills too
+// (Coverage::CoverPolygon); a wide pen covers the centres within half its width of the path
+// (round ends and joins); curves are flattened by halving each segment until its control points
+// lie within a tenth of a pixel of its chord.
 #include <algorithm>
 #include <cmath>
 
-#include "platform/common/gdi_coverage.h"
-#include "platform/common/surface.h"
+#include "platform/shared/gdi_coverage.h"
+#include "platform/shared/surface.h"
 
 namespace os {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/common/backend.h"
+#include "platform/shared/backend.h"
 
 namespace os::backend {
 namespace {

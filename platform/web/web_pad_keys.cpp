@@ -1,5 +1,5 @@
 // Game controllers through the page's Gamepad API acting as the game's keys
-// (platform/common/pad_keys.h): the pads in the browser's standard layout are read once a pass
+// (platform/shared/pad_keys.h): the pads in the browser's standard layout are read once a pass
 // of the message queue, and each one's whole state is handed to the mapping.
 #include <emscripten/html5.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/common/pad_input.h"
+#include "platform/shared/pad_input.h"
 #include "platform/web/web_state.h"
 
 namespace os::web {

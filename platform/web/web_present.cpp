@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/common/backend.h"
-#include "platform/common/surface.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/surface.h"
 #include "platform/web/web_state.h"
 
 namespace os {

@@ -9,11 +9,16 @@
 namespace {
 
 constexpr int kWords = 34;
-uint32_t gRing[kWords];  // word i in slot i % 34
-int gNext = 0;           // the slot of the next word to make
-bool gSeeded = false;
+
+struct Generator {
+    uint32_t ring[kWords] = {};  // word i in slot i % 34
+    int next = 0;                // the slot of the next word to make
+    bool seeded = false;
+};
+Generator gRandom;
 
 void Seed(unsigned seed) {
+    Generator& g = gRandom;
     if (seed == 0) seed = 1;
     int32_t r[kWords];
     r[0] = static_cast<int32_t>(seed);
@@ -25,12 +30,13 @@ void Seed(unsigned seed) {
         r[i] = word;
     }
     for (int i = 31; i < kWords; ++i) r[i] = r[i - 31];
-    for (int i = 0; i < kWords; ++i) gRing[i] = static_cast<uint32_t>(r[i]);
-    gNext = 0;  // slot of word 34, which overwrites word 0
-    gSeeded = true;
+    for (int i = 0; i < kWords; ++i) g.ring[i] = static_cast<uint32_t>(r[i]);
+    g.next = 0;  // slot of word 34, which overwrites word 0
+    g.seeded = true;
     for (int i = 34; i < 344; ++i) {
-        gRing[gNext] = gRing[(gNext + kWords - 31) % kWords] + gRing[(gNext + kWords - 3) % kWords];
-        gNext = (gNext + 1) % kWords;
+        g.ring[g.next] =
+            g.ring[(g.next + kWords - 31) % kWords] + g.ring[(g.next + kWords - 3) % kWords];
+        g.next = (g.next + 1) % kWords;
     }
 }
 
@@ -43,11 +49,12 @@ void srand(unsigned seed) {
 }
 
 int rand() {
-    if (!gSeeded) Seed(1);
+    Generator& g = gRandom;
+    if (!g.seeded) Seed(1);
     const uint32_t word =
-        gRing[(gNext + kWords - 31) % kWords] + gRing[(gNext + kWords - 3) % kWords];
-    gRing[gNext] = word;
-    gNext = (gNext + 1) % kWords;
+        g.ring[(g.next + kWords - 31) % kWords] + g.ring[(g.next + kWords - 3) % kWords];
+    g.ring[g.next] = word;
+    g.next = (g.next + 1) % kWords;
     return static_cast<int>(word >> 1);
 }
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/common/backend.h"
-#include "platform/common/sound_output.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/sound_output.h"
 #include "platform/web/web_state.h"
 
 namespace os {
@@ -23,25 +23,31 @@ EM_JS(int, QueuedAudioFrames, (), { return Module.milterraPage.queuedSoundFrames
 EM_JS(void, QueueAudio, (const uint8_t* bytes, int count),
       { Module.milterraPage.queueSound(HEAPU8.slice(bytes, bytes + count)); });
 
-bool gOpen = false, gRunning = false;
-sound::OutputFormat gFormat;
-uint32_t gAheadFrames = 0;
 // One frame's worth at the highest rate with some to spare: filled and handed over each frame.
 constexpr uint32_t kChunkFrames = 8192;
-uint8_t gChunk[kChunkFrames * 4];
+
+// The page's audio while the shared output has it open.
+struct PageSound {
+    bool open = false, running = false;
+    sound::OutputFormat format;
+    uint32_t aheadFrames = 0;
+    uint8_t chunk[kChunkFrames * 4] = {};
+};
+PageSound gSound;
 
 }  // namespace
 
-// Tops the worklet's queue up to `gAheadFrames`.
+// Tops the worklet's queue up to `gSound.aheadFrames`.
 void FeedSound() {
-    if (!gOpen || !gRunning) return;
+    if (!gSound.open || !gSound.running) return;
     const int queued = QueuedAudioFrames();
     if (queued < 0) return;
-    uint32_t want = gAheadFrames > static_cast<uint32_t>(queued) ? gAheadFrames - queued : 0;
+    const uint32_t ahead = gSound.aheadFrames;
+    uint32_t want = ahead > static_cast<uint32_t>(queued) ? ahead - queued : 0;
     while (want > 0) {
         const uint32_t n = std::min(want, kChunkFrames);
-        sound::Render(gChunk, n);
-        QueueAudio(gChunk, static_cast<int>(n * gFormat.FrameBytes()));
+        sound::Render(gSound.chunk, n);
+        QueueAudio(gSound.chunk, static_cast<int>(n * gSound.format.FrameBytes()));
         want -= n;
     }
 }
@@ -55,24 +61,24 @@ bool OpenSoundOutput(const sound::OutputFormat& format, uint32_t* periodFrames, 
         *why = "the browser offers no audio worklet";
         return false;
     }
-    web::gOpen = true;
-    web::gRunning = false;
-    web::gFormat = format;
+    web::gSound.open = true;
+    web::gSound.running = false;
+    web::gSound.format = format;
     // About four frames of the display ahead: a late frame does not starve the worklet.
-    web::gAheadFrames = std::min(format.rate / 15, web::kChunkFrames);
+    web::gSound.aheadFrames = std::min(format.rate / 15, web::kChunkFrames);
     *periodFrames = format.rate / 60;
     return true;
 }
 
 void CloseSoundOutput() {
-    if (web::gOpen) web::CloseAudio();
-    web::gOpen = false;
-    web::gRunning = false;
+    if (web::gSound.open) web::CloseAudio();
+    web::gSound.open = false;
+    web::gSound.running = false;
 }
 
 void RunSoundOutput() {
-    if (web::gOpen && !web::gRunning) web::RunAudio();
-    web::gRunning = web::gOpen;
+    if (web::gSound.open && !web::gSound.running) web::RunAudio();
+    web::gSound.running = web::gSound.open;
 }
 
 void CatchUpSoundOutput() {}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/shown_frame.h"
+#include "platform/shared/shown_frame.h"
 #include "platform/window.h"
 
 namespace os::web {

@@ -2,7 +2,7 @@
 // one, and MIDI pieces play nothing.
 #include <cstdio>
 
-#include "platform/common/synth_library.h"
+#include "platform/shared/synth_library.h"
 
 namespace os::synth {
 

@@ -10,9 +10,9 @@
 #include <ctime>
 #include <string>
 
-#include "platform/common/encoding.h"
-#include "platform/common/machine_calendar.h"
-#include "platform/common/window_core.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/machine_calendar.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 #include "platform/web/web.h"
 #include "platform/web/web_state.h"

@@ -18,30 +18,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/common/encoding.h"
-#include "platform/common/font_lines.h"
-#include "platform/common/glyph_atlas.h"
-#include "platform/common/sjis_glyph_cache.h"
-#include "platform/common/text_layout.h"
-#include "platform/common/text_render.h"
 #include "platform/files.h"
+#include "platform/formats/glyph_atlas.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/font_lines.h"
+#include "platform/shared/sjis_glyph_cache.h"
+#include "platform/shared/text_layout.h"
+#include "platform/shared/text_render.h"
 #include "platform/system.h"
 
 namespace os::text {
 namespace {
-struct FontInstance;
-}
-
-struct Font {
-    FontInstance* instance = nullptr;
-    bool underline = false;
-    bool strikeOut = false;
-};
-
-namespace {
 
 constexpr int64_t kMaxPixelSize = 1024;  // the page's canvas draws glyphs up to this size
-constexpr double kItalicSlant = 0.2126;  // about 12 degrees
 // The page's faces: 0 Gothic, 1 Mincho.
 constexpr int kGothic = 0, kMincho = 1;
 const char* const kFaceNames[] = {"IPAGothic", "IPAMincho"};
@@ -77,6 +66,8 @@ struct FontKey {
     auto operator<=>(const FontKey&) const = default;
 };
 
+}  // namespace
+
 struct FontInstance {
     FontKey key;
     LineLayout line;
@@ -84,6 +75,8 @@ struct FontInstance {
     SjisGlyphCache<Glyph> sjis;
     Font decorations[4];
 };
+
+namespace {
 
 const FaceMetrics* FaceOf(int face) {
     static FaceMetrics metrics[2];
@@ -179,16 +172,13 @@ Glyph Render(const FontInstance& font, char32_t cp) {
     const LineLayout& l = font.line;
     const int em = static_cast<int>(l.em);
     const double sx = static_cast<double>(l.emX) / static_cast<double>(l.em);
-    const double slant = font.key.italic ? kItalicSlant : 0.0;
-    // Rotation times shear, y up, as the desktop turns its outlines.
-    const double xx = l.cosA, xy = l.cosA * slant - l.sinA, yx = l.sinA,
-                 yy = l.sinA * slant + l.cosA;
+    const GlyphTurn turn = TurnOf(l, font.key.italic);  // as the desktop turns its outlines
     // The glyph's box is at most its em turned, with the slant and the bold on top.
     const int side = 4 * static_cast<int>(std::max(l.em, l.emX)) + 8;
     std::vector<uint8_t> bits(static_cast<size_t>(side) * side);
     int32_t box[5] = {};
-    if (!RenderGlyph(font.key.face, em, sx, xx, xy, yx, yy, l.boldPx, static_cast<int>(cp),
-                     bits.data(), static_cast<int>(bits.size()), box))
+    if (!RenderGlyph(font.key.face, em, sx, turn.xx, turn.xy, turn.yx, turn.yy, l.boldPx,
+                     static_cast<int>(cp), bits.data(), static_cast<int>(bits.size()), box))
         return glyph;
     glyph.left = box[0];
     glyph.top = box[1];
@@ -201,19 +191,16 @@ Glyph Render(const FontInstance& font, char32_t cp) {
 }
 
 const Glyph& GlyphFor(FontInstance& font, char32_t cp) {
-    auto it = font.glyphs.find(cp);
-    if (it != font.glyphs.end()) return it->second;
-    return font.glyphs.emplace(cp, Render(font, cp)).first->second;
+    return CachedGlyph(font, cp, [&font, cp] { return Render(font, cp); });
 }
 
 }  // namespace
 
 Font* CreateFont(const FontDesc& desc) {
-    const std::string_view name(desc.faceName, strnlen(desc.faceName, sizeof desc.faceName));
-    const int escapement = ((desc.escapement % 3600) + 3600) % 3600;
+    const std::string_view name = FaceNameOf(desc);
     FontInstance* instance =
-        InstanceFor(name, FontKey{FaceFor(name), desc.height, desc.width, desc.weight >= 600,
-                                  desc.italic != 0, escapement});
+        InstanceFor(name, FontKey{FaceFor(name), desc.height, desc.width, BoldOf(desc),
+                                  desc.italic != 0, EscapementOf(desc)});
     if (instance == nullptr) return nullptr;
     return DecorationOf<Font>(*instance, desc);
 }

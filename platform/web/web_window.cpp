@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/common/encoding.h"
-#include "platform/common/pad_input.h"
-#include "platform/common/window_core.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/encoding.h"
+#include "platform/shared/pad_input.h"
+#include "platform/shared/window_core.h"
 #include "platform/system.h"
 #include "platform/web/web_state.h"
 
@@ -134,9 +135,11 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
                             (intptr_t{1} << 30) | (intptr_t{1} << 31) | 1);
         padinput::Focus(false);
         gState.active = false;
+        core::FocusChanged(false);
         PostMessage(WM_ACTIVATEAPP, 0, 0);
     } else if (!gState.active) {
         gState.active = true;
+        core::FocusChanged(true);
         PostMessage(WM_ACTIVATEAPP, 1, 0);
         padinput::Focus(true);
     }
@@ -198,6 +201,7 @@ void DestroyWindow() {
     web::StopPadKeys();
     gState.window = false;
     gState.visible = false;
+    backend::HoldOffScreenSaver(false);  // the tab outlives the program
     web::HideCanvas();
 }
 
@@ -213,6 +217,7 @@ void ShowWindow(int command) {
     // (a tab in the background) is told when it gets it.
     if (!wasVisible && !gState.active && web::PageHasFocus() != 0) {
         gState.active = true;
+        core::FocusChanged(true);
         core::Send(WM_ACTIVATEAPP, 1, 0);
     }
 }

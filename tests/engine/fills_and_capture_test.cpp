@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/surface.h"
 #include "platform/files.h"
+#include "platform/shared/surface.h"
 #include "platform/testing.h"
 #include "tests/engine/effect_support.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/surface.h"
+#include "platform/shared/surface.h"
 #include "tests/engine/effect_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/window_core.h"
 #include "platform/headless/headless.h"
+#include "platform/shared/window_core.h"
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 

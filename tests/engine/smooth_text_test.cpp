@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/common/surface.h"
+#include "platform/shared/surface.h"
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "platform/common/midi_sequencer.h"
+#include "platform/shared/midi_synth.h"
 #include "tests/engine/sound_fixture.h"
 #include "tests/support/midi_pieces.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/common/surface.h"
+#include "platform/shared/surface.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

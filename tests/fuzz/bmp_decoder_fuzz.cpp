@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/common/bmp_decoder.h"
+#include "platform/formats/bmp_decoder.h"
 
 namespace {
 

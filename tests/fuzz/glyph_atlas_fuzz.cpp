@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/common/glyph_atlas.h"
+#include "platform/formats/glyph_atlas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<os::text::AtlasFont> fonts;

@@ -9,7 +9,7 @@ mkdir -p "$work/corpus"
 
 clang++ -std=c++20 -Wall -Wextra -Werror -g -O1 \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root/platform" "$root/platform/common/bmp_decoder.cpp" \
+    -I"$root" "$root/platform/formats/bmp_decoder.cpp" \
     "$root/tests/fuzz/bmp_decoder_fuzz.cpp" -o "$work/bmp_decoder_fuzz"
 
 # New inputs go to the work corpus; the checked-in seeds stay as they are.

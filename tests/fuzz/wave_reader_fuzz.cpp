@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/sound/sound_reading.h"
-#include "platform/common/sound_mixer.h"
 #include "platform/riff_file.h"
+#include "platform/shared/sound_mixer.h"
 #include "platform/sound.h"
 
 namespace {

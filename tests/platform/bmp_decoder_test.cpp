@@ -1,4 +1,4 @@
-#include "platform/common/bmp_decoder.h"
+#include "platform/formats/bmp_decoder.h"
 
 #include <gtest/gtest.h>
 

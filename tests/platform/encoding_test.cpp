@@ -1,4 +1,4 @@
-#include "platform/common/encoding.h"
+#include "platform/shared/encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/encoding.h"
+#include "platform/shared/encoding.h"
 #include "platform/system.h"
 
 namespace {

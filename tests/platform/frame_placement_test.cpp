@@ -1,6 +1,6 @@
 // The frame's place in a larger window: integer scales, the fitted full screen with its bars, the
 // mapping of window pixels back to frame pixels, and the player's scale setting.
-#include "platform/common/frame_placement.h"
+#include "platform/sdl/frame_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/gdi_coverage.h"
-#include "platform/common/surface.h"
 #include "platform/gdi.h"
+#include "platform/shared/gdi_coverage.h"
+#include "platform/shared/surface.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/common/surface.h"
 #include "platform/gdi.h"
+#include "platform/shared/surface.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

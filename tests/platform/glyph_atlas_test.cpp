@@ -1,4 +1,4 @@
-#include "platform/common/glyph_atlas.h"
+#include "platform/desktop/atlas_fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The MIDI file check: pieces the synthesizer plays pass with their length; every fault that
 // would make it play nothing, misread the file or never return is refused with its reason.
-#include "platform/common/midi_file.h"
+#include "platform/formats/midi_file.h"
 
 #include <gtest/gtest.h>
 

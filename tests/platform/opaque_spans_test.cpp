@@ -1,6 +1,6 @@
 // Keyed copies through the opaque runs of a surface: the same pixels as a copy that tests every
 // pixel, for whole and cut rectangles, and never stale after any write into the source.
-#include "platform/common/opaque_spans.h"
+#include "platform/shared/opaque_spans.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/surface.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/shared/surface.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // A game controller as the game's keys: which control gives which key, the messages a scripted
 // controller posts on the headless backend, a key held by the keyboard and a controller at once,
 // the focus, and the setting that turns the mapping off.
-#include "platform/common/pad_keys.h"
+#include "platform/shared/pad_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/common/pad_input.h"
 #include "platform/headless/headless.h"
+#include "platform/shared/pad_input.h"
 #include "platform/window.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/common/surface.h"
 #include "platform/display.h"
 #include "platform/gdi.h"
+#include "platform/shared/surface.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Widening 16-bit rows for the window: every 5-6-5 value, rows of every length around the
 // vector widths, and nothing written past a row's end.
-#include "platform/common/pixel_convert.h"
+#include "platform/sdl/pixel_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What changed between two frames, row by row: exactly the span from the first to the last
 // changed pixel, whatever the row's length and the pixels' size.
-#include "platform/common/shown_frame.h"
+#include "platform/shared/shown_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The glyph cache walks Shift-JIS text exactly as the decoder reads it, from the first meeting
 // of each character on, and converts each character only once.
-#include "platform/common/sjis_glyph_cache.h"
+#include "platform/shared/sjis_glyph_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/common/encoding.h"
+#include "platform/shared/encoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/common/sound_mixer.h"
+#include "platform/shared/sound_mixer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/common/text_render.h"
+#include "platform/shared/text_render.h"
 
 #include <gtest/gtest.h>
 

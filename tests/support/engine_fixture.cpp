@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/sound/el_sound.h"
-#include "platform/common/encoding.h"
 #include "platform/gdi.h"
+#include "platform/shared/encoding.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/encoding.h"
-#include "platform/common/glyph_atlas.h"
+#include "platform/desktop/atlas_fonts.h"
 #include "platform/files.h"
+#include "platform/shared/encoding.h"
 
 namespace {
 

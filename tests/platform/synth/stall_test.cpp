@@ -7,8 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/common/midi_sequencer.h"
-#include "platform/common/midi_synth.h"
+#include "platform/shared/midi_synth.h"
 #include "tests/support/midi_pieces.h"
 
 namespace {
