@@ -32,16 +32,25 @@ def state_of(obj):
         name, kind, section = parts[0], parts[3], parts[6]
         if kind not in ("OBJECT", "TLS") or not writable(section):
             continue
-        if name.startswith(("_ZGV", "_ZTI", "_ZTS", "_ZTV", "__")):
+        if name.startswith(("_ZGV", "_ZTI", "_ZTS", "_ZTV", "__", "DW.ref.")):
             continue
         names.add(name)
     return names
 
 
+def source_folder(build):
+    """The source tree the build was configured from (its CMakeCache names it)."""
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                return line.split("=", 1)[1].strip()
+    raise SystemExit(f"{build} is not a configured build folder")
+
+
 def main():
     build = sys.argv[1]
     prefixes = sys.argv[2:] or ["engine", "platform", "game", "app"]
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    root = source_folder(build)
     with open(os.path.join(build, "compile_commands.json")) as f:
         entries = json.load(f)
     seen = {}
