@@ -15,8 +15,6 @@
 
 namespace elDraw {
 
-int32_t glowRandomPosition = 0;
-
 namespace {
 
 constexpr int kSteps = 31;
@@ -42,10 +40,10 @@ struct Bounds {
 // The glow's random dimming for the next sprite pixel.
 int NextRandom() {
     effects::EnsureRandomTable();
-    int position = glowRandomPosition;
+    int position = draw.glowRandomPosition;
     if (position < 0 || position >= 10000) position = 0;
-    const int t = randomTable[position];
-    glowRandomPosition = position + 1 < 10000 ? position + 1 : 0;
+    const int t = tables.randomTable[position];
+    draw.glowRandomPosition = position + 1 < 10000 ? position + 1 : 0;
     return t;
 }
 
@@ -74,7 +72,7 @@ void MakeRay(const int c[3], int step, Ray* ray) {
 // The plain loop on either pixel type: split, dim, and add ray pixel by ray pixel.
 template <class Pixel, class Split, class Join>
 void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift[3],
-               uint16_t directions, int draw, int step, int cap, int dimming, Split&& split,
+               uint16_t directions, int drawSprite, int step, int cap, int dimming, Split&& split,
                Join&& join) {
     Ray ray;
     for (int j = 0; j < a.height; ++j) {
@@ -82,7 +80,7 @@ void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift
         for (int i = 0; i < a.width; ++i) {
             if (s[i] == 0) continue;
             const int64_t px = int64_t{a.x} + i, py = int64_t{a.y} + j;
-            if (draw) a.target.Row<Pixel>(static_cast<int>(py))[px] = s[i];
+            if (drawSprite) a.target.Row<Pixel>(static_cast<int>(py))[px] = s[i];
             int c[3];
             split(s[i], c);
             const int t = NextRandom() * dimming;
@@ -135,7 +133,7 @@ int64_t StepsInside(const Direction& d, int64_t px, int64_t py, const Bounds& b,
 // The faster loop on 5-6-5 pixels; false (nothing done) when the places the rays can reach do not
 // fit the light buffer.
 bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift[3],
-                uint16_t directions, int draw) {
+                uint16_t directions, int drawSprite) {
     const Bounds region{std::max<int64_t>(bounds.left, int64_t{a.x} - (kSteps - 1)),
                         std::max<int64_t>(bounds.top, int64_t{a.y} - kSteps),
                         std::min<int64_t>(bounds.right, int64_t{a.x} + a.width + (kSteps - 1)),
@@ -151,7 +149,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
             const uint16_t p = s[i];
             if (p == 0) continue;
             const int64_t px = int64_t{a.x} + i, py = int64_t{a.y} + j;
-            if (draw) {
+            if (drawSprite) {
                 a.target.Row<uint16_t>(static_cast<int>(py))[px] = p;
                 gLight[place(px, py)] = 0;
             }
@@ -194,28 +192,29 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
 }  // namespace
 
 int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t directions,
-             int draw, int object, int left, int top, uint16_t right, uint16_t bottom) {
+             int drawSprite, int object, int left, int top, uint16_t right, uint16_t bottom) {
     effects::Placement place;
     if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place) || place.width <= 0 ||
         place.height <= 0)
         return 1;
     const int shift[3] = {redShift, greenShift, blueShift};
     return effects::WithLockedPair(
-        backBuffer, object,
+        draw.backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             effects::BlitArea a;
             a.source = source;
             a.target = target;
             a.bytesPerPixel = source.bytesPerPixel;
             if (!effects::CutToSurfaces(place, &a)) return;
-            const Bounds bounds{std::max<int64_t>(clipRect.left, 0),
-                                std::max<int64_t>(clipRect.top, 0),
-                                std::min<int64_t>(clipRect.right, target.width),
-                                std::min<int64_t>(clipRect.bottom, target.height)};
-            const PixelFormatDescription& f = pixelFormat;
+            const Bounds bounds{std::max<int64_t>(draw.clipRect.left, 0),
+                                std::max<int64_t>(draw.clipRect.top, 0),
+                                std::min<int64_t>(draw.clipRect.right, target.width),
+                                std::min<int64_t>(draw.clipRect.bottom, target.height)};
+            const PixelFormatDescription& f = draw.pixelFormat;
             if (a.bytesPerPixel == 4) {
                 PlainGlow<uint32_t>(
-                    a, bounds, shift, directions, draw, effects::Widen5(1), 255, effects::Widen5(1),
+                    a, bounds, shift, directions, drawSprite, effects::Widen5(1), 255,
+                    effects::Widen5(1),
                     [&](uint32_t p, int c[3]) {
                         for (int n = 0; n < 3; ++n)
                             c[n] = static_cast<int>((p >> f.shift[n]) & 255);
@@ -227,10 +226,11 @@ int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t
                     });
                 return;
             }
-            if (effects::FastPaths(2) && SummedGlow(a, bounds, shift, directions, draw)) return;
+            if (effects::FastPaths(2) && SummedGlow(a, bounds, shift, directions, drawSprite))
+                return;
             effects::EnsureComponentTables();
             PlainGlow<uint16_t>(
-                a, bounds, shift, directions, draw, 1, 31, 1,
+                a, bounds, shift, directions, drawSprite, 1, 31, 1,
                 [](uint16_t p, int c[3]) {
                     const uint8_t* q = effects::Components5(p);
                     c[0] = q[0];

@@ -99,7 +99,7 @@ struct TintTables {
 };
 
 void MakeTintTables(const float k[3], int bytesPerPixel, TintTables* t) {
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     for (int i = 0; i < 3; ++i) {
         const int levels = bytesPerPixel == 2 ? 32 : 256;
         const int shift = bytesPerPixel == 2 ? f.shift5[i] : f.shift[i];
@@ -268,21 +268,21 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
     const float inverseQ = 1.0f / static_cast<float>(r.sh);
     const int64_t pitch = source.pitch / static_cast<int64_t>(sizeof(Pixel));
     const Pixel* origin = source.Row<Pixel>(static_cast<int>(r.st)) + r.sl;
-    TintTables tables;
-    if (tinted) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &tables);
+    TintTables lookup;
+    if (tinted) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &lookup);
     const bool fast565 = sizeof(Pixel) == 2 && FastPaths(2);
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     auto tint = [&](Pixel t) -> Pixel {
         if (!tinted) return t;
         if constexpr (sizeof(Pixel) == 2) {
             if (fast565)
-                return static_cast<Pixel>(tables.c[0][t >> 11] | tables.c[1][(t >> 6) & 31] |
-                                          tables.c[2][t & 31]);
+                return static_cast<Pixel>(lookup.c[0][t >> 11] | lookup.c[1][(t >> 6) & 31] |
+                                          lookup.c[2][t & 31]);
             const uint8_t* c = Components5(t);
-            return static_cast<Pixel>(tables.c[0][c[0]] | tables.c[1][c[1]] | tables.c[2][c[2]]);
+            return static_cast<Pixel>(lookup.c[0][c[0]] | lookup.c[1][c[1]] | lookup.c[2][c[2]]);
         } else {
-            return tables.c[0][(t >> f.shift[0]) & 255] | tables.c[1][(t >> f.shift[1]) & 255] |
-                   tables.c[2][(t >> f.shift[2]) & 255];
+            return lookup.c[0][(t >> f.shift[0]) & 255] | lookup.c[1][(t >> f.shift[1]) & 255] |
+                   lookup.c[2][(t >> f.shift[2]) & 255];
         }
     };
     // The whole table costs about as much as tinting 20,000 pixels one by one.

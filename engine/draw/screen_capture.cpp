@@ -27,7 +27,7 @@ void Put32(uint8_t* at, uint32_t v) {
 
 int SaveScreen(const char* name, int w, int h) {
     effects::LockedSurface s;
-    if (!effects::LockSurface(backBuffer, &s)) return 0;
+    if (!effects::LockSurface(draw.backBuffer, &s)) return 0;
     // The area cannot reach past the back buffer; a negative size is an empty one.
     w = std::clamp(w, 0, s.width);
     h = std::clamp(h, 0, s.height);
@@ -60,16 +60,16 @@ int SaveScreen(const char* name, int w, int h) {
                     p[2] = static_cast<uint8_t>(c[0] * 8);
                 } else {
                     const uint32_t v = s.Row<uint32_t>(y)[x];
-                    p[0] = static_cast<uint8_t>(v >> pixelFormat.shift[2]);
-                    p[1] = static_cast<uint8_t>(v >> pixelFormat.shift[1]);
-                    p[2] = static_cast<uint8_t>(v >> pixelFormat.shift[0]);
+                    p[0] = static_cast<uint8_t>(v >> draw.pixelFormat.shift[2]);
+                    p[1] = static_cast<uint8_t>(v >> draw.pixelFormat.shift[1]);
+                    p[2] = static_cast<uint8_t>(v >> draw.pixelFormat.shift[0]);
                 }
             }
             std::fwrite(row, 1, rowBytes, f);
         }
         std::fclose(f);
     }
-    effects::UnlockSurface(backBuffer);
+    effects::UnlockSurface(draw.backBuffer);
     return 1;
 }
 

@@ -88,12 +88,12 @@ Choices gChoices;
 // costs far less than a row of the blur).
 const Choices& TableChoices() {
     Choices& c = gChoices;
-    if (c.length > 0 && std::memcmp(c.table, randomTable, sizeof c.table) == 0) return c;
-    std::memcpy(c.table, randomTable, sizeof c.table);
+    if (c.length > 0 && std::memcmp(c.table, tables.randomTable, sizeof c.table) == 0) return c;
+    std::memcpy(c.table, tables.randomTable, sizeof c.table);
     int k = 0;
     for (int p = 0; p < 10000; ++p) {
         c.first[p] = static_cast<uint16_t>(k);
-        if (randomTable[p] == 2) {
+        if (tables.randomTable[p] == 2) {
             c.entry[k] = static_cast<uint16_t>(p);
             c.average[k++] = 1;
         }
@@ -256,7 +256,8 @@ void RiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, const in
         while (done < n) {
             // A counter the choice sequence does not hold (only after a change of the random
             // table) is stepped pixel by pixel until it does.
-            const bool held = walk.run == 0 || (walk.run == 1 && randomTable[walk.position] == 2);
+            const bool held =
+                walk.run == 0 || (walk.run == 1 && tables.randomTable[walk.position] == 2);
             if (!held) {
                 Area one{a.x + done, r - 2, 3, 3};
                 RiseBlur<typename F::Plain>(s, one, walk, decay);
@@ -324,7 +325,7 @@ void NoiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shi
         int done = 0;
         while (done < a.w) {
             const int take = std::min(a.w - done, 10000 - walk.position);
-            NoiseRow(p + done, take, randomTable + walk.position, shift, flags);
+            NoiseRow(p + done, take, tables.randomTable + walk.position, shift, flags);
             done += take;
             walk.position += take;
             if (walk.position > 9999) walk.position = std::rand() % 1000;

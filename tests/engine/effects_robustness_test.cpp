@@ -30,21 +30,21 @@ class EffectsRobustnessTest : public EngineTest {
             sprites_.push_back(CreateObject(w, h, 2));
         std::mt19937 rng(5);
         for (int n : sprites_)
-            effect_test::Fill(objects[n].surface,
+            effect_test::Fill(draw.objects[n].surface,
                               [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 3); });
-        effect_test::Fill(backBuffer,
+        effect_test::Fill(draw.backBuffer,
                           [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 0); });
         for (os::Surface* s : Surfaces()) PaintPadding(s);
     }
     void TearDown() override {
-        effectReference = 0;
+        draw.effectReference = 0;
         EngineTest::TearDown();
     }
-    int bpp() const { return backBuffer->bytesPerPixel; }
+    int bpp() const { return draw.backBuffer->bytesPerPixel; }
     std::vector<os::Surface*> Surfaces() const {
-        std::vector<os::Surface*> all{backBuffer};
+        std::vector<os::Surface*> all{draw.backBuffer};
         for (int i = 0; i < kObjectCount; ++i)
-            if (objects[i].surface) all.push_back(objects[i].surface);
+            if (draw.objects[i].surface) all.push_back(draw.objects[i].surface);
         return all;
     }
     static void PaintPadding(os::Surface* s) {
@@ -121,8 +121,8 @@ TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
     };
     auto place = [&]() {
         Place p{any(), any(), object(), any(), any(), any(), any()};
-        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && objects[p.o].surface) {
-            const int w = objects[p.o].width, h = objects[p.o].height;
+        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && draw.objects[p.o].surface) {
+            const int w = draw.objects[p.o].width, h = draw.objects[p.o].height;
             p.l = static_cast<int>(rng() % (w + 20)) - 10;
             p.t = static_cast<int>(rng() % (h + 20)) - 10;
             p.r = p.l + static_cast<int>(rng() % (w + 20)) - 5;
@@ -259,7 +259,7 @@ TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
             SetClip(0, 0, 797, 599);
         const auto& [name, call] = calls[rng() % calls.size()];
         // The table loops as well, but not for the blur (they cost the block size per pixel).
-        effectReference = round % 5 == 0 && std::string(name) != "DrawBlur" ? 1 : 0;
+        draw.effectReference = round % 5 == 0 && std::string(name) != "DrawBlur" ? 1 : 0;
         call();
         for (os::Surface* s : Surfaces()) ASSERT_TRUE(Intact(s)) << name << " in round " << round;
     }

@@ -20,11 +20,11 @@ class FillsTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
-        bpp_ = BytesPerPixel(backBuffer);
+        bpp_ = BytesPerPixel(draw.backBuffer);
     }
-    uint32_t At(int x, int y) { return PixelAt(backBuffer, x, y); }
+    uint32_t At(int x, int y) { return PixelAt(draw.backBuffer, x, y); }
     void Back(uint32_t v) {
-        Fill(backBuffer, [&](int, int) { return v; });
+        Fill(draw.backBuffer, [&](int, int) { return v; });
     }
     static std::vector<uint8_t> ReadFile(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
@@ -34,7 +34,7 @@ class FillsTest : public EngineTest {
     static std::string BesideProgram(const char* name) {
         return os::ResolvePath((std::string(ProgramFolder()) + name).c_str());
     }
-    uint32_t White() const { return pixelFormat.colorMask; }
+    uint32_t White() const { return draw.pixelFormat.colorMask; }
     int bpp_ = 2;
 };
 
@@ -58,9 +58,9 @@ TEST_F(FillsTest, FillsColourRectanglesWithoutClipping) {
     EXPECT_EQ(At(0, 0), White());
     EXPECT_EQ(At(799, 599), White());
     const int o = CreateObject(7, 5, 2);
-    Fill(objects[o].surface, [](int, int) { return 0x5555u; });
+    Fill(draw.objects[o].surface, [](int, int) { return 0x5555u; });
     ClearObject(o);
-    EXPECT_EQ(PixelAt(objects[o].surface, 6, 4), 0u);
+    EXPECT_EQ(PixelAt(draw.objects[o].surface, 6, 4), 0u);
     ClearObject(400);  // an unused entry: nothing happens
     ClearObject(-2);
 }
@@ -79,28 +79,28 @@ TEST_F(FillsTest, FrameRectOutlinesTheSquare) {
 TEST_F(FillsTest, BlendRectHalvesOverTheClipRectangle) {
     Back(0);
     EXPECT_EQ(BlendRect(5, 5, 10, 10, White()), 1);
-    EXPECT_EQ(At(5, 5), pixelFormat.halfMask);
-    EXPECT_EQ(At(9, 9), pixelFormat.halfMask);
+    EXPECT_EQ(At(5, 5), draw.pixelFormat.halfMask);
+    EXPECT_EQ(At(9, 9), draw.pixelFormat.halfMask);
     EXPECT_EQ(At(10, 9), 0u);
     // Blending again: half of the half plus half of white.
     BlendRect(5, 5, 6, 6, White());
-    EXPECT_EQ(At(5, 5),
-              ((pixelFormat.halfMask >> 1) & pixelFormat.halfMask) + pixelFormat.halfMask);
+    EXPECT_EQ(At(5, 5), ((draw.pixelFormat.halfMask >> 1) & draw.pixelFormat.halfMask) +
+                            draw.pixelFormat.halfMask);
     // Cut to the clip rectangle; a rectangle outside it leaves everything and returns 1.
     Back(0);
     SetClip(100, 100, 200, 200);
     EXPECT_EQ(BlendRect(50, 150, 150, 250, White()), 1);
     EXPECT_EQ(At(99, 150), 0u);
-    EXPECT_EQ(At(100, 150), pixelFormat.halfMask);
-    EXPECT_EQ(At(149, 199), pixelFormat.halfMask);
+    EXPECT_EQ(At(100, 150), draw.pixelFormat.halfMask);
+    EXPECT_EQ(At(149, 199), draw.pixelFormat.halfMask);
     EXPECT_EQ(At(149, 200), 0u);
     EXPECT_EQ(BlendRect(300, 300, 310, 310, White()), 1);
     EXPECT_EQ(At(305, 305), 0u);
     // A clip rectangle beyond the back buffer does not let the blend leave it.
     SetClip(-100, -100, 5000, 5000);
     EXPECT_EQ(BlendRect(-1000000, -1000000, 1000000, 1000000, White()), 1);
-    EXPECT_EQ(At(0, 0), pixelFormat.halfMask);
-    EXPECT_EQ(At(799, 599), pixelFormat.halfMask);
+    EXPECT_EQ(At(0, 0), draw.pixelFormat.halfMask);
+    EXPECT_EQ(At(799, 599), draw.pixelFormat.halfMask);
     os::testing::SetFaultHook([](const char* op) { return std::string(op) == "Lock"; });
     EXPECT_EQ(BlendRect(0, 0, 10, 10, White()), 0);
     os::testing::SetFaultHook(nullptr);
@@ -141,10 +141,10 @@ TEST_F(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
     // While the back buffer is locked nothing is drawn and nothing fails.
     void* bits = nullptr;
     int pitch = 0;
-    ASSERT_EQ(os::Lock(backBuffer, &bits, &pitch), os::DD_OK);
+    ASSERT_EQ(os::Lock(draw.backBuffer, &bits, &pitch), os::DD_OK);
     Line(0, 5, 10, 5, 0xFFFFFF, 1);
     SetPixel(0, 6, 0xFFFFFF);
-    os::Unlock(backBuffer);
+    os::Unlock(draw.backBuffer);
     EXPECT_EQ(At(0, 5), 0u);
     EXPECT_EQ(At(0, 6), 0u);
 }

@@ -13,32 +13,32 @@ class MotionTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
-        if (effect_test::BytesPerPixel(elDraw::backBuffer) != BytesPerPixel())
+        if (effect_test::BytesPerPixel(elDraw::draw.backBuffer) != BytesPerPixel())
             GTEST_SKIP() << BytesPerPixel() * 8 << "-bit display only";
-        elDraw::lineEffects = elDraw::LineEffectState{0, 1, 0, 0, 0, 0, 0, 0, 0};
-        elDraw::wipeState = 0;
-        elDraw::glowRandomPosition = 0;
-        elDraw::polarMapWidth = elDraw::polarMapHeight = 0;
-        elDraw::effectReference = 0;
+        elDraw::draw.lineEffects = elDraw::LineEffectState{0, 1, 0, 0, 0, 0, 0, 0, 0};
+        elDraw::draw.wipeState = 0;
+        elDraw::draw.glowRandomPosition = 0;
+        elDraw::draw.polarMapWidth = elDraw::draw.polarMapHeight = 0;
+        elDraw::draw.effectReference = 0;
         elSystem::frameTime = 0.0f;
     }
     void TearDown() override {
-        elDraw::effectReference = 0;
-        elDraw::wipeState = 0;
+        elDraw::draw.effectReference = 0;
+        elDraw::draw.wipeState = 0;
         EngineTest::TearDown();
         elSystem::program = GameHooks{};
     }
     // A w x h object whose pixel (x, y) is colour(x, y).
     int Sprite(int w, int h, const std::function<uint32_t(int, int)>& colour) {
         const int n = elDraw::CreateObject(w, h, 2);
-        effect_test::Fill(elDraw::objects[n].surface, colour);
+        effect_test::Fill(elDraw::draw.objects[n].surface, colour);
         return n;
     }
     void Back(uint32_t value) {
-        effect_test::Fill(elDraw::backBuffer, [&](int, int) { return value; });
+        effect_test::Fill(elDraw::draw.backBuffer, [&](int, int) { return value; });
     }
-    uint32_t At(int x, int y) { return effect_test::PixelAt(elDraw::backBuffer, x, y); }
-    effect_test::Pixels Screen() { return effect_test::Read(elDraw::backBuffer); }
+    uint32_t At(int x, int y) { return effect_test::PixelAt(elDraw::draw.backBuffer, x, y); }
+    effect_test::Pixels Screen() { return effect_test::Read(elDraw::draw.backBuffer); }
 };
 
 // A pixel value that names its place in a sprite of up to 256 x 255 pixels: never 0.

@@ -46,7 +46,7 @@ class DragonTest : public GameTest {
     }
 
     char WingDigit() const { return dragonBodyPath[23]; }
-    const char* BodyEntryName() const { return elDraw::objects[dragonBodyObject].name; }
+    const char* BodyEntryName() const { return elDraw::draw.objects[dragonBodyObject].name; }
 };
 
 struct BoxCase {
@@ -179,7 +179,7 @@ struct Wing {
 
 TEST_F(DragonTest, WingPicturesAreReloadedInTheirSequencesOrder) {
     auto frame = [&] {
-        std::strcpy(elDraw::objects[dragonBodyObject].name, "-");
+        std::strcpy(elDraw::draw.objects[dragonBodyObject].name, "-");
         Step();
         return Wing{WingDigit(), std::string(BodyEntryName()) == dragonBodyPath};
     };

@@ -153,9 +153,9 @@ TEST_F(ItemsTest, HealsAddThreeOrFiveWithoutLimitAndInEveryState) {
 TEST_F(ItemsTest, DrawnWhereTheWorldPutsThemAlsoWhenPickedUp) {
     itemObject = elDraw::CreateObject(96, 48, 2);
     const os::Rect small{0, 0, 48, 48}, large{48, 0, 96, 48};
-    os::Blt(elDraw::objects[itemObject].surface, &small, nullptr, nullptr, os::DDBLT_COLORFILL,
+    os::Blt(elDraw::draw.objects[itemObject].surface, &small, nullptr, nullptr, os::DDBLT_COLORFILL,
             0xFFFF);
-    os::Blt(elDraw::objects[itemObject].surface, &large, nullptr, nullptr, os::DDBLT_COLORFILL,
+    os::Blt(elDraw::draw.objects[itemObject].surface, &large, nullptr, nullptr, os::DDBLT_COLORFILL,
             0x001F);
     elDraw::Clear();
     elDraw::DrawObject(0, 0, itemObject, 0, 0, 96, 48);

@@ -140,8 +140,8 @@ TEST_F(RoomsTest, RoomsArePreRenderedFromTheTileSheet) {
     // A 16 x 8 tile sheet: tile 0 white, tile 1 black (the clear colour shows through).
     tileSheetObject = elDraw::CreateObject(640, 8, 2);
     os::Rect white{0, 0, 8, 8};
-    os::Blt(elDraw::objects[tileSheetObject].surface, &white, nullptr, nullptr, os::DDBLT_COLORFILL,
-            0xFFFF);
+    os::Blt(elDraw::draw.objects[tileSheetObject].surface, &white, nullptr, nullptr,
+            os::DDBLT_COLORFILL, 0xFFFF);
     for (auto& column : roomSurface)
         for (int32_t& room : column) room = elDraw::CreateObject(768, 576, 2);
     tileMap[72 * 1 + 0][96 * 1 + 0] = 1;  // room (1, 1), its first cell
