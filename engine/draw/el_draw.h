@@ -1,6 +1,7 @@
 // elDraw: the display, the sprite object table and BMP loading, drawing and presenting, text.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/display.h"
 #include "platform/gdi.h"
@@ -380,6 +381,8 @@ struct DrawTables {
     // Whether the 5-6-5 arithmetic of the fast paths matches the tables of build fastLayoutBuild.
     bool fastLayout;
     int32_t fastLayoutBuild;
+    // The glow's light sums (8 MiB), allocated by the first glow that needs them.
+    std::unique_ptr<uint64_t[]> glowLight;
 };
 extern DrawTables tables;
 

@@ -11,6 +11,8 @@
 // Decisions: rays stop at the back buffer's edges as well as at the clip rectangle's; shifts are
 // held to 0 … 31. On the 32-bit display the components are 8-bit: the step is 8 (one 5-bit step
 // shown in 8 bits), the random dimming 0, 8 or 16, and the cap 255.
+#include <memory>
+
 #include "engine/draw/effect_support.h"
 
 namespace elDraw {
@@ -103,8 +105,12 @@ void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift
 
 // The summed light of the faster loop: the place's three sums in 16-bit fields of one word (a
 // place gathers at most 8 × 31 rays of at most 31, so no field overflows into the next).
+// Allocated by the first glow that takes this loop (8 MiB) and kept for the process.
 constexpr int64_t kGlowPlaces = int64_t{1} << 20;
-uint64_t gLight[kGlowPlaces];
+uint64_t* LightBuffer() {
+    if (!tables.glowLight) tables.glowLight.reset(new uint64_t[kGlowPlaces]);
+    return tables.glowLight.get();
+}
 
 // A 5-bit component c at step k of its ray: c - k - 1, or 0 once it has faded.
 struct FadedTable {
@@ -140,7 +146,8 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
                         std::min<int64_t>(bounds.bottom, int64_t{a.y} + a.height + kSteps)};
     const int64_t rw = region.right - region.left, rh = region.bottom - region.top;
     if (rw <= 0 || rh <= 0 || rw * rh > kGlowPlaces) return false;
-    std::fill(gLight, gLight + rw * rh, 0);
+    uint64_t* const gathered = LightBuffer();
+    std::fill(gathered, gathered + rw * rh, 0);
     auto place = [&](int64_t X, int64_t Y) { return (Y - region.top) * rw + (X - region.left); };
     uint64_t light[kSteps];
     for (int j = 0; j < a.height; ++j) {
@@ -151,7 +158,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
             const int64_t px = int64_t{a.x} + i, py = int64_t{a.y} + j;
             if (drawSprite) {
                 a.target.Row<uint16_t>(static_cast<int>(py))[px] = p;
-                gLight[place(px, py)] = 0;
+                gathered[place(px, py)] = 0;
             }
             const int t = NextRandom();
             const int c[3] = {std::max(Shifted(p >> 11, shift[0]) - t, 0),
@@ -167,7 +174,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
                 if (!(directions & d.bit)) continue;
                 const int64_t n = StepsInside(d, px, py, bounds, length);
                 if (n <= 0) continue;
-                uint64_t* at = gLight + place(px, py + d.offsetY);
+                uint64_t* at = gathered + place(px, py + d.offsetY);
                 const int64_t stride = d.dy * rw + d.dx;
                 for (int64_t k = 0; k < n; ++k) at[k * stride] += light[k];
             }
@@ -175,7 +182,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
     }
     for (int64_t Y = region.top; Y < region.bottom; ++Y) {
         uint16_t* row = a.target.Row<uint16_t>(static_cast<int>(Y));
-        const uint64_t* sums = gLight + place(region.left, Y);
+        const uint64_t* sums = gathered + place(region.left, Y);
         for (int64_t X = region.left; X < region.right; ++X) {
             const uint64_t l = sums[X - region.left];
             if (l == 0) continue;
