@@ -357,15 +357,16 @@ struct DrawState {
     FilterWalk riseBlurWalk{}, riseBlurDecayWalk{}, noiseWalk{}, noiseRgbWalk{};
     LineEffectState lineEffects{0.0f, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     int32_t glowRandomPosition = 0;
-    // The polar map and the sizes it was made for.
-    int16_t polarMap[kPolarMapEntries][2] = {};  // u, v
+    // The sizes the polar map (in DrawTables) was made for.
     int32_t polarTextureWidth = 0, polarTextureHeight = 0, polarMapWidth = 0, polarMapHeight = 0;
 };
 extern DrawState draw;
 
-// The lookup tables: the sine table, the 16-bit colour tables (built when the desktop has 16 bits
-// per pixel) and the random table. Left as they are by ResetState, which only marks the colour
-// and random tables unbuilt, so that the next display or effect builds them again.
+// The tables the drawing builds and the buffers it keeps: the sine table, the 16-bit colour tables
+// (built when the desktop has 16 bits per pixel), the random table, the polar map and the glow's
+// sums. Left as they are by ResetState, which only marks the colour and random tables unbuilt, so
+// that the next display or effect builds them again; they start zero, so that they take no room
+// in the programs' files.
 struct DrawTables {
     int32_t sineTable[450];
     uint8_t pixelToComponents[65536][3];
@@ -381,6 +382,8 @@ struct DrawTables {
     // Whether the 5-6-5 arithmetic of the fast paths matches the tables of build fastLayoutBuild.
     bool fastLayout;
     int32_t fastLayoutBuild;
+    // u, v: made by MakePolarMap for the sizes in DrawState.
+    int16_t polarMap[kPolarMapEntries][2];
     // The glow's light sums (8 MiB), allocated by the first glow that needs them.
     std::unique_ptr<uint64_t[]> glowLight;
 };

@@ -59,7 +59,7 @@ void DrawThroughMap(const effects::LockedSurface& texture, const effects::Locked
     constexpr int64_t kChunk = 512;
     int32_t offsets[kChunk];
     for (int64_t i = i0; i < i1; ++i) {
-        const int16_t(*entry)[2] = draw.polarMap + i * W;
+        const int16_t(*entry)[2] = tables.polarMap + i * W;
         Pixel* d = target.Row<Pixel>(static_cast<int>(y + i)) + x;
         for (int64_t j = j0; j < j1; j += kChunk) {
             const int n = static_cast<int>(std::min(kChunk, j1 - j));
@@ -157,7 +157,7 @@ void MakePolarMap(int textureWidth, int textureHeight, int width, int height, in
                                                 static_cast<double>(centreY) * centreY);
                 v = TruncMod(static_cast<double>(depth) * (corner - distance) / distance, th);
             }
-            int16_t* entry = draw.polarMap[i * W + j];
+            int16_t* entry = tables.polarMap[i * W + j];
             entry[0] = static_cast<int16_t>(TruncMod(u, tw));
             entry[1] = static_cast<int16_t>(v);
         }

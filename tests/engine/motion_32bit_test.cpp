@@ -143,8 +143,8 @@ TEST_F(ThirtyTwoBitMotion, ThePolarMapDrawsWholePixels) {
     EXPECT_EQ(DrawPolarMap(10, 10, 3, 5, texture), 1);
     for (int i = 0; i < 40; i += 3)
         for (int j = 0; j < 50; j += 3) {
-            const int u = (draw.polarMap[i * 50 + j][0] + 3) % 64,
-                      v = (draw.polarMap[i * 50 + j][1] + 5) % 32;
+            const int u = (tables.polarMap[i * 50 + j][0] + 3) % 64,
+                      v = (tables.polarMap[i * 50 + j][1] + 5) % 32;
             ASSERT_EQ(At(10 + j, 10 + i), Place(u, v));
         }
 }
