@@ -139,6 +139,22 @@ void SetDepth(int depth, int fallback1, int fallback2) {
     draw.fallbackDepth2 = fallback2;
 }
 
+int FullScreenDepth() {
+    return draw.fullScreenDepth;
+}
+
+os::Rect ScreenAt(int x, int y) {
+    return os::Rect{x, y, x + draw.screenWidth, y + draw.screenHeight};
+}
+
+void SetPresentDest(const os::Rect& dest) {
+    draw.presentDest = dest;
+}
+
+void FlipToDesktop() {
+    if (draw.directDraw) os::FlipToGDISurface(draw.directDraw);
+}
+
 int Screen(int width, int height, int type) {
     draw.directDraw = nullptr;
     draw.primarySurface = nullptr;

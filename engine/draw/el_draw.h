@@ -38,6 +38,22 @@ void TransitionStep();
 // Draws the scroll page over the frame and moves it (scrollActive set).
 void ScrollPageStep();
 
+// What the main loop and the window procedure ask of the drawing.
+// A screen transition (FadeIn, FadeOut) or the scroll page runs: the keys read as released.
+bool TransitionRunning();
+bool ScrollPageRunning();
+// The fade-out runs: the main loop steps it in place of the program's frame.
+bool FadingOut();
+// Ends a running wipe or a closed picture: the clip rectangle saved by StartWipe comes back.
+void EndWipe();
+int FullScreenDepth();
+// The screen's rectangle with its top-left corner at (x, y).
+os::Rect ScreenAt(int x, int y);
+// Where Refresh presents the frame in a window (its client area moved there).
+void SetPresentDest(const os::Rect& dest);
+// Shows the desktop's surface, for a message box, once a display device is made.
+void FlipToDesktop();
+
 // Picture pack files.
 void SetPackFile(const char* name);
 int LoadPack(const char* name, int placement);

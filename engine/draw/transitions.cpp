@@ -103,6 +103,18 @@ void DrawPattern(int type, int64_t w, int64_t h, int64_t level, int64_t n) {
 
 }  // namespace
 
+bool TransitionRunning() {
+    return draw.fadeLevel != 0 || draw.scrollActive != 0;
+}
+
+bool ScrollPageRunning() {
+    return draw.scrollActive != 0;
+}
+
+bool FadingOut() {
+    return draw.fadeDirection == 1;
+}
+
 void LoadFade(const char* name) {
     SetColorKey(0x000000);
     draw.fadeStrip = LoadObject(name, 2);

@@ -195,6 +195,12 @@ void Close(Edges& e, const Edges& saved, int64_t s) {
 
 }  // namespace
 
+void EndWipe() {
+    if (draw.wipeState <= 0) return;
+    draw.clipRect = draw.savedClipRect;
+    draw.wipeState = 0;
+}
+
 int StartWipe(int direction, int pattern, float speed, int slitWidth) {
     if (draw.wipeState > 0 || pattern < 0 || pattern > 9) return 0;
     if (draw.wipeState == kClosed) draw.clipRect = draw.savedClipRect;
