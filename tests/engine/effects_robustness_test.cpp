@@ -11,56 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/surface.h"
-#include "tests/engine/effect_support.h"
+#include "tests/engine/robustness_fixture.h"
 
 namespace {
 
 using namespace elDraw;
 
-constexpr uint8_t kCanary = 0xA5;
-
-class EffectsRobustnessTest : public EngineTest {
+class EffectsRobustnessTest : public RobustnessTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenWindow();
-        ASSERT_EQ(Screen(797, 599, 1), 1);
-        for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {301, 5}, {5, 301}, {797, 599}, {64, 64}})
-            sprites_.push_back(CreateObject(w, h, 2));
-        std::mt19937 rng(5);
-        for (int n : sprites_)
-            effect_test::Fill(draw.objects[n].surface,
-                              [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 3); });
-        effect_test::Fill(draw.backBuffer,
-                          [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 0); });
-        for (os::Surface* s : Surfaces()) PaintPadding(s);
-    }
-    void TearDown() override {
-        draw.effectReference = 0;
-        EngineTest::TearDown();
-    }
-    int bpp() const { return draw.backBuffer->bytesPerPixel; }
-    std::vector<os::Surface*> Surfaces() const {
-        std::vector<os::Surface*> all{draw.backBuffer};
-        for (int i = 0; i < kObjectCount; ++i)
-            if (draw.objects[i].surface) all.push_back(draw.objects[i].surface);
-        return all;
-    }
-    static void PaintPadding(os::Surface* s) {
-        const int used = s->width * s->bytesPerPixel;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = used; x < s->pitch; ++x) s->Row(y)[x] = kCanary;
-    }
-    // False when a padding byte changed or a surface was left locked.
-    static bool Intact(os::Surface* s) {
-        const int used = s->width * s->bytesPerPixel;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = used; x < s->pitch; ++x)
-                if (s->Row(y)[x] != kCanary) return false;
-        return !s->locked && !s->dcHeld;
-    }
-    std::vector<int> sprites_;
+    EffectsRobustnessTest() : RobustnessTest(5, true) {}
 };
 
 TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
@@ -261,7 +220,7 @@ TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
         // The table loops as well, but not for the blur (they cost the block size per pixel).
         draw.effectReference = round % 5 == 0 && std::string(name) != "DrawBlur" ? 1 : 0;
         call();
-        for (os::Surface* s : Surfaces()) ASSERT_TRUE(Intact(s)) << name << " in round " << round;
+        ASSERT_EQ(Damaged(), nullptr) << name << " in round " << round;
     }
 }
 

@@ -12,58 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/surface.h"
-#include "tests/engine/effect_support.h"
+#include "tests/engine/robustness_fixture.h"
 
 namespace {
 
 using namespace elDraw;
 
-constexpr uint8_t kCanary = 0x5A;
-
-class MotionRobustnessTest : public EngineTest {
+class MotionRobustnessTest : public RobustnessTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenWindow();
-        ASSERT_EQ(Screen(797, 599, 1), 1);
-        for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {301, 5}, {5, 301}, {797, 599}, {64, 64}})
-            sprites_.push_back(CreateObject(w, h, 2));
-        std::mt19937 rng(9);
-        const int bpp = draw.backBuffer->bytesPerPixel;
-        for (int n : sprites_)
-            effect_test::Fill(draw.objects[n].surface,
-                              [&](int, int) { return effect_test::RandomPixel(rng, bpp, 3); });
-        for (int i = 0; i < kObjectCount; ++i)
-            if (draw.objects[i].surface) Paint(draw.objects[i].surface);
-        Paint(draw.backBuffer);
-    }
-    void TearDown() override {
-        draw.effectReference = 0;
-        draw.wipeState = 0;
-        draw.polarMapWidth = draw.polarMapHeight = 0;
-        EngineTest::TearDown();
-    }
-    static void Paint(os::Surface* s) {
-        const int used = s->width * s->bytesPerPixel;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = used; x < s->pitch; ++x) s->Row(y)[x] = kCanary;
-    }
-    // The first surface whose row ends changed or that was left locked, or nullptr.
-    static os::Surface* Damaged() {
-        std::vector<os::Surface*> all{draw.backBuffer};
-        for (int i = 0; i < kObjectCount; ++i)
-            if (draw.objects[i].surface) all.push_back(draw.objects[i].surface);
-        for (os::Surface* s : all) {
-            const int used = s->width * s->bytesPerPixel;
-            for (int y = 0; y < s->height; ++y)
-                for (int x = used; x < s->pitch; ++x)
-                    if (s->Row(y)[x] != kCanary) return s;
-            if (s->locked || s->dcHeld) return s;
-        }
-        return nullptr;
-    }
-    std::vector<int> sprites_;
+    MotionRobustnessTest() : RobustnessTest(9, false) {}
 };
 
 TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
