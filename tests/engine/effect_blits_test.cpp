@@ -386,14 +386,22 @@ TEST_F(EffectBlitTest, BlurBlocksStayInsideTheDrawnArea) {
     EXPECT_EQ(At(0, 0), 0x0001u);
 }
 
-// The fast paths against the table loops, for every member.
-TEST_F(EffectBlitTest, FastPathsMatchTheTableLoops) {
-    ExpectFastPathsMatchThePlainLoops(2, 60);
+// The fast paths against the plain loops (the table loops on 16 bits), for every member.
+using FastPathTest = DepthTest;
+
+TEST_P(FastPathTest, BlitsMatchThePlainLoops) {
+    ExpectFastPathsMatchThePlainLoops(BytesPerPixel(), BytesPerPixel() == 2 ? 60 : 40);
 }
 
-TEST_F(EffectBlitTest, BlocksOfEverySizeMatchTheTableLoops) {
-    ExpectBlockSizesMatchThePlainLoops(2);
+TEST_P(FastPathTest, BlocksOfEverySizeMatchThePlainLoops) {
+    ExpectBlockSizesMatchThePlainLoops(BytesPerPixel());
 }
+
+TEST_P(FastPathTest, FiltersMatchThePlainLoops) {
+    ExpectFilterFastPathsMatchThePlainLoops(BytesPerPixel(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDepths, FastPathTest, testing::Values(16, 32), DepthName);
 
 }  // namespace
 

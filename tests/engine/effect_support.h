@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/draw/el_draw.h"
+#include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 
 namespace effect_test {
@@ -123,20 +124,14 @@ inline uint32_t RandomPixel(std::mt19937& rng, int bytesPerPixel, int transparen
     return bytesPerPixel == 2 ? rng() & 0xFFFF : rng() & 0xFFFFFF;
 }
 
-// The display made as the game makes it, for tests of one pixel size: the test is skipped on a
-// display of the other size (the depth is chosen per process, see MILTERRA_DEPTH).
+// The display made as the game makes it on a desktop of that many bytes per pixel.
 template <int kBytesPerPixel>
 class EffectTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        os::testing::SetDesktopBitsPerPixel(kBytesPerPixel * 8);
         OpenDisplay();
-        if (BytesPerPixel(elDraw::draw.backBuffer) != kBytesPerPixel)
-            GTEST_SKIP() << (kBytesPerPixel == 2 ? "16-bit" : "32-bit") << " display only";
-    }
-    void TearDown() override {
-        elDraw::draw.effectReference = 0;
-        EngineTest::TearDown();
     }
     // A w x h object filled with one pixel value.
     int Sprite(int w, int h, uint32_t value) {
@@ -149,6 +144,22 @@ class EffectTest : public EngineTest {
     }
     uint32_t At(int x, int y) { return PixelAt(elDraw::draw.backBuffer, x, y); }
 };
+
+// The display made as the game makes it on a desktop of GetParam() bits per pixel, for the tests
+// that hold at both depths (instantiated with 16 and 32, named by DepthName).
+class DepthTest : public EngineTest, public testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        os::testing::SetDesktopBitsPerPixel(GetParam());
+        OpenDisplay();
+    }
+    int BytesPerPixel() const { return GetParam() / 8; }
+};
+
+inline std::string DepthName(const testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "Bits";
+}
 
 // The fast paths against the plain loops (effectReference = 1) for every blit: random sprites
 // (some mostly transparent), random back buffers, rectangles, positions, clip rectangles and
@@ -285,9 +296,7 @@ inline void ExpectFastPathsMatchThePlainLoops(int bytesPerPixel, int rounds) {
 inline void ExpectBlockSizesMatchThePlainLoops(int bytesPerPixel) {
     using namespace elDraw;
     std::mt19937 rng(77);
-    const struct {
-        int w, h;
-    } areas[] = {{60, 40}, {1, 50}, {50, 1}, {13, 70}, {200, 3}, {46, 46}};
+    const struct { int w, h; } areas[] = {{60, 40}, {1, 50}, {50, 1}, {13, 70}, {200, 3}, {46, 46}};
     const int sizes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                          14, 15, 16, 17, 18, 24, 31, 44, 45, 46, 47, 50};
     for (const auto& area : areas) {

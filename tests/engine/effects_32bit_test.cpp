@@ -1,5 +1,5 @@
-// The effects on the 32-bit display (run in a process of its own with MILTERRA_DEPTH=32): the
-// 5-bit members on 8-bit components with their levels widened, the filters likewise.
+// The effects on the 32-bit display: the 5-bit members on 8-bit components with their levels
+// widened, the filters likewise.
 #include <functional>
 #include <random>
 
@@ -182,25 +182,6 @@ TEST_F(ThirtyTwoBitEffects, MosaicSpansMatchTheSquareRoot) {
         }
         ASSERT_TRUE(results[0] == results[1]) << FirstDifference(results[0], results[1]);
     }
-}
-
-}  // namespace
-
-namespace {
-
-using ThirtyTwoBitFastPaths = effect_test::EffectTest<4>;
-
-// The vector-unit paths of the 32-bit display against its plain loops, for every member.
-TEST_F(ThirtyTwoBitFastPaths, MatchThePlainLoops) {
-    effect_test::ExpectFastPathsMatchThePlainLoops(4, 40);
-}
-
-TEST_F(ThirtyTwoBitFastPaths, BlocksOfEverySizeMatchThePlainLoops) {
-    effect_test::ExpectBlockSizesMatchThePlainLoops(4);
-}
-
-TEST_F(ThirtyTwoBitFastPaths, FiltersMatchThePlainLoops) {
-    effect_test::ExpectFilterFastPathsMatchThePlainLoops(4, 40);
 }
 
 }  // namespace

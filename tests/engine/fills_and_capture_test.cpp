@@ -15,12 +15,12 @@ namespace {
 using namespace elDraw;
 using namespace effect_test;
 
-class FillsTest : public EngineTest {
+// Each test on a desktop of 16 and of 32 bits per pixel.
+class FillsTest : public DepthTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        OpenDisplay();
-        bpp_ = BytesPerPixel(draw.backBuffer);
+        DepthTest::SetUp();
+        bpp_ = effect_test::BytesPerPixel(draw.backBuffer);
     }
     uint32_t At(int x, int y) { return PixelAt(draw.backBuffer, x, y); }
     void Back(uint32_t v) {
@@ -38,7 +38,7 @@ class FillsTest : public EngineTest {
     int bpp_ = 2;
 };
 
-TEST_F(FillsTest, FillsColourRectanglesWithoutClipping) {
+TEST_P(FillsTest, FillsColourRectanglesWithoutClipping) {
     Back(0x1234);
     FillRectWhite(10, 10, 20, 12);
     EXPECT_EQ(At(10, 10), White());
@@ -65,7 +65,7 @@ TEST_F(FillsTest, FillsColourRectanglesWithoutClipping) {
     ClearObject(-2);
 }
 
-TEST_F(FillsTest, FrameRectOutlinesTheSquare) {
+TEST_P(FillsTest, FrameRectOutlinesTheSquare) {
     ClearWhite();
     FrameRect(10, 10, 20, 20);
     for (int y = 8; y < 22; ++y)
@@ -76,7 +76,7 @@ TEST_F(FillsTest, FrameRectOutlinesTheSquare) {
         }
 }
 
-TEST_F(FillsTest, BlendRectHalvesOverTheClipRectangle) {
+TEST_P(FillsTest, BlendRectHalvesOverTheClipRectangle) {
     Back(0);
     EXPECT_EQ(BlendRect(5, 5, 10, 10, White()), 1);
     EXPECT_EQ(At(5, 5), draw.pixelFormat.halfMask);
@@ -106,7 +106,7 @@ TEST_F(FillsTest, BlendRectHalvesOverTheClipRectangle) {
     os::testing::SetFaultHook(nullptr);
 }
 
-TEST_F(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
+TEST_P(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
     Back(0);
     SetPixel(3, 4, 0x0000FF);
     int r = 0, g = 0, b = 0;
@@ -149,7 +149,7 @@ TEST_F(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
     EXPECT_EQ(At(0, 6), 0u);
 }
 
-TEST_F(FillsTest, PolygonStylesChooseTheBrushAndTheBackground) {
+TEST_P(FillsTest, PolygonStylesChooseTheBrushAndTheBackground) {
     const os::Point square[] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
     const uint32_t colour = os::ColorToPixel(0x0000FF, bpp_);
     const uint32_t background = os::ColorToPixel(0x00FF00, bpp_);
@@ -164,7 +164,7 @@ TEST_F(FillsTest, PolygonStylesChooseTheBrushAndTheBackground) {
     }
 }
 
-TEST_F(FillsTest, SaveScreenWritesTheTopLeftAsABottomUpBmp) {
+TEST_P(FillsTest, SaveScreenWritesTheTopLeftAsABottomUpBmp) {
     // 5 x 2: rows of 15 bytes of pixels and 1 of padding.
     Back(0);
     const uint32_t colours[2][5] = {{0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000},
@@ -200,7 +200,7 @@ TEST_F(FillsTest, SaveScreenWritesTheTopLeftAsABottomUpBmp) {
     std::remove(path.c_str());
 }
 
-TEST_F(FillsTest, SaveScreenCutsItsAreaAndFailsOnlyWithoutALock) {
+TEST_P(FillsTest, SaveScreenCutsItsAreaAndFailsOnlyWithoutALock) {
     const std::string path = BesideProgram("capture_big.bmp");
     ASSERT_EQ(SaveScreen("capture_big.bmp", 100000, -5), 1);
     std::vector<uint8_t> file = ReadFile(path);
@@ -218,5 +218,7 @@ TEST_F(FillsTest, SaveScreenCutsItsAreaAndFailsOnlyWithoutALock) {
     os::testing::SetFaultHook(nullptr);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDepths, FillsTest, testing::Values(16, 32), DepthName);
 
 }  // namespace

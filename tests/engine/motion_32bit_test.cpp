@@ -1,5 +1,5 @@
-// The moving effects on the 32-bit display (run in a process of its own with MILTERRA_DEPTH=32):
-// the same placements as on 16 bits, and the component arithmetic on 8-bit components.
+// The moving effects on the 32-bit display: the same placements as on 16 bits, and the component
+// arithmetic on 8-bit components.
 #include <random>
 
 #include "engine/draw/effect_frame.h"

@@ -1,7 +1,6 @@
 // The fixture of the line, rotation, wipe, map and glow tests: the 800 x 600 display made as the
-// game makes it, every effect's kept state back at its start, and sprites made from functions.
-// A test is skipped on a display of the other pixel size than its fixture's (the depth is chosen
-// per process, see MILTERRA_DEPTH).
+// game makes it on a desktop of the fixture's pixel size (every effect's kept state is back at its
+// start from EngineTest), and sprites made from functions.
 #pragma once
 #include <functional>
 
@@ -12,19 +11,11 @@ class MotionTest : public EngineTest {
     virtual int BytesPerPixel() const { return 2; }
     void SetUp() override {
         EngineTest::SetUp();
+        os::testing::SetDesktopBitsPerPixel(BytesPerPixel() * 8);
         OpenDisplay();
-        if (effect_test::BytesPerPixel(elDraw::draw.backBuffer) != BytesPerPixel())
-            GTEST_SKIP() << BytesPerPixel() * 8 << "-bit display only";
-        elDraw::draw.lineEffects = elDraw::LineEffectState{0, 1, 0, 0, 0, 0, 0, 0, 0};
-        elDraw::draw.wipeState = 0;
-        elDraw::draw.glowRandomPosition = 0;
-        elDraw::draw.polarMapWidth = elDraw::draw.polarMapHeight = 0;
-        elDraw::draw.effectReference = 0;
         elSystem::frameTime = 0.0f;
     }
     void TearDown() override {
-        elDraw::draw.effectReference = 0;
-        elDraw::draw.wipeState = 0;
         EngineTest::TearDown();
         elSystem::program = GameHooks{};
     }

@@ -360,9 +360,4 @@ TEST_F(ScreenFilterTest, RandomWalksWrapToARandomStartInTheFirstThousand) {
     }
 }
 
-// The fast paths against the table loops, for every filter.
-TEST_F(ScreenFilterTest, FastPathsMatchTheTableLoops) {
-    ExpectFilterFastPathsMatchThePlainLoops(2, 40);
-}
-
 }  // namespace
