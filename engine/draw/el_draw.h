@@ -378,6 +378,23 @@ struct DrawState {
 };
 extern DrawState draw;
 
+// The rising blur's choices laid out from the random table: 1 average, 0 copy, entry p's choices
+// starting at first[p].
+struct RiseBlurChoices {
+    uint8_t average[20000];
+    uint16_t entry[20000];  // the table entry each choice belongs to
+    uint16_t first[10000];
+    int length;
+    uint8_t table[10000];  // the random table they were laid out from
+};
+
+// Every 5-6-5 texel tinted by one set of factors k (made: the table holds them).
+struct TintedTexels {
+    bool made;
+    float k[3];
+    uint16_t of[65536];
+};
+
 // The tables the drawing builds and the buffers it keeps: the sine table, the 16-bit colour tables
 // (built when the desktop has 16 bits per pixel), the random table, the polar map and the glow's
 // sums. Left as they are by ResetState, which only marks the colour and random tables unbuilt, so
@@ -400,6 +417,9 @@ struct DrawTables {
     int32_t fastLayoutBuild;
     // u, v: made by MakePolarMap for the sizes in DrawState.
     int16_t polarMap[kPolarMapEntries][2];
+    // Laid out again when the random table or the tint's factors change.
+    RiseBlurChoices riseBlurChoices;
+    TintedTexels tintedTexels;
     // The glow's light sums (8 MiB), allocated by the first glow that needs them.
     std::unique_ptr<uint64_t[]> glowLight;
 };

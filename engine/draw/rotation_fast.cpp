@@ -187,24 +187,18 @@ EFFECT_KERNEL void TintTexels565(const float k[3], const uint32_t* __restrict te
 
 // Every 5-6-5 texel tinted by one set of factors, for calls covering many more pixels than the
 // table holds; kept while the next call's factors are the same.
-struct TintedTexels {
-    bool made = false;
-    float k[3] = {};
-    uint16_t of[65536] = {};
-};
-TintedTexels gTinted;
-
 const uint16_t* TintedTexelTable(const float k[3]) {
-    if (gTinted.made && std::memcmp(gTinted.k, k, sizeof gTinted.k) == 0) return gTinted.of;
+    TintedTexels& t = tables.tintedTexels;
+    if (t.made && std::memcmp(t.k, k, sizeof t.k) == 0) return t.of;
     constexpr int kRun = 256;
     uint32_t texels[kRun];
     for (int first = 0; first < 65536; first += kRun) {
         for (int i = 0; i < kRun; ++i) texels[i] = static_cast<uint32_t>(first + i);
-        TintTexels565(k, texels, kRun, gTinted.of + first);
+        TintTexels565(k, texels, kRun, t.of + first);
     }
-    std::memcpy(gTinted.k, k, sizeof gTinted.k);
-    gTinted.made = true;
-    return gTinted.of;
+    std::memcpy(t.k, k, sizeof t.k);
+    t.made = true;
+    return t.of;
 }
 
 // n pixels of a row of the tinted tile from their texels' offsets: through the whole table when

@@ -74,20 +74,10 @@ typename F::Wide Average(typename F::Wide a, typename F::Wide b, typename F::Wid
     return ((a + b + c + d) >> 2) & F::kMask;
 }
 
-// The rising blur's choices: 1 average, 0 copy, entry p's choices starting at first[p].
-struct Choices {
-    uint8_t average[20000];
-    uint16_t entry[20000];  // the table entry each choice belongs to
-    uint16_t first[10000];
-    int length = 0;
-    uint8_t table[10000];  // the random table they were laid out from
-};
-Choices gChoices;
-
 // Laid out again whenever the table differs from the one they came from (comparing 10000 bytes
 // costs far less than a row of the blur).
-const Choices& TableChoices() {
-    Choices& c = gChoices;
+const RiseBlurChoices& TableChoices() {
+    RiseBlurChoices& c = tables.riseBlurChoices;
     if (c.length > 0 && std::memcmp(c.table, tables.randomTable, sizeof c.table) == 0) return c;
     std::memcpy(c.table, tables.randomTable, sizeof c.table);
     int k = 0;
@@ -245,7 +235,7 @@ void SmoothAll(const effects::LockedSurface& s, Area a, const int* decay) {
 template <class F>
 void RiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, const int* decay) {
     using Pixel = typename F::Pixel;
-    const Choices& choices = TableChoices();
+    const RiseBlurChoices& choices = TableChoices();
     const auto decayFlags = DecayFlags<F>(decay);
     const int n = a.w - 2;
     for (int r = a.y + 2; r <= a.y + a.h - 1; ++r) {
