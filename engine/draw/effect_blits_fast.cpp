@@ -223,13 +223,6 @@ EFFECT_KERNEL void Blur(const BlitArea& a, int size) {
         });
 }
 
-// Per-column weights or amounts of the gradients (vertical = 0), the same for every row.
-float gWeights[3 * kMaxRow], gRests[3 * kMaxRow];
-template <class Lane>
-Lane gAmounts[3 * kMaxRow];
-template <class Lane>
-Lane gRestAmounts[3 * kMaxRow];
-
 template <class F>
 void AlphaRows(const BlitArea& a, const BlitParams& p, bool gradient) {
     GradientWeights w{{p.weight[0], p.weight[1], p.weight[2]}};
@@ -243,16 +236,19 @@ void AlphaRows(const BlitArea& a, const BlitParams& p, bool gradient) {
         }
         return;
     }
+    // Per-column weights and rests of the gradient (vertical = 0), the same for every row.
+    float* const weights = tables.working.Take<float>(6 * kMaxRow);
+    float* const rests = weights + 3 * kMaxRow;
     for (int i = 0; i < a.width; ++i) {
         if (counter.Grows(i)) w.Grow();
         for (int c = 0; c < 3; ++c) {
-            gWeights[c * kMaxRow + i] = w.w[c];
-            gRests[c * kMaxRow + i] = 1.0f - w.w[c];
+            weights[c * kMaxRow + i] = w.w[c];
+            rests[c * kMaxRow + i] = 1.0f - w.w[c];
         }
     }
     for (int j = 0; j < a.height; ++j)
         AlphaColumns<F>(a.SourceRow<typename F::Pixel>(j), a.TargetRow<typename F::Pixel>(j),
-                        a.width, gWeights, gRests);
+                        a.width, weights, rests);
 }
 
 template <class F>
@@ -272,8 +268,9 @@ void FadeRows(const BlitArea& a, const BlitParams& p, bool gradient) {
         }
         return;
     }
-    Lane* const k = gAmounts<Lane>;
-    Lane* const l = gRestAmounts<Lane>;
+    // Per-column amounts of the gradient (vertical = 0), the same for every row.
+    Lane* const k = tables.working.Take<Lane>(6 * kMaxRow);
+    Lane* const l = k + 3 * kMaxRow;
     for (int i = 0; i < a.width; ++i) {
         if (counter.Grows(i)) levels.Grow();
         for (int c = 0; c < 3; ++c) {

@@ -1,7 +1,9 @@
 // elDraw: the display, the sprite object table and BMP loading, drawing and presenting, text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "platform/display.h"
 #include "platform/gdi.h"
@@ -395,11 +397,27 @@ struct TintedTexels {
     uint16_t of[65536];
 };
 
+// Working storage of the effects' loops, which holds nothing from one call to the next: a call
+// takes it whole for the arrays it needs (Take, as one array of count T, on a 64-byte boundary).
+// Allocated by the first call that needs it and grown to the largest need, kept for the process.
+class WorkingStorage {
+  public:
+    template <class T>
+    T* Take(size_t count) {
+        return ::new (Bytes(count * sizeof(T))) T[count];
+    }
+
+  private:
+    void* Bytes(size_t size);
+    std::unique_ptr<std::byte[]> block_;
+    size_t size_ = 0;
+};
+
 // The tables the drawing builds and the buffers it keeps: the sine table, the 16-bit colour tables
-// (built when the desktop has 16 bits per pixel), the random table, the polar map and the glow's
-// sums. Left as they are by ResetState, which only marks the colour and random tables unbuilt, so
-// that the next display or effect builds them again; they start zero, so that they take no room
-// in the programs' files.
+// (built when the desktop has 16 bits per pixel), the random table, the polar map, the caches and
+// the effects' working storage. Left as they are by ResetState, which only marks the colour and
+// random tables unbuilt, so that the next display or effect builds them again; they start zero, so
+// that they take no room in the programs' files.
 struct DrawTables {
     int32_t sineTable[450];
     uint8_t pixelToComponents[65536][3];
@@ -420,8 +438,7 @@ struct DrawTables {
     // Laid out again when the random table or the tint's factors change.
     RiseBlurChoices riseBlurChoices;
     TintedTexels tintedTexels;
-    // The glow's light sums (8 MiB), allocated by the first glow that needs them.
-    std::unique_ptr<uint64_t[]> glowLight;
+    WorkingStorage working;
 };
 extern DrawTables tables;
 

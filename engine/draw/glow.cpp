@@ -105,12 +105,8 @@ void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift
 
 // The summed light of the faster loop: the place's three sums in 16-bit fields of one word (a
 // place gathers at most 8 × 31 rays of at most 31, so no field overflows into the next).
-// Allocated by the first glow that takes this loop (8 MiB) and kept for the process.
+// The sums (8 MiB) are in the working storage.
 constexpr int64_t kGlowPlaces = int64_t{1} << 20;
-uint64_t* LightBuffer() {
-    if (!tables.glowLight) tables.glowLight.reset(new uint64_t[kGlowPlaces]);
-    return tables.glowLight.get();
-}
 
 // A 5-bit component c at step k of its ray: c - k - 1, or 0 once it has faded.
 struct FadedTable {
@@ -146,7 +142,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
                         std::min<int64_t>(bounds.bottom, int64_t{a.y} + a.height + kSteps)};
     const int64_t rw = region.right - region.left, rh = region.bottom - region.top;
     if (rw <= 0 || rh <= 0 || rw * rh > kGlowPlaces) return false;
-    uint64_t* const gathered = LightBuffer();
+    uint64_t* const gathered = tables.working.Take<uint64_t>(kGlowPlaces);
     std::fill(gathered, gathered + rw * rh, 0);
     auto place = [&](int64_t X, int64_t Y) { return (Y - region.top) * rw + (X - region.left); };
     uint64_t light[kSteps];

@@ -194,10 +194,11 @@ template <class F, int K, bool kDecay>
 void SmoothRows(const effects::LockedSurface& s, Area a, int top, typename F::Wide decayFlags) {
     using Pixel = typename F::Pixel;
     using Wide = typename F::Wide;
-    static Wide others[K][effects::kMaxRow];
+    Wide* const others = tables.working.Take<Wide>(K * effects::kMaxRow);
     Pixel* rows[K + 2];  // the row above the group, the K rows, the row below
     for (int k = 0; k < K + 2; ++k) rows[k] = s.Row<Pixel>(top - 1 + k) + a.x;
-    for (int k = 0; k < K; ++k) RightAndBelow(rows[k + 1], rows[k + 2], others[k], a.w);
+    for (int k = 0; k < K; ++k)
+        RightAndBelow(rows[k + 1], rows[k + 2], others + k * effects::kMaxRow, a.w);
     Wide left[K];  // each row's last smoothed pixel, spread
     for (int k = 0; k < K; ++k) left[k] = F::Spread(rows[k + 1][0]);
     const int last = a.w - 2;  // columns 1 … last are smoothed
@@ -206,7 +207,7 @@ void SmoothRows(const effects::LockedSurface& s, Area a, int top, typename F::Wi
             const int i = 1 + t - k;
             if (i < 1 || i > last) continue;
             const Wide up = k == 0 ? F::Spread(rows[0][i]) : left[k - 1];
-            Wide v = ((left[k] + up + others[k][i]) >> 2) & F::kMask;
+            Wide v = ((left[k] + up + others[k * effects::kMaxRow + i]) >> 2) & F::kMask;
             if constexpr (kDecay) v = F::Decay(v, decayFlags);
             left[k] = v;
             rows[k + 1][i] = F::Fold(v);
