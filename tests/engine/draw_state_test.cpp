@@ -11,7 +11,15 @@ namespace {
 
 using namespace elDraw;
 
-using DrawStateTest = EngineTest;
+class DrawStateTest : public EngineTest {
+  protected:
+    // The display and its fonts released, as before a reset.
+    static void ReleaseAndReset() {
+        Release();
+        FreeFontDescription();
+        ResetState();
+    }
+};
 
 TEST_F(DrawStateTest, ResetGivesEveryChangedVariableItsStartValue) {
     SetDepth(32, 24, 8);
@@ -53,16 +61,14 @@ TEST_F(DrawStateTest, AfterAResetTheNextSixteenBitDisplayBuildsTheTablesAgain) {
     const int32_t first = tables.colorTablesBuilt;
     ASSERT_NE(first, 0);
     EXPECT_TRUE(effects::FastPaths(2));
-    Release();
-    ResetState();
+    ReleaseAndReset();
     EXPECT_EQ(tables.colorTablesBuilt, 0);
     EXPECT_EQ(tables.randomTableBuilt, 0);
 
     os::testing::SetDesktopBitsPerPixel(32);
     ASSERT_EQ(Screen(800, 600, 1), 1);
     EXPECT_EQ(tables.colorTablesBuilt, 0);  // a 32-bit display builds no 16-bit tables
-    Release();
-    ResetState();
+    ReleaseAndReset();
 
     os::testing::SetDesktopBitsPerPixel(16);
     ASSERT_EQ(Screen(800, 600, 1), 1);
