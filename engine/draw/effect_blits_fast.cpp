@@ -59,7 +59,9 @@ inline Lane SubSat(Lane a, Lane b) {
 }
 template <class F>
 inline typename F::Lane AddCap(typename F::Lane a, typename F::Lane b) {
-    return std::min(static_cast<typename F::Lane>(a + b), static_cast<typename F::Lane>(F::kMax));
+    using Lane = typename F::Lane;
+    const auto v = static_cast<Lane>(a + b);
+    return v < F::kMax ? v : static_cast<Lane>(F::kMax);
 }
 inline int Trunc(float v, float max) {
     v = v > 0.0f ? v : 0.0f;
