@@ -28,13 +28,13 @@ int KeyedPicture(int w, int h) {
     const int n = elDraw::CreateObject(w, h, 2);
     void* bits = nullptr;
     int pitch = 0;
-    os::Lock(elDraw::objects[n].surface, &bits, &pitch);
+    os::Lock(elDraw::draw.objects[n].surface, &bits, &pitch);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch);
         for (int x = 0; x < w; ++x)
             row[x] = ((x + 7 * y) % 50) < 15 ? 0 : static_cast<uint16_t>(0x1234 + x);
     }
-    os::Unlock(elDraw::objects[n].surface);
+    os::Unlock(elDraw::draw.objects[n].surface);
     return n;
 }
 

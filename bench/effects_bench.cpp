@@ -29,7 +29,7 @@ void OpenDisplay() {
     elSystem::fullScreen = 0;  // windowed, so that the display takes the desktop's depth
     elDraw::Screen(800, 600, 1);
     os::PixelFormat f;
-    os::GetPixelFormat(elDraw::backBuffer, &f);
+    os::GetPixelFormat(elDraw::draw.backBuffer, &f);
     bytesPerPixel = static_cast<int>(f.bitCount / 8);
 }
 
@@ -58,7 +58,7 @@ int Sprite(int w, int h) {
     for (auto [mw, o] : made)
         if (mw == w) return o;
     const int o = elDraw::CreateObject(w, h, 2);
-    Scatter(elDraw::objects[o].surface, w, h, static_cast<unsigned>(w));
+    Scatter(elDraw::draw.objects[o].surface, w, h, static_cast<unsigned>(w));
     made.push_back({w, o});
     return o;
 }
@@ -69,10 +69,10 @@ int Disc() {
     static int made = 0;
     if (made) return made;
     made = elDraw::CreateObject(256, 256, 2);
-    Scatter(elDraw::objects[made].surface, 256, 256, 3);
+    Scatter(elDraw::draw.objects[made].surface, 256, 256, 3);
     void* bits = nullptr;
     int pitch = 0;
-    os::Lock(elDraw::objects[made].surface, &bits, &pitch);
+    os::Lock(elDraw::draw.objects[made].surface, &bits, &pitch);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const int dx = x - 128, dy = y - 128;
@@ -81,7 +81,7 @@ int Disc() {
             if (!inside) std::memset(p, 0, bytesPerPixel);
             if (inside && !p[0] && !p[1]) p[0] = 1;  // opaque inside
         }
-    os::Unlock(elDraw::objects[made].surface);
+    os::Unlock(elDraw::draw.objects[made].surface);
     return made;
 }
 
@@ -89,7 +89,7 @@ using Blit = std::function<int(int x, int y, int object, int w, int h)>;
 
 void RunBlitOnDisc(benchmark::State& state, const Blit& blit) {
     const int o = Disc();
-    Scatter(elDraw::backBuffer, 800, 600, 7);
+    Scatter(elDraw::draw.backBuffer, 800, 600, 7);
     for (auto _ : state) benchmark::DoNotOptimize(blit(272, 172, o, 256, 256));
     state.SetBytesProcessed(state.iterations() * 256 * 256 * bytesPerPixel);
 }
@@ -98,11 +98,11 @@ void RunBlit(benchmark::State& state, const Blit& blit, int size, bool table) {
     OpenDisplay();
     const int w = size == 256 ? 256 : 800, h = size == 256 ? 256 : 600;
     const int o = Sprite(w, h);
-    Scatter(elDraw::backBuffer, 800, 600, 7);
-    elDraw::effectReference = table ? 1 : 0;
+    Scatter(elDraw::draw.backBuffer, 800, 600, 7);
+    elDraw::draw.effectReference = table ? 1 : 0;
     const int x = size == 256 ? 272 : 0, y = size == 256 ? 172 : 0;
     for (auto _ : state) benchmark::DoNotOptimize(blit(x, y, o, w, h));
-    elDraw::effectReference = 0;
+    elDraw::draw.effectReference = 0;
     state.SetBytesProcessed(state.iterations() * w * h * bytesPerPixel);
 }
 
@@ -119,10 +119,10 @@ void Memcpy(benchmark::State& state, int w, int h) {
 
 void RunFilter(benchmark::State& state, const std::function<int()>& filter, bool table) {
     OpenDisplay();
-    Scatter(elDraw::backBuffer, 800, 600, 11);
-    elDraw::effectReference = table ? 1 : 0;
+    Scatter(elDraw::draw.backBuffer, 800, 600, 11);
+    elDraw::draw.effectReference = table ? 1 : 0;
     for (auto _ : state) benchmark::DoNotOptimize(filter());
-    elDraw::effectReference = 0;
+    elDraw::draw.effectReference = 0;
     state.SetBytesProcessed(state.iterations() * 800 * 600 * bytesPerPixel);
 }
 

@@ -28,12 +28,12 @@ int Picture(int w, int h, Colour&& colour) {
     const int n = elDraw::CreateObject(w, h, 2);
     void* bits = nullptr;
     int pitch = 0;
-    os::Lock(elDraw::objects[n].surface, &bits, &pitch);
+    os::Lock(elDraw::draw.objects[n].surface, &bits, &pitch);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch);
         for (int x = 0; x < w; ++x) row[x] = colour(x, y);
     }
-    os::Unlock(elDraw::objects[n].surface);
+    os::Unlock(elDraw::draw.objects[n].surface);
     return n;
 }
 
@@ -57,13 +57,13 @@ void CopyRows(benchmark::State& state, int rows, int rowBytes) {
 template <bool plain>
 void BM_Rotate(benchmark::State& state) {
     OpenDisplay();
-    elDraw::effectReference = plain;
+    elDraw::draw.effectReference = plain;
     int angle = 0;
     for (auto _ : state) {
         elDraw::Rotate(144, 44, 656, 556, angle, Texture256(), 0, 0, 256, 256);
         angle = (angle + 7) % 360;
     }
-    elDraw::effectReference = 0;
+    elDraw::draw.effectReference = 0;
     state.SetBytesProcessed(state.iterations() * 512 * 512 * 2);
 }
 BENCHMARK(BM_Rotate<false>)->Name("BM_Rotate")->Unit(benchmark::kMicrosecond);
@@ -72,7 +72,7 @@ BENCHMARK(BM_Rotate<true>)->Name("BM_RotatePlain")->Unit(benchmark::kMicrosecond
 template <bool plain>
 void BM_RotateZoomTint(benchmark::State& state) {
     OpenDisplay();
-    elDraw::effectReference = plain;
+    elDraw::draw.effectReference = plain;
     int angle = 0;
     for (auto _ : state) {
         // A floor in perspective: the zoom grows row by row, the tint with it.
@@ -80,7 +80,7 @@ void BM_RotateZoomTint(benchmark::State& state) {
                                1.0f, Texture256(), 0, 0, 256, 256);
         angle = (angle + 7) % 360;
     }
-    elDraw::effectReference = 0;
+    elDraw::draw.effectReference = 0;
     state.SetBytesProcessed(state.iterations() * 512 * 512 * 2);
 }
 BENCHMARK(BM_RotateZoomTint<false>)->Name("BM_RotateZoomTint")->Unit(benchmark::kMicrosecond);
@@ -142,13 +142,13 @@ BENCHMARK(BM_MemcpyPolarMapBytes)->Unit(benchmark::kMicrosecond);
 template <bool plain>
 void BM_DrawDisplace(benchmark::State& state) {
     OpenDisplay();
-    elDraw::effectReference = plain;
+    elDraw::draw.effectReference = plain;
     static const int map = Picture(800, 600, [](int x, int y) {
         const int red = static_cast<int>(15.5 + 15.5 * std::sin(x * 0.05 + y * 0.11));
         return static_cast<uint16_t>(red << 11 | 1);
     });
     for (auto _ : state) elDraw::DrawDisplace(0, 0, 1.0f, map, 0, 0, 800, 600);
-    elDraw::effectReference = 0;
+    elDraw::draw.effectReference = 0;
     state.SetBytesProcessed(state.iterations() * 800 * 600 * 2);
 }
 BENCHMARK(BM_DrawDisplace<false>)->Name("BM_DrawDisplace")->Unit(benchmark::kMicrosecond);
@@ -162,14 +162,14 @@ BENCHMARK(BM_MemcpyScreenBytes)->Unit(benchmark::kMicrosecond);
 template <bool plain>
 void BM_DrawGlow(benchmark::State& state) {
     OpenDisplay();
-    elDraw::effectReference = plain;
+    elDraw::draw.effectReference = plain;
     // A bright disc: every pixel sends rays in all eight directions, most of them 30 long.
     static const int star = Picture(64, 64, [](int x, int y) {
         const int dx = x - 32, dy = y - 32;
         return static_cast<uint16_t>(dx * dx + dy * dy < 30 * 30 ? 0xFFFF : 0);
     });
     for (auto _ : state) elDraw::DrawGlow(368, 268, 0, 0, 0, 0xFF, 1, star, 0, 0, 64, 64);
-    elDraw::effectReference = 0;
+    elDraw::draw.effectReference = 0;
     state.SetBytesProcessed(state.iterations() * 124 * 126 * 2);
 }
 BENCHMARK(BM_DrawGlow<false>)->Name("BM_DrawGlow")->Unit(benchmark::kMicrosecond);

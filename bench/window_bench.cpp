@@ -66,7 +66,7 @@ bool OpenGame(const char* path) {
 
 // An SDL surface holding the same pixels as the object's, keyed alike.
 SDL_Surface* SdlCopyOf(int object, bool rle) {
-    os::Surface* s = elDraw::objects[object].surface;
+    os::Surface* s = elDraw::draw.objects[object].surface;
     int w = 0, h = 0;
     os::GetSurfaceDesc(s, &w, &h);
     os::PixelFormat f;
@@ -94,7 +94,7 @@ SDL_Surface* SdlCopyOf(int object, bool rle) {
 // between runs of colour.
 int SyntheticPicture(int w, int h) {
     const int n = elDraw::CreateObject(w, h, 2);
-    os::Surface* s = elDraw::objects[n].surface;
+    os::Surface* s = elDraw::draw.objects[n].surface;
     os::PixelFormat f;
     os::GetPixelFormat(s, &f);
     void* bits = nullptr;
@@ -171,7 +171,8 @@ void BM_Present(benchmark::State& state, const char* path, bool changed) {
         if (changed) {
             state.PauseTiming();
             colour = (colour + 0x010203) & 0xFFFFFF;
-            os::Blt(elDraw::backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, colour);
+            os::Blt(elDraw::draw.backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL,
+                    colour);
             state.ResumeTiming();
         }
         const double cpu0 = CpuUs(CLOCK_PROCESS_CPUTIME_ID);

@@ -18,7 +18,8 @@ const ShowcaseScene& Current() {
 }
 
 bool InputHeld() {
-    return elDraw::fadeLevel != 0 || elDraw::scrollActive != 0 || elSystem::inputDiverted != 0;
+    return elDraw::draw.fadeLevel != 0 || elDraw::draw.scrollActive != 0 ||
+           elSystem::inputDiverted != 0;
 }
 
 void EnterVariant(int variant) {
@@ -34,31 +35,31 @@ void EnterVariant(int variant) {
 // fade-in of type 12 uncovers it towards the right. (The tile fade covers only 640 x 480.)
 void Blacken() {
     elDraw::Clear();
-    elDraw::CopyScreen(1, 0, 0, elDraw::screenWidth, elDraw::screenHeight);
-    elDraw::transitionSteps = 10;
+    elDraw::CopyScreen(1, 0, 0, elDraw::draw.screenWidth, elDraw::draw.screenHeight);
+    elDraw::draw.transitionSteps = 10;
 }
 
 // The first frame of a scene: it starts at variant 0 and is uncovered. The main loop has ended a
 // running wipe on the change of scene but keeps a closed picture closed; a scene starts whole.
 void Arrive() {
-    if (elDraw::wipeState < 0) {
-        elDraw::clipRect = elDraw::savedClipRect;
-        elDraw::wipeState = 0;
+    if (elDraw::draw.wipeState < 0) {
+        elDraw::draw.clipRect = elDraw::draw.savedClipRect;
+        elDraw::draw.wipeState = 0;
     }
     const int number = elSystem::scene - 1;
     showcase.scene = number >= 0 && number < showcaseSceneCount ? number : 0;
     EnterVariant(0);
     Blacken();
-    elDraw::transitionType = 12;
+    elDraw::draw.transitionType = 12;
     elDraw::FadeIn();
 }
 
 // The main loop runs the fade-out and switches to the next scene when it ends.
 void Leave(int scene) {
-    if (elDraw::fadeLevel != 0) return;
+    if (elDraw::draw.fadeLevel != 0) return;
     elSystem::nextScene = (scene + showcaseSceneCount) % showcaseSceneCount + 1;
     Blacken();
-    elDraw::transitionType = 11;
+    elDraw::draw.transitionType = 11;
     elDraw::FadeOut();
 }
 
@@ -110,7 +111,7 @@ void ShowcaseInit() {
     elDraw::Screen(800, 600, 1);
     elSystem::SetFrameRate(60);
     elDraw::LoadFade("showcase\\fade.bmp");
-    elDraw::transitionSteps = 10;
+    elDraw::draw.transitionSteps = 10;
     elSystem::scene = 1;
     elSystem::previousScene = 0;
 }

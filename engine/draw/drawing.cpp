@@ -6,12 +6,10 @@
 
 namespace elDraw {
 
-int32_t vblankWait = 1;
-
 namespace {
 
 os::Surface* SurfaceOf(int object) {
-    return object >= 0 && object < kObjectCount ? objects[object].surface : nullptr;
+    return object >= 0 && object < kObjectCount ? draw.objects[object].surface : nullptr;
 }
 
 // A clipped coordinate beyond int's range names no pixel of any surface; held at the range's end
@@ -25,7 +23,7 @@ int Saturated(int64_t v) {
 // program passes clip to the right part or to nothing.
 void ClippedCopy(os::Surface* target, int x, int y, int object, int left, int top, int right,
                  int bottom, uint32_t flags) {
-    const os::Rect& c = clipRect;
+    const os::Rect& c = draw.clipRect;
     int64_t dx = x, dy = y, l = left, t = top, r = right, b = bottom;
     if (dx + (r - l) > c.right) r -= dx + (r - l) - c.right;
     if (dy + (b - t) > c.bottom) b -= dy + (b - t) - c.bottom;
@@ -47,17 +45,17 @@ void ClippedCopy(os::Surface* target, int x, int y, int object, int left, int to
 }  // namespace
 
 void Clear() {
-    const os::Rect whole{0, 0, screenWidth, screenHeight};
-    os::Blt(backBuffer, &whole, nullptr, nullptr, os::DDBLT_COLORFILL | os::DDBLT_WAIT, 0);
+    const os::Rect whole{0, 0, draw.screenWidth, draw.screenHeight};
+    os::Blt(draw.backBuffer, &whole, nullptr, nullptr, os::DDBLT_COLORFILL | os::DDBLT_WAIT, 0);
 }
 
 void DrawObject(int x, int y, int object, int left, int top, int right, int bottom) {
-    ClippedCopy(backBuffer, x, y, object, left, top, right, bottom,
+    ClippedCopy(draw.backBuffer, x, y, object, left, top, right, bottom,
                 os::DDBLTFAST_SRCCOLORKEY | os::DDBLTFAST_WAIT);
 }
 
 void DrawObjectOpaque(int x, int y, int object, int left, int top, int right, int bottom) {
-    ClippedCopy(backBuffer, x, y, object, left, top, right, bottom, os::DDBLTFAST_WAIT);
+    ClippedCopy(draw.backBuffer, x, y, object, left, top, right, bottom, os::DDBLTFAST_WAIT);
 }
 
 void DrawObjectTo(int to, int x, int y, int object, int left, int top, int right, int bottom) {
@@ -72,22 +70,22 @@ void DrawObjectOpaqueTo(int to, int x, int y, int object, int left, int top, int
 
 void CopyScreen(int object, int left, int top, int right, int bottom) {
     const os::Rect source{left, top, right, bottom};
-    if (os::BltFast(SurfaceOf(object), 0, 0, backBuffer, &source, os::DDBLTFAST_WAIT) ==
+    if (os::BltFast(SurfaceOf(object), 0, 0, draw.backBuffer, &source, os::DDBLTFAST_WAIT) ==
         os::DDERR_SURFACELOST)
         Restore();
 }
 
 void Refresh() {
-    if (fadeLevel != 0) TransitionStep();
-    if (scrollActive) ScrollPageStep();
-    if (vblankWait) os::WaitForVerticalBlank(directDraw, os::DDWAITVB_BLOCKBEGIN);
-    if (os::Blt(primarySurface, &presentDest, backBuffer, &presentSource, os::DDBLT_WAIT, 0) ==
-        os::DDERR_SURFACELOST)
+    if (draw.fadeLevel != 0) TransitionStep();
+    if (draw.scrollActive) ScrollPageStep();
+    if (draw.vblankWait) os::WaitForVerticalBlank(draw.directDraw, os::DDWAITVB_BLOCKBEGIN);
+    if (os::Blt(draw.primarySurface, &draw.presentDest, draw.backBuffer, &draw.presentSource,
+                os::DDBLT_WAIT, 0) == os::DDERR_SURFACELOST)
         Restore();
 }
 
 void SetVBlankWait(int on) {
-    vblankWait = on;
+    draw.vblankWait = on;
 }
 
 }  // namespace elDraw

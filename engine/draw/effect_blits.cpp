@@ -13,7 +13,7 @@ using effects::Member;
 
 int Run(Member member, const BlitParams& p, int x, int y, int object, int left, int top, int right,
         int bottom) {
-    return effects::Blit(backBuffer, x, y, object, left, top, right, bottom,
+    return effects::Blit(draw.backBuffer, x, y, object, left, top, right, bottom,
                          [&](const effects::BlitArea& a) {
                              if (a.bytesPerPixel == 4)
                                  effects::FastPaths(4) ? effects::RunFast32(member, a, p)
@@ -128,8 +128,8 @@ int DrawSoftEdge(int x, int y, int object, int left, int top, int right, int bot
 int DrawChannels(int x, int y, int red, int green, int blue, int object, int left, int top,
                  int right, int bottom) {
     BlitParams p;
-    p.mask = (red ? pixelFormat.mask[0] : 0) | (green ? pixelFormat.mask[1] : 0) |
-             (blue ? pixelFormat.mask[2] : 0);
+    p.mask = (red ? draw.pixelFormat.mask[0] : 0) | (green ? draw.pixelFormat.mask[1] : 0) |
+             (blue ? draw.pixelFormat.mask[2] : 0);
     return Run(Member::Channels, p, x, y, object, left, top, right, bottom);
 }
 

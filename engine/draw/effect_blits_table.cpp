@@ -7,7 +7,7 @@ namespace elDraw::effects {
 namespace {
 
 const PixelFormatDescription& F() {
-    return pixelFormat;
+    return draw.pixelFormat;
 }
 
 int Native(uint16_t p, int c) {
@@ -31,9 +31,9 @@ uint16_t Alpha(uint16_t s, uint16_t d, const float w[3]) {
 uint16_t Fade(uint16_t s, uint16_t d, const int level[3]) {
     const uint8_t* S = Components5(s);
     const uint8_t* D = Components5(d);
-    return static_cast<uint16_t>(crossFadeTable[0][31 - level[0]][S[0]][D[0]] |
-                                 crossFadeTable[1][31 - level[1]][S[1]][D[1]] |
-                                 crossFadeTable[2][31 - level[2]][S[2]][D[2]]);
+    return static_cast<uint16_t>(tables.crossFadeTable[0][31 - level[0]][S[0]][D[0]] |
+                                 tables.crossFadeTable[1][31 - level[1]][S[1]][D[1]] |
+                                 tables.crossFadeTable[2][31 - level[2]][S[2]][D[2]]);
 }
 
 // Runs `pixel(s, d)` over the area wherever the source is not 0.
@@ -98,9 +98,9 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
             EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t d, int, int) {
                 const uint8_t* S = Components5(s);
                 const uint8_t* D = Components5(d);
-                return static_cast<uint16_t>(fadeAddTable[0][k][S[0]][D[0]] |
-                                             fadeAddTable[1][k][S[1]][D[1]] |
-                                             fadeAddTable[2][k][S[2]][D[2]]);
+                return static_cast<uint16_t>(tables.fadeAddTable[0][k][S[0]][D[0]] |
+                                             tables.fadeAddTable[1][k][S[1]][D[1]] |
+                                             tables.fadeAddTable[2][k][S[2]][D[2]]);
             });
             break;
         }
@@ -108,9 +108,9 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
             EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t d, int, int) {
                 const uint8_t* S = Components5(s);
                 const uint8_t* D = Components5(d);
-                return static_cast<uint16_t>(subtractTable[0][D[0]][S[0]] |
-                                             subtractTable[1][D[1]][S[1]] |
-                                             subtractTable[2][D[2]][S[2]]);
+                return static_cast<uint16_t>(tables.subtractTable[0][D[0]][S[0]] |
+                                             tables.subtractTable[1][D[1]][S[1]] |
+                                             tables.subtractTable[2][D[2]][S[2]]);
             });
             break;
         case Member::Bright:
@@ -125,15 +125,15 @@ void RunTable16(Member member, const BlitArea& a, const BlitParams& p) {
         case Member::Dark:
             EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int, int) {
                 const uint8_t* S = Components5(s);
-                return static_cast<uint16_t>(subtractTable[0][S[0]][31 - p.level[0]] |
-                                             subtractTable[1][S[1]][31 - p.level[1]] |
-                                             subtractTable[2][S[2]][31 - p.level[2]]);
+                return static_cast<uint16_t>(tables.subtractTable[0][S[0]][31 - p.level[0]] |
+                                             tables.subtractTable[1][S[1]][31 - p.level[1]] |
+                                             tables.subtractTable[2][S[2]][31 - p.level[2]]);
             });
             break;
         case Member::Gray:
             EachPixel<uint16_t>(a, [&](uint16_t s, uint16_t, int, int) {
                 const uint8_t* S = Components5(s);
-                const int g = averageOfThree[S[0] + S[1] + S[2]];
+                const int g = tables.averageOfThree[S[0] + S[1] + S[2]];
                 return Join5(g, g, g);
             });
             break;

@@ -13,7 +13,7 @@ struct Rgb {
 };
 
 const PixelFormatDescription& F() {
-    return pixelFormat;
+    return draw.pixelFormat;
 }
 
 inline Rgb Split(uint32_t p) {

@@ -38,7 +38,13 @@ inline void DivideWindows(const uint32_t* columns, int w, int size, uint64_t n, 
 template <class Pixel, class Split, class Join>
 [[gnu::always_inline]] inline void BoxBlur(const BlitArea& a, int size, int maxComponent,
                                            Split&& split, Join&& join) {
-    static uint32_t columns[3][kMaxRow], parts[3][kMaxRow], prefix[3][kMaxRow + 1];
+    struct Sums {
+        uint32_t columns[3][kMaxRow], parts[3][kMaxRow], prefix[3][kMaxRow + 1];
+    };
+    Sums& sums = *tables.working.Take<Sums>(1);
+    auto& columns = sums.columns;
+    auto& parts = sums.parts;
+    auto& prefix = sums.prefix;
     const int w = a.width;
     if (w > kMaxRow) return;
     const int blockWidth = std::min(size, w);

@@ -3,24 +3,17 @@
 #include "engine/draw/effect_frame.h"
 
 namespace elDraw {
-
-int32_t effectReference = 0;
-
 namespace effects {
 
 namespace {
 
-// Whether the 5-6-5 arithmetic of the fast paths matches the tables of build gCheckedBuild.
-bool gFastLayout = false;
-int32_t gCheckedBuild = 0;
-
 bool CheckFastLayout() {
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     if (f.shift[0] != 11 || f.shift[1] != 5 || f.shift[2] != 0 || f.max[0] != 31 ||
-        f.max[1] != 63 || f.max[2] != 31 || !colorTablesBuilt)
+        f.max[1] != 63 || f.max[2] != 31 || !tables.colorTablesBuilt)
         return false;
     for (uint32_t p = 0; p < 65536; ++p) {
-        const uint8_t* c = pixelToComponents[p];
+        const uint8_t* c = tables.pixelToComponents[p];
         if (c[0] != (p >> 11) || c[1] != ((p >> 6) & 31) || c[2] != (p & 31)) return false;
     }
     return true;
@@ -53,11 +46,11 @@ void UnlockSurface(os::Surface* surface) {
 }
 
 os::Surface* ObjectSurface(int object) {
-    return object >= 0 && object < kObjectCount ? objects[object].surface : nullptr;
+    return object >= 0 && object < kObjectCount ? draw.objects[object].surface : nullptr;
 }
 
 bool ClipToDrawArea(int x, int y, int left, int top, int right, int bottom, Placement* p) {
-    const os::Rect& c = clipRect;
+    const os::Rect& c = draw.clipRect;
     int64_t px = x, py = y, l = left, t = top;
     int64_t w = int64_t{right} - left, h = int64_t{bottom} - top;
     if (px + w > c.right) w = c.right - px;
@@ -114,25 +107,25 @@ bool CutToSurface(const LockedSurface& s, int64_t x, int64_t y, int64_t w, int64
 }
 
 void EnsureComponentTables() {
-    if (!colorTablesBuilt) BuildComponentTables();
+    if (!tables.colorTablesBuilt) BuildComponentTables();
 }
 
 void EnsureRandomTable() {
-    if (!randomTableBuilt) BuildRandomTable();
+    if (!tables.randomTableBuilt) BuildRandomTable();
 }
 
 bool FastPaths(int bytesPerPixel) {
-    if (effectReference) return false;
-    const PixelFormatDescription& f = pixelFormat;
+    if (draw.effectReference) return false;
+    const PixelFormatDescription& f = draw.pixelFormat;
     if (bytesPerPixel == 4)  // X8R8G8B8, the layout the 32-bit fast paths are written for
         return f.shift[0] == 16 && f.shift[1] == 8 && f.shift[2] == 0 && f.max[0] == 255 &&
                f.max[1] == 255 && f.max[2] == 255;
     EnsureComponentTables();
-    if (gCheckedBuild != colorTablesBuilt) {
-        gFastLayout = CheckFastLayout();
-        gCheckedBuild = colorTablesBuilt;
+    if (tables.fastLayoutBuild != tables.colorTablesBuilt) {
+        tables.fastLayout = CheckFastLayout();
+        tables.fastLayoutBuild = tables.colorTablesBuilt;
     }
-    return gFastLayout;
+    return tables.fastLayout;
 }
 
 }  // namespace effects

@@ -147,10 +147,10 @@ inline int TruncComponent(float v, int max) {
 
 // The 5-bit components of a 16-bit pixel, through the pixel-to-components table.
 inline const uint8_t* Components5(uint16_t p) {
-    return pixelToComponents[p];
+    return tables.pixelToComponents[p];
 }
 inline uint16_t Join5(int r, int g, int b) {
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     return static_cast<uint16_t>((r << f.shift5[0]) | (g << f.shift5[1]) | (b << f.shift5[2]));
 }
 

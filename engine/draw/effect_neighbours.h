@@ -145,9 +145,10 @@ template <class F>
     // in whole vectors that never straddle two cache lines (measured a fifth faster on a 256 x
     // 256 sprite than planes that begin anywhere).
     constexpr int kAlign = 64 / sizeof(Lane);
-    alignas(64) static Lane storage[kAlign + 8 * ((PlaneStride(kMaxRow) + kAlign - 1) & -kAlign)];
     const int w = a.width;
     if (w > kMaxRow) return;
+    Lane* const storage =
+        tables.working.Take<Lane>(kAlign + 8 * ((PlaneStride(kMaxRow) + kAlign - 1) & -kAlign));
     const int stride = (PlaneStride(w) + kAlign - 1) & -kAlign;
     EdgePlanes<F> planes[4];  // three rows, and beyond the top and the bottom: nothing counts
     Lane* const base = storage + kAlign - 1;
@@ -411,7 +412,6 @@ template <class F>
 [[gnu::always_inline]] inline bool Blur(const BlitArea& a, int size) {
     using Pixel = typename F::Pixel;
     using Lane = typename F::Lane;
-    static Lane storage[17 * PlaneStride(kMaxRow)];
     const int w = a.width, h = a.height;
     if (w > kMaxRow) return false;
     const int blockWidth = std::min(size, w), blockHeight = std::min(size, h);
@@ -421,6 +421,7 @@ template <class F>
     Divisor divisor;
     if (n > 1 && !FindDivisor(n, static_cast<uint32_t>(largest), &divisor)) return false;
     const int stride = PlaneStride(w);
+    Lane* const storage = tables.working.Take<Lane>(17 * PlaneStride(kMaxRow));
     BlurPlanes<F> p;
     for (int c = 0; c < 3; ++c) {
         p.columns[c] = storage + c * stride;

@@ -13,9 +13,10 @@ RowRange ObjectRows(int object, int64_t top, int64_t bottom) {
 
 RowRange VisibleRows(int64_t firstRow, int64_t count) {
     int width = 0, height = 0;
-    if (!backBuffer || os::GetSurfaceDesc(backBuffer, &width, &height) != os::DD_OK) return {};
-    const int64_t top = std::max<int64_t>(clipRect.top, 0);
-    const int64_t bottom = std::min<int64_t>(clipRect.bottom, height);
+    if (!draw.backBuffer || os::GetSurfaceDesc(draw.backBuffer, &width, &height) != os::DD_OK)
+        return {};
+    const int64_t top = std::max<int64_t>(draw.clipRect.top, 0);
+    const int64_t bottom = std::min<int64_t>(draw.clipRect.bottom, height);
     const int64_t first = std::max<int64_t>(top - firstRow, 0);
     const int64_t end = std::min<int64_t>(bottom - firstRow, count);
     return first < end ? RowRange{first, end} : RowRange{};

@@ -1,24 +1,16 @@
 // elDraw: the display, the sprite object table and BMP loading, drawing and presenting, text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 #include "platform/display.h"
 #include "platform/gdi.h"
 
 namespace elDraw {
 
-// Display state.
-extern os::DisplayDevice* directDraw;
-extern os::Surface* primarySurface;
-extern os::Surface* backBuffer;
-extern os::Clipper* clipper;
-extern int32_t screenWidth, screenHeight;
-extern os::Rect clipRect;
-extern os::Rect presentSource, presentDest;
-extern int32_t fullScreenDepth, fallbackDepth1, fallbackDepth2;
-extern int32_t hardwareDevice;
-extern int32_t stretchFlag;
-
+// The display's pixel format.
 struct PixelFormatDescription {
     int16_t shift[3];
     uint32_t max[3];
@@ -28,38 +20,16 @@ struct PixelFormatDescription {
     uint32_t halfMask2;  // the half mask in both 16-bit halves, for two pixels at a time
     uint32_t colorMask;
 };
-extern PixelFormatDescription pixelFormat;
 // Fills `out` from the three colour masks; false when a mask is zero (a palettised display).
 bool DescribePixelFormat(uint32_t red, uint32_t green, uint32_t blue, PixelFormatDescription* out);
 
-extern int32_t sineTable[450];
-// The 16-bit colour tables, built when the desktop has 16 bits per pixel.
-extern uint8_t pixelToComponents[65536][3];
-extern uint16_t crossFadeTable[3][32][32][32];
-extern uint16_t fadeAddTable[3][32][32][32];
-extern uint16_t subtractTable[3][32][32];
-extern uint16_t averageOfThree[94];
-extern uint8_t randomTable[10000];
+// The lookup tables (DrawTables below). The set-up builds the colour tables on a 16-bit desktop;
+// on other displays the effects build what they need on first use.
 void BuildSineTable();
 void BuildColorTables();  // the five component tables, then the random table
 void BuildComponentTables();
 void BuildRandomTable();
-// Non-zero when the tables above are built for the current display (colorTablesBuilt counts the
-// builds). The set-up builds them on a 16-bit desktop; on other displays the effects build what
-// they need on first use.
-extern int32_t colorTablesBuilt, randomTableBuilt;
-
-// Transition and wipe state read by the main loop.
-extern int32_t fadeLevel, fadeDirection, scrollActive;
-extern int32_t wipeState;
-extern os::Rect savedClipRect;
-
 // Screen transitions and the scroll page, stepped by Refresh before it presents.
-extern int32_t transitionType, transitionSteps;
-extern int32_t fadeStrip;
-extern int32_t scrollLimit;
-extern float pageOffset, driftX, driftY;
-extern int32_t pageObject, tileObject;
 void LoadFade(const char* name);
 void FadeIn();
 void FadeOut();
@@ -70,8 +40,23 @@ void TransitionStep();
 // Draws the scroll page over the frame and moves it (scrollActive set).
 void ScrollPageStep();
 
+// What the main loop and the window procedure ask of the drawing.
+// A screen transition (FadeIn, FadeOut) or the scroll page runs: the keys read as released.
+bool TransitionRunning();
+bool ScrollPageRunning();
+// The fade-out runs: the main loop steps it in place of the program's frame.
+bool FadingOut();
+// Ends a running wipe or a closed picture: the clip rectangle saved by StartWipe comes back.
+void EndWipe();
+int FullScreenDepth();
+// The screen's rectangle with its top-left corner at (x, y).
+os::Rect ScreenAt(int x, int y);
+// Where Refresh presents the frame in a window (its client area moved there).
+void SetPresentDest(const os::Rect& dest);
+// Shows the desktop's surface, for a message box, once a display device is made.
+void FlipToDesktop();
+
 // Picture pack files.
-extern char packFile[260];
 void SetPackFile(const char* name);
 int LoadPack(const char* name, int placement);
 int SwapPack(const char* name, int object, int placement);
@@ -89,10 +74,6 @@ struct SpriteObject {
     uint16_t width;
     uint16_t height;
 };
-extern SpriteObject objects[kObjectCount];
-extern uint32_t keyColor;
-extern int32_t keyTopLeft;
-extern char programFolder[4096];
 // The folder of the program's executable, with its closing backslash (filled on first use).
 const char* ProgramFolder();
 
@@ -128,7 +109,6 @@ void DrawObjectOpaqueTo(int to, int x, int y, int object, int left, int top, int
 void CopyScreen(int object, int left, int top, int right, int bottom);
 void Refresh();
 void SetVBlankWait(int on);
-extern int32_t vblankWait;
 
 // Text.
 struct FontListEntry {
@@ -136,17 +116,6 @@ struct FontListEntry {
     int32_t kind;  // 1 Shift-JIS, 3 symbol, 2 other, -1 empty
     uint8_t charSet;
 };
-extern os::LogFont* fontDescription;
-extern FontListEntry fontList[200];
-extern int32_t fontCount;
-extern int32_t spriteTextDrawFlag;
-extern uint32_t textColor, backgroundColor;
-// The text device context: the back buffer's from SetFont, the Font buffer sprite's from
-// SetSpriteFont, to the matching release; the surface that holds it and the fonts selected.
-extern os::DeviceContext* textDC;
-extern os::Surface* textSurface;
-extern os::GdiFont* currentFont;
-extern os::GdiFont* previousFont;
 
 void Print(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void SetFont(int face, int height, int angle, int weight, int italic, int underline);
@@ -170,11 +139,6 @@ constexpr int kCharacterBoxes = 3200;  // entry 0 for the whole block, then one 
 constexpr uint16_t kTextShadow = 0x100;
 constexpr uint16_t kTextWide = 0x200;
 constexpr uint16_t kTextTall = 0x400;
-extern int32_t spriteFontHeight;
-extern os::Rect characterBoxes[kCharacterBoxes];
-extern int32_t boxCount;
-extern int32_t revealedCount;
-extern float revealTimer;
 
 void SetSpriteFont(int face, int size);
 void SetSpriteFontByName(const char* face, int size);
@@ -224,7 +188,6 @@ int DrawChannels(int x, int y, int red, int green, int blue, int object, int lef
 int DrawBlur(int x, int y, int size, int object, int left, int top, int right, int bottom);
 // Non-zero: the software effects take their plain table-driven loops instead of the faster
 // paths of the same result (for the tests and benchmarks that compare the two).
-extern int32_t effectReference;
 
 // Screen filters: a rectangle (x, y, w, h) of the back buffer changed in place, cut to the back
 // buffer; 1, or 0 when a surface cannot be locked. Flags red, green, blue: non-zero components
@@ -239,12 +202,12 @@ int MosaicCircle(int x, int y, int radius, int size);
 int Noise(int shift, int x, int y, unsigned w, unsigned h);
 int NoiseRGB(int red, int green, int blue, int shift, int x, int y, unsigned w, unsigned h);
 // A filter's walk through the random table, kept between calls: the next entry it reads and
-// (the rising blurs) the run counter. All start at 0 and are never reset.
+// (the rising blurs) the run counter. All start at 0; only ResetState sets them
+// to 0 again.
 struct FilterWalk {
     int32_t position;
     int32_t run;
 };
-extern FilterWalk riseBlurWalk, riseBlurDecayWalk, noiseWalk, noiseRgbWalk;
 
 // Fills through the blitter (not clipped; a rectangle leaving the surface fills nothing), the
 // half-transparent colour rectangle (cut to the clip rectangle; 1, or 0 when the back buffer
@@ -282,7 +245,6 @@ struct LineEffectState {
     float waveBandPhase, waveBandOffset;
     float rollPhase;
 };
-extern LineEffectState lineEffects;
 void DrawWave(int x, int y, int amplitude, int divisor, float speed, int object, int left, int top,
               int right, int bottom, int alternate);
 void DrawTiled(float speedX, float speedY, int object, int left, int top, int right, int bottom);
@@ -325,9 +287,7 @@ int DrawRipple(int x, int y, int height, int frequency, int step, float scale, f
                int object, int left, int top, int right, int bottom);
 
 // Clip-rectangle wipes: the clip rectangle opened from or closed to an edge, a centre line, the
-// centre point or a slit, one step per frame. wipeState and savedClipRect are above.
-extern int32_t wipeDirection, wipePattern, wipeSlitWidth;
-extern float wipeSpeed;
+// centre point or a slit, one step per frame. Their state is in DrawState.
 int StartWipe(int direction, int pattern, float speed, int slitWidth);
 int StepWipe();
 void CloseClip();
@@ -341,17 +301,149 @@ int DrawDisplace(int x, int y, float level, int object, int left, int top, int r
 // The polar map: for each pixel of a W x H area, a texture column from its angle about a centre
 // and a texture row from its depth. DrawPolarMap draws a texture through it with scroll offsets.
 constexpr int kPolarMapEntries = 307200;
-extern int16_t polarMap[kPolarMapEntries][2];  // u, v
-extern int32_t polarTextureWidth, polarTextureHeight, polarMapWidth, polarMapHeight;
 void MakePolarMap(int textureWidth, int textureHeight, int width, int height, int cx, int cy,
                   int divisor, int motion, int distanceKind, int depthKind);
 int DrawPolarMap(int x, int y, int du, int dv, int object);
 
 // Glow rays from every non-black pixel of the sprite in the directions set (0x40 up, 0x20
 // up-left, 0x80 up-right, 0x02 down, 0x01 down-left, 0x04 down-right, 0x08 left, 0x10 right),
-// fading by one 5-bit step per pixel; with draw non-zero the sprite is drawn as well.
-extern int32_t glowRandomPosition;
+// fading by one 5-bit step per pixel; with drawSprite non-zero the sprite is drawn as well.
 int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t directions,
-             int draw, int object, int left, int top, uint16_t right, uint16_t bottom);
+             int drawSprite, int object, int left, int top, uint16_t right, uint16_t bottom);
+
+// Every variable of elDraw, with its start value; ResetState gives them all again.
+struct DrawState {
+    // The display.
+    os::DisplayDevice* directDraw = nullptr;
+    os::Surface* primarySurface = nullptr;
+    os::Surface* backBuffer = nullptr;
+    os::Clipper* clipper = nullptr;
+    int32_t screenWidth = 0, screenHeight = 0;
+    os::Rect clipRect{};
+    os::Rect presentSource{}, presentDest{};
+    int32_t fullScreenDepth = 16, fallbackDepth1 = 0, fallbackDepth2 = 0;
+    int32_t hardwareDevice = 0;
+    int32_t stretchFlag = 0;
+    PixelFormatDescription pixelFormat{};
+    int32_t vblankWait = 1;
+
+    // The sprite object table and the picture pack file.
+    SpriteObject objects[kObjectCount] = {};
+    uint32_t keyColor = 0x000000;
+    int32_t keyTopLeft = 0;
+    char programFolder[4096] = {};  // ProgramFolder's answer, filled on first use
+    char packFile[260] = {};
+
+    // Text: the font list, colours, the text device context and the fonts selected.
+    os::LogFont* fontDescription = nullptr;
+    FontListEntry fontList[200] = {};
+    int32_t fontCount = 0;
+    int32_t spriteTextDrawFlag = 0;
+    uint32_t textColor = 0, backgroundColor = 0;
+    // The back buffer's from SetFont, the Font buffer sprite's from SetSpriteFont, to the
+    // matching release; the surface that holds it and the fonts selected.
+    os::DeviceContext* textDC = nullptr;
+    os::Surface* textSurface = nullptr;
+    os::GdiFont* currentFont = nullptr;
+    os::GdiFont* previousFont = nullptr;
+    // Text blocks.
+    int32_t spriteFontHeight = 0;
+    os::Rect characterBoxes[kCharacterBoxes] = {};
+    int32_t boxCount = 0;
+    int32_t revealedCount = 0;
+    float revealTimer = 0.0f;
+    // PrintFps: the end of its two-second window, the frames counted in it, the rates shown.
+    uint32_t fpsWindowEnd = 0;
+    int32_t fpsFrames = 0;
+    float fps = 0.0f, fpsMaximum = 0.0f, fpsMinimum = 999.9f;
+
+    // Transitions and the scroll page (read by the main loop, stepped by Refresh).
+    int32_t fadeLevel = 0, fadeDirection = 0, scrollActive = 0;
+    int32_t transitionType = 0, transitionSteps = 0;
+    int32_t fadeStrip = 0;
+    int32_t scrollLimit = 0;
+    float pageOffset = 0.0f, driftX = 0.0f, driftY = 0.0f;
+    int32_t pageObject = 0, tileObject = 0;
+    // Clip-rectangle wipes.
+    int32_t wipeState = 0;
+    os::Rect savedClipRect{};
+    int32_t wipeDirection = 0, wipePattern = 0, wipeSlitWidth = 0;
+    float wipeSpeed = 0.0f;
+
+    // The effects' phases and walks, kept between calls.
+    int32_t effectReference = 0;
+    FilterWalk riseBlurWalk{}, riseBlurDecayWalk{}, noiseWalk{}, noiseRgbWalk{};
+    LineEffectState lineEffects{0.0f, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t glowRandomPosition = 0;
+    // The sizes the polar map (in DrawTables) was made for.
+    int32_t polarTextureWidth = 0, polarTextureHeight = 0, polarMapWidth = 0, polarMapHeight = 0;
+};
+extern DrawState draw;
+
+// The rising blur's choices laid out from the random table: 1 average, 0 copy, entry p's choices
+// starting at first[p].
+struct RiseBlurChoices {
+    uint8_t average[20000];
+    uint16_t entry[20000];  // the table entry each choice belongs to
+    uint16_t first[10000];
+    int length;
+    uint8_t table[10000];  // the random table they were laid out from
+};
+
+// Every 5-6-5 texel tinted by one set of factors k (made: the table holds them).
+struct TintedTexels {
+    bool made;
+    float k[3];
+    uint16_t of[65536];
+};
+
+// Working storage of the effects' loops, which holds nothing from one call to the next: a call
+// takes it whole for the arrays it needs (Take, as one array of count T, on a 64-byte boundary).
+// Allocated by the first call that needs it and grown to the largest need, kept for the process.
+class WorkingStorage {
+  public:
+    template <class T>
+    T* Take(size_t count) {
+        return ::new (Bytes(count * sizeof(T))) T[count];
+    }
+
+  private:
+    void* Bytes(size_t size);
+    std::unique_ptr<std::byte[]> block_;
+    size_t size_ = 0;
+};
+
+// The tables the drawing builds and the buffers it keeps: the sine table, the 16-bit colour tables
+// (built when the desktop has 16 bits per pixel), the random table, the polar map, the caches and
+// the effects' working storage. Left as they are by ResetState, which only marks the colour and
+// random tables unbuilt, so that the next display or effect builds them again; they start zero, so
+// that they take no room in the programs' files.
+struct DrawTables {
+    int32_t sineTable[450];
+    uint8_t pixelToComponents[65536][3];
+    uint16_t crossFadeTable[3][32][32][32];
+    uint16_t fadeAddTable[3][32][32][32];
+    uint16_t subtractTable[3][32][32];
+    uint16_t averageOfThree[94];
+    uint8_t randomTable[10000];
+    // Non-zero when the tables above are built for the current display: the number of the build,
+    // a new one each time (the builds counted for the process), so users can tell a rebuild.
+    int32_t colorTablesBuilt, randomTableBuilt;
+    int32_t componentBuilds, randomBuilds;
+    // Whether the 5-6-5 arithmetic of the fast paths matches the tables of build fastLayoutBuild.
+    bool fastLayout;
+    int32_t fastLayoutBuild;
+    // u, v: made by MakePolarMap for the sizes in DrawState.
+    int16_t polarMap[kPolarMapEntries][2];
+    // Laid out again when the random table or the tint's factors change.
+    RiseBlurChoices riseBlurChoices;
+    TintedTexels tintedTexels;
+    WorkingStorage working;
+};
+extern DrawTables tables;
+
+// Gives every variable of DrawState its start value again and marks the colour and random tables
+// unbuilt; the surfaces and fonts it held must have been released before.
+void ResetState();
 
 }  // namespace elDraw

@@ -27,45 +27,46 @@ int Step(int v, int d) {
 void ClearObject(int object) {
     os::Surface* s = effects::ObjectSurface(object);
     if (!s) return;
-    FillWith(s, 0, 0, objects[object].width, objects[object].height, 0);
+    FillWith(s, 0, 0, draw.objects[object].width, draw.objects[object].height, 0);
 }
 
 void FillRect(int left, int top, int right, int bottom) {
-    FillWith(backBuffer, left, top, right, bottom, 0);
+    FillWith(draw.backBuffer, left, top, right, bottom, 0);
 }
 
 void FrameRect(int left, int top, int right, int bottom) {
-    FillWith(backBuffer, left, top, right, Step(top, 1), 0);
-    FillWith(backBuffer, left, Step(bottom, -1), right, bottom, 0);
-    FillWith(backBuffer, left, top, Step(left, 1), bottom, 0);
-    FillWith(backBuffer, Step(right, -1), top, right, bottom, 0);
+    FillWith(draw.backBuffer, left, top, right, Step(top, 1), 0);
+    FillWith(draw.backBuffer, left, Step(bottom, -1), right, bottom, 0);
+    FillWith(draw.backBuffer, left, top, Step(left, 1), bottom, 0);
+    FillWith(draw.backBuffer, Step(right, -1), top, right, bottom, 0);
 }
 
 void ClearWhite() {
-    FillWith(backBuffer, 0, 0, screenWidth, screenHeight, pixelFormat.colorMask);
+    FillWith(draw.backBuffer, 0, 0, draw.screenWidth, draw.screenHeight,
+             draw.pixelFormat.colorMask);
 }
 
 void FillRectWhite(int left, int top, int right, int bottom) {
-    FillWith(backBuffer, left, top, right, bottom, pixelFormat.colorMask);
+    FillWith(draw.backBuffer, left, top, right, bottom, draw.pixelFormat.colorMask);
 }
 
 void FillRectColor(int left, int top, int right, int bottom, uint32_t color) {
-    FillWith(backBuffer, left, top, right, bottom, color);
+    FillWith(draw.backBuffer, left, top, right, bottom, color);
 }
 
 int BlendRect(int left, int top, int right, int bottom, uint32_t color) {
-    right = std::min(right, clipRect.right);
-    bottom = std::min(bottom, clipRect.bottom);
-    left = std::max(left, clipRect.left);
-    top = std::max(top, clipRect.top);
+    right = std::min(right, draw.clipRect.right);
+    bottom = std::min(bottom, draw.clipRect.bottom);
+    left = std::max(left, draw.clipRect.left);
+    top = std::max(top, draw.clipRect.top);
     if (right < left || bottom < top) return 1;
     effects::LockedSurface s;
-    if (!effects::LockSurface(backBuffer, &s)) return 0;
+    if (!effects::LockSurface(draw.backBuffer, &s)) return 0;
     // A clip rectangle larger than the back buffer does not let the blend leave it.
     int x, y, w, h;
     if (effects::CutToSurface(s, left, top, int64_t{right} - left, int64_t{bottom} - top, &x, &y,
                               &w, &h)) {
-        const uint32_t half = pixelFormat.halfMask, c = (color >> 1) & half;
+        const uint32_t half = draw.pixelFormat.halfMask, c = (color >> 1) & half;
         for (int j = y; j < y + h; ++j) {
             if (s.bytesPerPixel == 2)
                 BlendRow<uint16_t>(s.Row<uint16_t>(j) + x, w, static_cast<uint16_t>(half),
@@ -74,7 +75,7 @@ int BlendRect(int left, int top, int right, int bottom, uint32_t color) {
                 BlendRow<uint32_t>(s.Row<uint32_t>(j) + x, w, half, c);
         }
     }
-    effects::UnlockSurface(backBuffer);
+    effects::UnlockSurface(draw.backBuffer);
     return 1;
 }
 

@@ -8,41 +8,41 @@ namespace elDraw {
 
 namespace {
 
-// Runs draw(dc) with a solid pen and the given brush selected (the brush may be nullptr: the
+// Runs paint(dc) with a solid pen and the given brush selected (the brush may be nullptr: the
 // context's own).
 template <class Draw>
-void WithPenAndBrush(uint32_t color, int width, os::GdiBrush* brush, Draw&& draw) {
+void WithPenAndBrush(uint32_t color, int width, os::GdiBrush* brush, Draw&& paint) {
     os::DeviceContext* dc = nullptr;
-    if (os::GetDC(backBuffer, &dc) != os::DD_OK) {
+    if (os::GetDC(draw.backBuffer, &dc) != os::DD_OK) {
         os::DeleteObject(brush);
         return;
     }
     os::GdiPen* pen = os::CreatePen(os::PS_SOLID, width, color);
     os::GdiPen* oldPen = os::SelectObject(dc, pen);
     os::GdiBrush* oldBrush = brush ? os::SelectObject(dc, brush) : nullptr;
-    draw(dc);
+    paint(dc);
     os::SelectObject(dc, oldPen);
     if (brush) os::SelectObject(dc, oldBrush);
     os::DeleteObject(pen);
     os::DeleteObject(brush);
-    os::ReleaseDC(backBuffer, dc);
+    os::ReleaseDC(draw.backBuffer, dc);
 }
 
 }  // namespace
 
 void InvertRect(int left, int top, int right, int bottom) {
     os::DeviceContext* dc = nullptr;
-    if (os::GetDC(backBuffer, &dc) != os::DD_OK) return;
+    if (os::GetDC(draw.backBuffer, &dc) != os::DD_OK) return;
     os::InvertRect(dc, os::Rect{left, top, right, bottom});
-    os::ReleaseDC(backBuffer, dc);
+    os::ReleaseDC(draw.backBuffer, dc);
 }
 
 void GetPixel(int x, int y, int* r, int* g, int* b) {
     uint32_t c = os::CLR_INVALID;
     os::DeviceContext* dc = nullptr;
-    if (os::GetDC(backBuffer, &dc) == os::DD_OK) {
+    if (os::GetDC(draw.backBuffer, &dc) == os::DD_OK) {
         c = os::GetPixel(dc, x, y);
-        os::ReleaseDC(backBuffer, dc);
+        os::ReleaseDC(draw.backBuffer, dc);
     }
     if (r) *r = static_cast<int>(c & 0xFF);
     if (g) *g = static_cast<int>((c >> 8) & 0xFF);
@@ -51,9 +51,9 @@ void GetPixel(int x, int y, int* r, int* g, int* b) {
 
 void SetPixel(int x, int y, uint32_t color) {
     os::DeviceContext* dc = nullptr;
-    if (os::GetDC(backBuffer, &dc) != os::DD_OK) return;
+    if (os::GetDC(draw.backBuffer, &dc) != os::DD_OK) return;
     os::SetPixel(dc, x, y, color);
-    os::ReleaseDC(backBuffer, dc);
+    os::ReleaseDC(draw.backBuffer, dc);
 }
 
 void Line(int x1, int y1, int x2, int y2, uint32_t color, int width) {

@@ -11,11 +11,11 @@
 // Decisions: rays stop at the back buffer's edges as well as at the clip rectangle's; shifts are
 // held to 0 … 31. On the 32-bit display the components are 8-bit: the step is 8 (one 5-bit step
 // shown in 8 bits), the random dimming 0, 8 or 16, and the cap 255.
+#include <memory>
+
 #include "engine/draw/effect_support.h"
 
 namespace elDraw {
-
-int32_t glowRandomPosition = 0;
 
 namespace {
 
@@ -42,10 +42,10 @@ struct Bounds {
 // The glow's random dimming for the next sprite pixel.
 int NextRandom() {
     effects::EnsureRandomTable();
-    int position = glowRandomPosition;
+    int position = draw.glowRandomPosition;
     if (position < 0 || position >= 10000) position = 0;
-    const int t = randomTable[position];
-    glowRandomPosition = position + 1 < 10000 ? position + 1 : 0;
+    const int t = tables.randomTable[position];
+    draw.glowRandomPosition = position + 1 < 10000 ? position + 1 : 0;
     return t;
 }
 
@@ -74,7 +74,7 @@ void MakeRay(const int c[3], int step, Ray* ray) {
 // The plain loop on either pixel type: split, dim, and add ray pixel by ray pixel.
 template <class Pixel, class Split, class Join>
 void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift[3],
-               uint16_t directions, int draw, int step, int cap, int dimming, Split&& split,
+               uint16_t directions, int drawSprite, int step, int cap, int dimming, Split&& split,
                Join&& join) {
     Ray ray;
     for (int j = 0; j < a.height; ++j) {
@@ -82,7 +82,7 @@ void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift
         for (int i = 0; i < a.width; ++i) {
             if (s[i] == 0) continue;
             const int64_t px = int64_t{a.x} + i, py = int64_t{a.y} + j;
-            if (draw) a.target.Row<Pixel>(static_cast<int>(py))[px] = s[i];
+            if (drawSprite) a.target.Row<Pixel>(static_cast<int>(py))[px] = s[i];
             int c[3];
             split(s[i], c);
             const int t = NextRandom() * dimming;
@@ -105,8 +105,8 @@ void PlainGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift
 
 // The summed light of the faster loop: the place's three sums in 16-bit fields of one word (a
 // place gathers at most 8 × 31 rays of at most 31, so no field overflows into the next).
+// The sums (8 MiB) are in the working storage.
 constexpr int64_t kGlowPlaces = int64_t{1} << 20;
-uint64_t gLight[kGlowPlaces];
 
 // A 5-bit component c at step k of its ray: c - k - 1, or 0 once it has faded.
 struct FadedTable {
@@ -135,14 +135,15 @@ int64_t StepsInside(const Direction& d, int64_t px, int64_t py, const Bounds& b,
 // The faster loop on 5-6-5 pixels; false (nothing done) when the places the rays can reach do not
 // fit the light buffer.
 bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shift[3],
-                uint16_t directions, int draw) {
+                uint16_t directions, int drawSprite) {
     const Bounds region{std::max<int64_t>(bounds.left, int64_t{a.x} - (kSteps - 1)),
                         std::max<int64_t>(bounds.top, int64_t{a.y} - kSteps),
                         std::min<int64_t>(bounds.right, int64_t{a.x} + a.width + (kSteps - 1)),
                         std::min<int64_t>(bounds.bottom, int64_t{a.y} + a.height + kSteps)};
     const int64_t rw = region.right - region.left, rh = region.bottom - region.top;
     if (rw <= 0 || rh <= 0 || rw * rh > kGlowPlaces) return false;
-    std::fill(gLight, gLight + rw * rh, 0);
+    uint64_t* const gathered = tables.working.Take<uint64_t>(kGlowPlaces);
+    std::fill(gathered, gathered + rw * rh, 0);
     auto place = [&](int64_t X, int64_t Y) { return (Y - region.top) * rw + (X - region.left); };
     uint64_t light[kSteps];
     for (int j = 0; j < a.height; ++j) {
@@ -151,9 +152,9 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
             const uint16_t p = s[i];
             if (p == 0) continue;
             const int64_t px = int64_t{a.x} + i, py = int64_t{a.y} + j;
-            if (draw) {
+            if (drawSprite) {
                 a.target.Row<uint16_t>(static_cast<int>(py))[px] = p;
-                gLight[place(px, py)] = 0;
+                gathered[place(px, py)] = 0;
             }
             const int t = NextRandom();
             const int c[3] = {std::max(Shifted(p >> 11, shift[0]) - t, 0),
@@ -169,7 +170,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
                 if (!(directions & d.bit)) continue;
                 const int64_t n = StepsInside(d, px, py, bounds, length);
                 if (n <= 0) continue;
-                uint64_t* at = gLight + place(px, py + d.offsetY);
+                uint64_t* at = gathered + place(px, py + d.offsetY);
                 const int64_t stride = d.dy * rw + d.dx;
                 for (int64_t k = 0; k < n; ++k) at[k * stride] += light[k];
             }
@@ -177,7 +178,7 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
     }
     for (int64_t Y = region.top; Y < region.bottom; ++Y) {
         uint16_t* row = a.target.Row<uint16_t>(static_cast<int>(Y));
-        const uint64_t* sums = gLight + place(region.left, Y);
+        const uint64_t* sums = gathered + place(region.left, Y);
         for (int64_t X = region.left; X < region.right; ++X) {
             const uint64_t l = sums[X - region.left];
             if (l == 0) continue;
@@ -194,28 +195,29 @@ bool SummedGlow(const effects::BlitArea& a, const Bounds& bounds, const int shif
 }  // namespace
 
 int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t directions,
-             int draw, int object, int left, int top, uint16_t right, uint16_t bottom) {
+             int drawSprite, int object, int left, int top, uint16_t right, uint16_t bottom) {
     effects::Placement place;
     if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place) || place.width <= 0 ||
         place.height <= 0)
         return 1;
     const int shift[3] = {redShift, greenShift, blueShift};
     return effects::WithLockedPair(
-        backBuffer, object,
+        draw.backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             effects::BlitArea a;
             a.source = source;
             a.target = target;
             a.bytesPerPixel = source.bytesPerPixel;
             if (!effects::CutToSurfaces(place, &a)) return;
-            const Bounds bounds{std::max<int64_t>(clipRect.left, 0),
-                                std::max<int64_t>(clipRect.top, 0),
-                                std::min<int64_t>(clipRect.right, target.width),
-                                std::min<int64_t>(clipRect.bottom, target.height)};
-            const PixelFormatDescription& f = pixelFormat;
+            const Bounds bounds{std::max<int64_t>(draw.clipRect.left, 0),
+                                std::max<int64_t>(draw.clipRect.top, 0),
+                                std::min<int64_t>(draw.clipRect.right, target.width),
+                                std::min<int64_t>(draw.clipRect.bottom, target.height)};
+            const PixelFormatDescription& f = draw.pixelFormat;
             if (a.bytesPerPixel == 4) {
                 PlainGlow<uint32_t>(
-                    a, bounds, shift, directions, draw, effects::Widen5(1), 255, effects::Widen5(1),
+                    a, bounds, shift, directions, drawSprite, effects::Widen5(1), 255,
+                    effects::Widen5(1),
                     [&](uint32_t p, int c[3]) {
                         for (int n = 0; n < 3; ++n)
                             c[n] = static_cast<int>((p >> f.shift[n]) & 255);
@@ -227,10 +229,11 @@ int DrawGlow(int x, int y, int redShift, int greenShift, int blueShift, uint16_t
                     });
                 return;
             }
-            if (effects::FastPaths(2) && SummedGlow(a, bounds, shift, directions, draw)) return;
+            if (effects::FastPaths(2) && SummedGlow(a, bounds, shift, directions, drawSprite))
+                return;
             effects::EnsureComponentTables();
             PlainGlow<uint16_t>(
-                a, bounds, shift, directions, draw, 1, 31, 1,
+                a, bounds, shift, directions, drawSprite, 1, 31, 1,
                 [](uint16_t p, int c[3]) {
                     const uint8_t* q = effects::Components5(p);
                     c[0] = q[0];

@@ -13,8 +13,6 @@
 
 namespace elDraw {
 
-LineEffectState lineEffects{0.0f, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-
 namespace {
 
 using effects::RowRange;
@@ -42,7 +40,7 @@ void DrawRow(int64_t x, int64_t y, int object, int left, int64_t r, int right) {
 
 void DrawWave(int x, int y, int amplitude, int divisor, float speed, int object, int left, int top,
               int right, int bottom, int alternate) {
-    LineEffectState& e = lineEffects;
+    LineEffectState& e = draw.lineEffects;
     const int64_t phase = TruncBounded(e.wavePhase);
     const int64_t rows = std::max<int64_t>(int64_t{bottom} - top, 0);
     const RowRange visible = effects::VisibleRows(y, rows);
@@ -65,10 +63,10 @@ void DrawTiled(float speedX, float speedY, int object, int left, int top, int ri
     const int64_t tw = int64_t{right} - left, th = int64_t{bottom} - top;
     // A tile without width or height covers nothing (and would divide by zero).
     if (tw <= 0 || th <= 0) return;
-    LineEffectState& e = lineEffects;
+    LineEffectState& e = draw.lineEffects;
     const int64_t ox = TruncBounded(e.tiledX), oy = TruncBounded(e.tiledY);
-    for (int64_t i = 0; i <= screenWidth / tw + 1; ++i)
-        for (int64_t j = 0; j <= screenHeight / th + 1; ++j)
+    for (int64_t i = 0; i <= draw.screenWidth / tw + 1; ++i)
+        for (int64_t j = 0; j <= draw.screenHeight / th + 1; ++j)
             DrawObject(Saturate(tw * i + ox), Saturate(th * j + oy), object, left, top, right,
                        bottom);
     e.tiledX = effects::WrapDown(e.tiledX + elSystem::frameTime * speedX, static_cast<float>(tw));
@@ -77,7 +75,7 @@ void DrawTiled(float speedX, float speedY, int object, int left, int top, int ri
 
 void DrawWaveScroll(int x, int y, int amplitude, int divisor, float speed, float scrollSpeed,
                     int object, int left, int top, int right, int bottom) {
-    LineEffectState& e = lineEffects;
+    LineEffectState& e = draw.lineEffects;
     const int64_t h = int64_t{bottom} - top;
     if (h > 0) {
         const int64_t phase = TruncBounded(e.waveScrollPhase);
@@ -100,7 +98,7 @@ void DrawWaveScroll(int x, int y, int amplitude, int divisor, float speed, float
 
 void DrawWaveBand(int y1, int y2, int amplitude, int divisor, float speed, float scrollSpeed,
                   int object, int left, int top, int right, int bottom) {
-    LineEffectState& e = lineEffects;
+    LineEffectState& e = draw.lineEffects;
     const int64_t h = int64_t{bottom} - top, tw = int64_t{right} - left;
     if (h > 0 && tw > 0) {
         const int64_t phase = TruncBounded(e.waveBandPhase);
@@ -110,7 +108,7 @@ void DrawWaveBand(int y1, int y2, int amplitude, int divisor, float speed, float
             int64_t s = i % h + scroll;
             if (s > h - 1) s -= h;
             const int64_t shift = WaveShift(amplitude, WaveAngle(i, divisor, phase)) - amplitude;
-            for (int64_t k = 0; k <= screenWidth / tw + 1; ++k)
+            for (int64_t k = 0; k <= draw.screenWidth / tw + 1; ++k)
                 DrawRow(tw * k + shift, int64_t{y1} + i, object, left, top + s, right);
         }
     }
@@ -163,7 +161,7 @@ void DrawJitter(int x, int y, int amplitude, int object, int left, int top, int 
 
 void DrawRoll(int x, int y, int forward, float speed, int object, int left, int top, int right,
               int bottom) {
-    LineEffectState& e = lineEffects;
+    LineEffectState& e = draw.lineEffects;
     const int64_t h = int64_t{bottom} - top;
     if (h == 1) {
         // One row makes no drum (its period h - 1 would be 0): it is drawn as it is.

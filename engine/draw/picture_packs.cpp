@@ -13,8 +13,6 @@
 
 namespace elDraw {
 
-char packFile[260];
-
 namespace {
 
 constexpr size_t kMaxName = 30;
@@ -29,7 +27,8 @@ std::string InProgramFolder(const char* name) {
 // Opens the pack and finds the record; the file stands at its first pixel. Null after an error
 // report.
 FILE* FindRecord(const char* operation, const char* wanted, pack::Record* record) {
-    FILE* f = packFile[0] ? os::OpenFile(InProgramFolder(packFile).c_str(), "rb") : nullptr;
+    FILE* f =
+        draw.packFile[0] ? os::OpenFile(InProgramFolder(draw.packFile).c_str(), "rb") : nullptr;
     if (!f) {
         elSystem::Error(operation, kNoPack, 0);
         return nullptr;
@@ -64,7 +63,7 @@ Staged Stage(FILE* f, long pixelsAt, const pack::Record& r, os::Surface* staging
             const int n = r.width - x < 256 ? r.width - x : 256;
             complete = pack::ReadPixels(f, run, n);
             for (int i = 0; i < n && complete; ++i) {
-                const uint32_t v = pack::DisplayPixel(run[i], pixelFormat, depth);
+                const uint32_t v = pack::DisplayPixel(run[i], draw.pixelFormat, depth);
                 if (depth == 16)
                     reinterpret_cast<uint16_t*>(row)[x + i] = static_cast<uint16_t>(v);
                 else
@@ -85,17 +84,17 @@ int Fill(const char* operation, FILE* f, const pack::Record& r, int number, cons
         std::fclose(f);
         return 0;  // reported by CreateObject
     }
-    Staged staged = Stage(f, pixelsAt, r, objects[temporary].surface);
+    Staged staged = Stage(f, pixelsAt, r, draw.objects[temporary].surface);
     const os::Rect whole{0, 0, r.width, r.height};
     os::HRESULT result = os::DDERR_GENERIC;
     for (int attempt = 0; attempt < 10 && staged == Staged::kDone; ++attempt) {
-        result = os::Blt(objects[number].surface, &whole, objects[temporary].surface, &whole,
-                         os::DDBLT_WAIT, 0);
+        result = os::Blt(draw.objects[number].surface, &whole, draw.objects[temporary].surface,
+                         &whole, os::DDBLT_WAIT, 0);
         if (result == os::DD_OK) break;
         if (result == os::DDERR_SURFACELOST) {
             // Restore gives the temporary surface back without its pixels: stage them again.
             Restore();
-            staged = Stage(f, pixelsAt, r, objects[temporary].surface);
+            staged = Stage(f, pixelsAt, r, draw.objects[temporary].surface);
         }
     }
     std::fclose(f);
@@ -105,7 +104,7 @@ int Fill(const char* operation, FILE* f, const pack::Record& r, int number, cons
         return elSystem::Error(operation, "サーフェース間で展開できません", result);
 
     ReleaseObject(temporary);
-    SpriteObject& e = objects[number];
+    SpriteObject& e = draw.objects[number];
     ApplyKeyMode(e);
     elSystem::CopyCut(e.name, sizeof e.name, name);
     e.fromPack = 1;
@@ -128,14 +127,14 @@ bool Wanted(const char* operation, const char* name, char (&wanted)[32]) {
 
 int FirstFreeEntry() {
     for (int i = kFirstLoadedObject; i < kObjectCount; ++i)
-        if (objects[i].name[0] == 0) return i;
+        if (draw.objects[i].name[0] == 0) return i;
     return 0;
 }
 
 // Appends one record made from a loaded object; false after a report.
 bool AppendRecord(FILE* out, int object, const char* name) {
     constexpr const char* kOperation = "elDraw::Convert";
-    SpriteObject& e = objects[object];
+    SpriteObject& e = draw.objects[object];
     os::DeviceContext* dc = nullptr;
     if (os::GetDC(e.surface, &dc) != os::DD_OK) {
         elSystem::Error(kOperation, kNoPicture, 0);
@@ -159,7 +158,7 @@ bool AppendRecord(FILE* out, int object, const char* name) {
 }  // namespace
 
 void SetPackFile(const char* name) {
-    elSystem::CopyCut(packFile, sizeof packFile, name ? name : "");
+    elSystem::CopyCut(draw.packFile, sizeof draw.packFile, name ? name : "");
 }
 
 int LoadPack(const char* name, int placement) {
@@ -185,7 +184,7 @@ int SwapPack(const char* name, int object, int placement) {
     pack::Record record;
     FILE* f = FindRecord(kOperation, wanted, &record);
     if (!f) return 0;
-    SpriteObject& e = objects[object];
+    SpriteObject& e = draw.objects[object];
     if (e.surface) os::Release(e.surface);
     // The entry is the new picture's from here on: taken (so the temporary object goes
     // elsewhere) and, should a lost surface run Restore meanwhile, reloaded as that picture.
@@ -217,9 +216,9 @@ int Convert(const char* pack, const char* folder, int fresh) {
         const int object = LoadObject(path.data(), 1);
         if (object == 0) {
             // Reported by LoadObject. Its entry is of no use to anyone: free it again.
-            if (entry && !objects[entry].surface &&
-                std::strcmp(objects[entry].name, path.data()) == 0)
-                objects[entry].name[0] = 0;
+            if (entry && !draw.objects[entry].surface &&
+                std::strcmp(draw.objects[entry].name, path.data()) == 0)
+                draw.objects[entry].name[0] = 0;
             continue;
         }
         FILE* out = os::OpenFile(packPath.c_str(), "ab");

@@ -14,9 +14,6 @@
 
 namespace elDraw {
 
-int16_t polarMap[kPolarMapEntries][2];
-int32_t polarTextureWidth = 0, polarTextureHeight = 0, polarMapWidth = 0, polarMapHeight = 0;
-
 namespace {
 
 int64_t FloorMod(int64_t a, int64_t n) {
@@ -50,11 +47,11 @@ EFFECT_KERNEL void TexelOffsets(const int16_t (*entry)[2], int n, int32_t su, in
 template <class Pixel>
 void DrawThroughMap(const effects::LockedSurface& texture, const effects::LockedSurface& target,
                     int64_t x, int64_t y, int64_t du, int64_t dv) {
-    const int64_t tw = polarTextureWidth, th = polarTextureHeight;
-    const int64_t W = polarMapWidth;
+    const int64_t tw = draw.polarTextureWidth, th = draw.polarTextureHeight;
+    const int64_t W = draw.polarMapWidth;
     const int64_t j0 = std::max<int64_t>(0, -x), j1 = std::min<int64_t>(W, target.width - x);
     const int64_t i0 = std::max<int64_t>(0, -y),
-                  i1 = std::min<int64_t>(polarMapHeight, target.height - y);
+                  i1 = std::min<int64_t>(draw.polarMapHeight, target.height - y);
     const int32_t su = static_cast<int32_t>(FloorMod(du, tw)),
                   sv = static_cast<int32_t>(FloorMod(dv, th));
     const int32_t pitch = texture.pitch / static_cast<int32_t>(sizeof(Pixel));
@@ -62,7 +59,7 @@ void DrawThroughMap(const effects::LockedSurface& texture, const effects::Locked
     constexpr int64_t kChunk = 512;
     int32_t offsets[kChunk];
     for (int64_t i = i0; i < i1; ++i) {
-        const int16_t(*entry)[2] = polarMap + i * W;
+        const int16_t(*entry)[2] = tables.polarMap + i * W;
         Pixel* d = target.Row<Pixel>(static_cast<int>(y + i)) + x;
         for (int64_t j = j0; j < j1; j += kChunk) {
             const int n = static_cast<int>(std::min(kChunk, j1 - j));
@@ -84,10 +81,10 @@ void MakePolarMap(int textureWidth, int textureHeight, int width, int height, in
         return;
     const int64_t tw = textureWidth, th = textureHeight, W = width, H = height;
     const int64_t rows = W > 0 ? std::min<int64_t>(H, kPolarMapEntries / W) : 0;
-    polarTextureWidth = textureWidth;
-    polarTextureHeight = textureHeight;
-    polarMapWidth = width;
-    polarMapHeight = static_cast<int32_t>(rows);
+    draw.polarTextureWidth = textureWidth;
+    draw.polarTextureHeight = textureHeight;
+    draw.polarMapWidth = width;
+    draw.polarMapHeight = static_cast<int32_t>(rows);
 
     int64_t centreX = cx == -1 ? W / 2 : cx, centreY = cy == -1 ? H / 2 : cy;
     if (divisor == -1) divisor = 8;
@@ -160,7 +157,7 @@ void MakePolarMap(int textureWidth, int textureHeight, int width, int height, in
                                                 static_cast<double>(centreY) * centreY);
                 v = TruncMod(static_cast<double>(depth) * (corner - distance) / distance, th);
             }
-            int16_t* entry = polarMap[i * W + j];
+            int16_t* entry = tables.polarMap[i * W + j];
             entry[0] = static_cast<int16_t>(TruncMod(u, tw));
             entry[1] = static_cast<int16_t>(v);
         }
@@ -169,10 +166,10 @@ void MakePolarMap(int textureWidth, int textureHeight, int width, int height, in
 
 int DrawPolarMap(int x, int y, int du, int dv, int object) {
     return effects::WithLockedPair(
-        backBuffer, object,
+        draw.backBuffer, object,
         [&](const effects::LockedSurface& texture, const effects::LockedSurface& target) {
-            if (polarMapWidth <= 0 || polarMapHeight <= 0 || polarTextureWidth <= 0 ||
-                polarTextureHeight <= 0)
+            if (draw.polarMapWidth <= 0 || draw.polarMapHeight <= 0 ||
+                draw.polarTextureWidth <= 0 || draw.polarTextureHeight <= 0)
                 return;
             if (target.bytesPerPixel == 2)
                 DrawThroughMap<uint16_t>(texture, target, x, y, du, dv);

@@ -16,10 +16,10 @@ template <class Pixel>
 void RipplePixels(const effects::LockedSurface& source, const effects::LockedSurface& target,
                   int64_t x, int64_t y, int64_t left, int64_t top, int64_t sw, int64_t sh,
                   int height, int frequency, int64_t step, float scale, float slant) {
-    const int64_t clipLeft = std::max<int64_t>(clipRect.left, 0);
-    const int64_t clipTop = std::max<int64_t>(clipRect.top, 0);
-    const int64_t clipRight = std::min<int64_t>(clipRect.right, target.width);
-    const int64_t clipBottom = std::min<int64_t>(clipRect.bottom, target.height);
+    const int64_t clipLeft = std::max<int64_t>(draw.clipRect.left, 0);
+    const int64_t clipTop = std::max<int64_t>(draw.clipRect.top, 0);
+    const int64_t clipRight = std::min<int64_t>(draw.clipRect.right, target.width);
+    const int64_t clipBottom = std::min<int64_t>(draw.clipRect.bottom, target.height);
     for (int64_t j = 0; j < sh; j += step) {
         const Pixel* s = source.Row<Pixel>(static_cast<int>(top + j)) + left;
         const float v = 2.0f / static_cast<float>(sh) * static_cast<float>(j) - 1.0f;
@@ -46,7 +46,7 @@ int DrawRipple(int x, int y, int height, int frequency, int step, float scale, f
     effects::Placement place;
     if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place)) return 1;
     return effects::WithLockedPair(
-        backBuffer, object,
+        draw.backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             if (step < 1) return;
             // The rectangle cut to the object, its corner moving its place with it.

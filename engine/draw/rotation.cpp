@@ -25,7 +25,7 @@ int Run(Rotation r, int angle, int dl, int dt, int dr, int db, int object, int s
     r.st = st;
     r.sw = int64_t{sr} - sl;
     r.sh = int64_t{sb} - st;
-    const os::Rect& clip = clipRect;
+    const os::Rect& clip = draw.clipRect;
     r.i0 = std::max<int64_t>(0, int64_t{clip.left} - dl);
     r.i1 = std::min<int64_t>(r.dw, int64_t{clip.right} - dl);
     r.j0 = std::max<int64_t>(0, int64_t{clip.top} - dt);
@@ -40,8 +40,8 @@ int Run(Rotation r, int angle, int dl, int dt, int dr, int db, int object, int s
         return 1;
 
     const int a = ((angle % 360) + 360) % 360;
-    r.s = sineTable[a];
-    r.c = sineTable[a + 90];
+    r.s = tables.sineTable[a];
+    r.c = tables.sineTable[a + 90];
     const int64_t hw = r.dw >> 1, hh = r.dh >> 1;
     r.u0 = hw * 360 + hh * r.s - hw * r.c;
     r.v0 = hh * 360 - hw * r.s - hh * r.c;
@@ -55,7 +55,7 @@ int Run(Rotation r, int angle, int dl, int dt, int dr, int db, int object, int s
     if (r.kind == RotationKind::Tint) effects::EnsureComponentTables();
 
     return effects::WithLockedPair(
-        backBuffer, object,
+        draw.backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             r.i0 = std::max<int64_t>(r.i0, -r.dl);
             r.i1 = std::min<int64_t>(r.i1, target.width - r.dl);
@@ -66,7 +66,7 @@ int Run(Rotation r, int angle, int dl, int dt, int dr, int db, int object, int s
             r.qLo = std::max<int64_t>(0, -r.st);
             r.qHi = std::min<int64_t>(r.sh, source.height - r.st);
             if (r.i0 >= r.i1 || r.j0 >= r.j1 || r.pLo >= r.pHi || r.qLo >= r.qHi) return;
-            if (effectReference)
+            if (draw.effectReference)
                 effects::RotatePlain(r, source, target);
             else
                 effects::RotateFast(r, source, target);
@@ -130,7 +130,7 @@ uint16_t Tint16(uint16_t texel, const float k[3]) {
 }
 
 uint32_t Tint32(uint32_t texel, const float k[3]) {
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     uint32_t out = 0;
     for (int i = 0; i < 3; ++i) {
         const int v = static_cast<int>((texel >> f.shift[i]) & 255);

@@ -99,7 +99,7 @@ struct TintTables {
 };
 
 void MakeTintTables(const float k[3], int bytesPerPixel, TintTables* t) {
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     for (int i = 0; i < 3; ++i) {
         const int levels = bytesPerPixel == 2 ? 32 : 256;
         const int shift = bytesPerPixel == 2 ? f.shift5[i] : f.shift[i];
@@ -187,24 +187,18 @@ EFFECT_KERNEL void TintTexels565(const float k[3], const uint32_t* __restrict te
 
 // Every 5-6-5 texel tinted by one set of factors, for calls covering many more pixels than the
 // table holds; kept while the next call's factors are the same.
-struct TintedTexels {
-    bool made = false;
-    float k[3] = {};
-    uint16_t of[65536] = {};
-};
-TintedTexels gTinted;
-
 const uint16_t* TintedTexelTable(const float k[3]) {
-    if (gTinted.made && std::memcmp(gTinted.k, k, sizeof gTinted.k) == 0) return gTinted.of;
+    TintedTexels& t = tables.tintedTexels;
+    if (t.made && std::memcmp(t.k, k, sizeof t.k) == 0) return t.of;
     constexpr int kRun = 256;
     uint32_t texels[kRun];
     for (int first = 0; first < 65536; first += kRun) {
         for (int i = 0; i < kRun; ++i) texels[i] = static_cast<uint32_t>(first + i);
-        TintTexels565(k, texels, kRun, gTinted.of + first);
+        TintTexels565(k, texels, kRun, t.of + first);
     }
-    std::memcpy(gTinted.k, k, sizeof gTinted.k);
-    gTinted.made = true;
-    return gTinted.of;
+    std::memcpy(t.k, k, sizeof t.k);
+    t.made = true;
+    return t.of;
 }
 
 // n pixels of a row of the tinted tile from their texels' offsets: through the whole table when
@@ -268,21 +262,21 @@ void TiledRows(const Rotation& r, const LockedSurface& source, const LockedSurfa
     const float inverseQ = 1.0f / static_cast<float>(r.sh);
     const int64_t pitch = source.pitch / static_cast<int64_t>(sizeof(Pixel));
     const Pixel* origin = source.Row<Pixel>(static_cast<int>(r.st)) + r.sl;
-    TintTables tables;
-    if (tinted) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &tables);
+    TintTables lookup;
+    if (tinted) MakeTintTables(r.k, static_cast<int>(sizeof(Pixel)), &lookup);
     const bool fast565 = sizeof(Pixel) == 2 && FastPaths(2);
-    const PixelFormatDescription& f = pixelFormat;
+    const PixelFormatDescription& f = draw.pixelFormat;
     auto tint = [&](Pixel t) -> Pixel {
         if (!tinted) return t;
         if constexpr (sizeof(Pixel) == 2) {
             if (fast565)
-                return static_cast<Pixel>(tables.c[0][t >> 11] | tables.c[1][(t >> 6) & 31] |
-                                          tables.c[2][t & 31]);
+                return static_cast<Pixel>(lookup.c[0][t >> 11] | lookup.c[1][(t >> 6) & 31] |
+                                          lookup.c[2][t & 31]);
             const uint8_t* c = Components5(t);
-            return static_cast<Pixel>(tables.c[0][c[0]] | tables.c[1][c[1]] | tables.c[2][c[2]]);
+            return static_cast<Pixel>(lookup.c[0][c[0]] | lookup.c[1][c[1]] | lookup.c[2][c[2]]);
         } else {
-            return tables.c[0][(t >> f.shift[0]) & 255] | tables.c[1][(t >> f.shift[1]) & 255] |
-                   tables.c[2][(t >> f.shift[2]) & 255];
+            return lookup.c[0][(t >> f.shift[0]) & 255] | lookup.c[1][(t >> f.shift[1]) & 255] |
+                   lookup.c[2][(t >> f.shift[2]) & 255];
         }
     };
     // The whole table costs about as much as tinting 20,000 pixels one by one.

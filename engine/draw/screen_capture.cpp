@@ -1,9 +1,10 @@
 // The capture of the back buffer's top-left corner into a 24-bit BMP file beside the program:
 // a 14-byte file header, a 40-byte information header and 4 bytes of padding, then the rows
 // from the bottom up, blue, green, red, each padded to a multiple of 4 bytes.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/draw/effect_frame.h"
 #include "platform/files.h"
@@ -27,7 +28,7 @@ void Put32(uint8_t* at, uint32_t v) {
 
 int SaveScreen(const char* name, int w, int h) {
     effects::LockedSurface s;
-    if (!effects::LockSurface(backBuffer, &s)) return 0;
+    if (!effects::LockSurface(draw.backBuffer, &s)) return 0;
     // The area cannot reach past the back buffer; a negative size is an empty one.
     w = std::clamp(w, 0, s.width);
     h = std::clamp(h, 0, s.height);
@@ -48,11 +49,11 @@ int SaveScreen(const char* name, int w, int h) {
     const std::string path = std::string(ProgramFolder()) + (name ? name : "");
     if (FILE* f = name ? os::OpenFile(path.c_str(), "wb") : nullptr) {
         std::fwrite(header, 1, sizeof header, f);
-        static uint8_t row[effects::kMaxRow * 3 + 3];
+        std::vector<uint8_t> row(rowBytes);
         for (int y = h - 1; y >= 0; --y) {
-            std::memset(row, 0, rowBytes);
+            std::fill(row.begin(), row.end(), uint8_t{0});
             for (int x = 0; x < w; ++x) {
-                uint8_t* p = row + 3 * x;
+                uint8_t* p = row.data() + 3 * x;
                 if (s.bytesPerPixel == 2) {
                     const uint8_t* c = effects::Components5(s.Row<uint16_t>(y)[x]);
                     p[0] = static_cast<uint8_t>(c[2] * 8);
@@ -60,16 +61,16 @@ int SaveScreen(const char* name, int w, int h) {
                     p[2] = static_cast<uint8_t>(c[0] * 8);
                 } else {
                     const uint32_t v = s.Row<uint32_t>(y)[x];
-                    p[0] = static_cast<uint8_t>(v >> pixelFormat.shift[2]);
-                    p[1] = static_cast<uint8_t>(v >> pixelFormat.shift[1]);
-                    p[2] = static_cast<uint8_t>(v >> pixelFormat.shift[0]);
+                    p[0] = static_cast<uint8_t>(v >> draw.pixelFormat.shift[2]);
+                    p[1] = static_cast<uint8_t>(v >> draw.pixelFormat.shift[1]);
+                    p[2] = static_cast<uint8_t>(v >> draw.pixelFormat.shift[0]);
                 }
             }
-            std::fwrite(row, 1, rowBytes, f);
+            std::fwrite(row.data(), 1, rowBytes, f);
         }
         std::fclose(f);
     }
-    effects::UnlockSurface(backBuffer);
+    effects::UnlockSurface(draw.backBuffer);
     return 1;
 }
 

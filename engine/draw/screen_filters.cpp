@@ -11,8 +11,6 @@
 
 namespace elDraw {
 
-FilterWalk riseBlurWalk, riseBlurDecayWalk, noiseWalk, noiseRgbWalk;
-
 namespace {
 
 using effects::LockedSurface;
@@ -28,13 +26,13 @@ FilterWalk& Checked(FilterWalk& walk) {
 template <class Filter>
 int OnBackBuffer(int x, int y, unsigned w, unsigned h, int rowsBelow, Filter&& filter) {
     LockedSurface s;
-    if (!effects::LockSurface(backBuffer, &s)) return 0;
+    if (!effects::LockSurface(draw.backBuffer, &s)) return 0;
     Area a{};
     if (effects::CutToSurface(s, x, y, w, h, &a.x, &a.y, &a.w, &a.h)) {
         a.h = std::min(a.h, s.height - rowsBelow - a.y);
         if (a.h > 0) filter(s, a);
     }
-    effects::UnlockSurface(backBuffer);
+    effects::UnlockSurface(draw.backBuffer);
     return 1;
 }
 
@@ -94,8 +92,8 @@ int Zoom(int factor, int x, int y, unsigned w, unsigned h, int sparse) {
     os::Surface* buffer = effects::ObjectSurface(0);
     LockedSurface b, s;
     if (!effects::LockSurface(buffer, &b)) return 0;
-    if (!effects::LockSurface(backBuffer, &s) || s.bytesPerPixel != b.bytesPerPixel) {
-        if (s.bits) effects::UnlockSurface(backBuffer);
+    if (!effects::LockSurface(draw.backBuffer, &s) || s.bytesPerPixel != b.bytesPerPixel) {
+        if (s.bits) effects::UnlockSurface(draw.backBuffer);
         effects::UnlockSurface(buffer);
         return 0;
     }
@@ -113,7 +111,7 @@ int Zoom(int factor, int x, int y, unsigned w, unsigned h, int sparse) {
             Enlarge<uint32_t>(s, a, b, factor, sparse);
     }
     effects::UnlockSurface(buffer);
-    effects::UnlockSurface(backBuffer);
+    effects::UnlockSurface(draw.backBuffer);
     if (drawn) DrawObjectOpaque(a.x, a.y, 0, 0, 0, factor * a.w, factor * a.h);
     return 1;
 }
@@ -121,12 +119,12 @@ int Zoom(int factor, int x, int y, unsigned w, unsigned h, int sparse) {
 }  // namespace
 
 int RiseBlur(int x, int y, unsigned w, unsigned h) {
-    return Rise(riseBlurWalk, nullptr, x, y, w, h);
+    return Rise(draw.riseBlurWalk, nullptr, x, y, w, h);
 }
 
 int RiseBlurDecay(int red, int green, int blue, int x, int y, unsigned w, unsigned h) {
     const int decay[3] = {red, green, blue};
-    return Rise(riseBlurDecayWalk, decay, x, y, w, h);
+    return Rise(draw.riseBlurDecayWalk, decay, x, y, w, h);
 }
 
 int Smooth(int x, int y, unsigned w, unsigned h) {
@@ -148,7 +146,7 @@ int Zoom4(int x, int y, unsigned w, unsigned h, int sparse) {
 
 int MosaicCircle(int x, int y, int radius, int size) {
     LockedSurface s;
-    if (!effects::LockSurface(backBuffer, &s)) return 0;
+    if (!effects::LockSurface(draw.backBuffer, &s)) return 0;
     // Blocks of less than one pixel would never move on; like blocks of one they change nothing.
     if (size > 1 && radius > 0) {
         const bool fast = effects::FastPaths(s.bytesPerPixel) && radius <= (1 << 24);
@@ -159,17 +157,17 @@ int MosaicCircle(int x, int y, int radius, int size) {
             fast ? filters::MosaicCircleFast<uint32_t>(s, x, y, radius, size)
                  : filters::MosaicCircle<uint32_t>(s, x, y, radius, size);
     }
-    effects::UnlockSurface(backBuffer);
+    effects::UnlockSurface(draw.backBuffer);
     return 1;
 }
 
 int Noise(int shift, int x, int y, unsigned w, unsigned h) {
-    return NoiseArea(noiseWalk, nullptr, shift, x, y, w, h);
+    return NoiseArea(draw.noiseWalk, nullptr, shift, x, y, w, h);
 }
 
 int NoiseRGB(int red, int green, int blue, int shift, int x, int y, unsigned w, unsigned h) {
     const int flags[3] = {red, green, blue};
-    return NoiseArea(noiseRgbWalk, flags, shift, x, y, w, h);
+    return NoiseArea(draw.noiseRgbWalk, flags, shift, x, y, w, h);
 }
 
 }  // namespace elDraw

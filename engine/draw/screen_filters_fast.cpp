@@ -74,26 +74,16 @@ typename F::Wide Average(typename F::Wide a, typename F::Wide b, typename F::Wid
     return ((a + b + c + d) >> 2) & F::kMask;
 }
 
-// The rising blur's choices: 1 average, 0 copy, entry p's choices starting at first[p].
-struct Choices {
-    uint8_t average[20000];
-    uint16_t entry[20000];  // the table entry each choice belongs to
-    uint16_t first[10000];
-    int length = 0;
-    uint8_t table[10000];  // the random table they were laid out from
-};
-Choices gChoices;
-
 // Laid out again whenever the table differs from the one they came from (comparing 10000 bytes
 // costs far less than a row of the blur).
-const Choices& TableChoices() {
-    Choices& c = gChoices;
-    if (c.length > 0 && std::memcmp(c.table, randomTable, sizeof c.table) == 0) return c;
-    std::memcpy(c.table, randomTable, sizeof c.table);
+const RiseBlurChoices& TableChoices() {
+    RiseBlurChoices& c = tables.riseBlurChoices;
+    if (c.length > 0 && std::memcmp(c.table, tables.randomTable, sizeof c.table) == 0) return c;
+    std::memcpy(c.table, tables.randomTable, sizeof c.table);
     int k = 0;
     for (int p = 0; p < 10000; ++p) {
         c.first[p] = static_cast<uint16_t>(k);
-        if (randomTable[p] == 2) {
+        if (tables.randomTable[p] == 2) {
             c.entry[k] = static_cast<uint16_t>(p);
             c.average[k++] = 1;
         }
@@ -204,10 +194,11 @@ template <class F, int K, bool kDecay>
 void SmoothRows(const effects::LockedSurface& s, Area a, int top, typename F::Wide decayFlags) {
     using Pixel = typename F::Pixel;
     using Wide = typename F::Wide;
-    static Wide others[K][effects::kMaxRow];
+    Wide* const others = tables.working.Take<Wide>(K * effects::kMaxRow);
     Pixel* rows[K + 2];  // the row above the group, the K rows, the row below
     for (int k = 0; k < K + 2; ++k) rows[k] = s.Row<Pixel>(top - 1 + k) + a.x;
-    for (int k = 0; k < K; ++k) RightAndBelow(rows[k + 1], rows[k + 2], others[k], a.w);
+    for (int k = 0; k < K; ++k)
+        RightAndBelow(rows[k + 1], rows[k + 2], others + k * effects::kMaxRow, a.w);
     Wide left[K];  // each row's last smoothed pixel, spread
     for (int k = 0; k < K; ++k) left[k] = F::Spread(rows[k + 1][0]);
     const int last = a.w - 2;  // columns 1 … last are smoothed
@@ -216,7 +207,7 @@ void SmoothRows(const effects::LockedSurface& s, Area a, int top, typename F::Wi
             const int i = 1 + t - k;
             if (i < 1 || i > last) continue;
             const Wide up = k == 0 ? F::Spread(rows[0][i]) : left[k - 1];
-            Wide v = ((left[k] + up + others[k][i]) >> 2) & F::kMask;
+            Wide v = ((left[k] + up + others[k * effects::kMaxRow + i]) >> 2) & F::kMask;
             if constexpr (kDecay) v = F::Decay(v, decayFlags);
             left[k] = v;
             rows[k + 1][i] = F::Fold(v);
@@ -245,7 +236,7 @@ void SmoothAll(const effects::LockedSurface& s, Area a, const int* decay) {
 template <class F>
 void RiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, const int* decay) {
     using Pixel = typename F::Pixel;
-    const Choices& choices = TableChoices();
+    const RiseBlurChoices& choices = TableChoices();
     const auto decayFlags = DecayFlags<F>(decay);
     const int n = a.w - 2;
     for (int r = a.y + 2; r <= a.y + a.h - 1; ++r) {
@@ -256,7 +247,8 @@ void RiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, const in
         while (done < n) {
             // A counter the choice sequence does not hold (only after a change of the random
             // table) is stepped pixel by pixel until it does.
-            const bool held = walk.run == 0 || (walk.run == 1 && randomTable[walk.position] == 2);
+            const bool held =
+                walk.run == 0 || (walk.run == 1 && tables.randomTable[walk.position] == 2);
             if (!held) {
                 Area one{a.x + done, r - 2, 3, 3};
                 RiseBlur<typename F::Plain>(s, one, walk, decay);
@@ -324,7 +316,7 @@ void NoiseAll(const effects::LockedSurface& s, Area a, FilterWalk& walk, int shi
         int done = 0;
         while (done < a.w) {
             const int take = std::min(a.w - done, 10000 - walk.position);
-            NoiseRow(p + done, take, randomTable + walk.position, shift, flags);
+            NoiseRow(p + done, take, tables.randomTable + walk.position, shift, flags);
             done += take;
             walk.position += take;
             if (walk.position > 9999) walk.position = std::rand() % 1000;

@@ -35,12 +35,12 @@ struct Wide32 {
     using Pixel = uint32_t;
     static constexpr int kMax = 255;
     static void Split(Pixel p, int c[3]) {
-        for (int k = 0; k < 3; ++k) c[k] = static_cast<int>((p >> pixelFormat.shift[k]) & 255);
+        for (int k = 0; k < 3; ++k) c[k] = static_cast<int>((p >> draw.pixelFormat.shift[k]) & 255);
     }
     static Pixel Join(const int c[3]) {
-        return (static_cast<uint32_t>(c[0]) << pixelFormat.shift[0]) |
-               (static_cast<uint32_t>(c[1]) << pixelFormat.shift[1]) |
-               (static_cast<uint32_t>(c[2]) << pixelFormat.shift[2]);
+        return (static_cast<uint32_t>(c[0]) << draw.pixelFormat.shift[0]) |
+               (static_cast<uint32_t>(c[1]) << draw.pixelFormat.shift[1]) |
+               (static_cast<uint32_t>(c[2]) << draw.pixelFormat.shift[2]);
     }
     static int Amount(int fiveBit) { return effects::Widen5(fiveBit < 31 ? fiveBit : 31); }
 };
@@ -48,7 +48,7 @@ struct Wide32 {
 // The next entry of the random table a filter reads; after entry 9999 the walk goes on from
 // rand() % 1000.
 inline int TakeRandom(FilterWalk& walk) {
-    const int v = randomTable[walk.position];
+    const int v = tables.randomTable[walk.position];
     if (++walk.position > 9999) walk.position = std::rand() % 1000;
     return v;
 }
@@ -84,7 +84,7 @@ void RiseBlur(const effects::LockedSurface& s, Area a, FilterWalk& walk, const i
     for (int r = a.y + 2; r <= a.y + a.h - 1; ++r)
         for (int c = a.x + 1; c <= a.x + a.w - 2; ++c) {
             ++walk.run;
-            if (walk.run < randomTable[walk.position]) {
+            if (walk.run < tables.randomTable[walk.position]) {
                 At<M>(s, c, r - 1) = Average4<M>(s, c, r, decay);
             } else {
                 At<M>(s, c, r - 1) = At<M>(s, c, r);

@@ -74,13 +74,13 @@ int DrawSmear(int x, int y, int direction, uint16_t split, int object, int left,
               int bottom) {
     if (direction < 0 || direction > 3) return 1;
     int64_t r = right, b = bottom;
-    if (direction == 0) r = int64_t{screenWidth} - left;
-    if (direction == 2) b = int64_t{screenHeight} - top;
+    if (direction == 0) r = int64_t{draw.screenWidth} - left;
+    if (direction == 2) b = int64_t{draw.screenHeight} - top;
     effects::Placement p;
     if (!effects::ClipToDrawArea(x, y, left, top, effects::Saturate(r), effects::Saturate(b), &p))
         return 1;
     return effects::WithLockedPair(
-        backBuffer, object,
+        draw.backBuffer, object,
         [&](const effects::LockedSurface& source, const effects::LockedSurface& target) {
             if (target.bytesPerPixel == 2)
                 SmearPixels<uint16_t>(source, target, direction, split, p.x, p.y, p.left, p.top,
@@ -94,8 +94,8 @@ int DrawSmear(int x, int y, int direction, uint16_t split, int object, int left,
 int DrawDisplace(int x, int y, float level, int object, int left, int top, int right, int bottom) {
     const int64_t k = effects::TruncBounded(31.0f - level * 31.0f);
     return effects::Blit(
-        backBuffer, x, y, object, left, top, right, bottom, [&](const effects::BlitArea& a) {
-            const PixelFormatDescription& f = pixelFormat;
+        draw.backBuffer, x, y, object, left, top, right, bottom, [&](const effects::BlitArea& a) {
+            const PixelFormatDescription& f = draw.pixelFormat;
             auto rows = [&](auto pixel, auto red) {
                 using Pixel = decltype(pixel);
                 const int64_t pitch = a.target.pitch / static_cast<int64_t>(sizeof(Pixel));
@@ -119,8 +119,9 @@ int DrawDisplace(int x, int y, float level, int object, int left, int top, int r
                 rows(uint16_t{}, [](uint16_t p) { return static_cast<int64_t>(p >> 11); });
             } else {
                 effects::EnsureComponentTables();
-                rows(uint16_t{},
-                     [](uint16_t p) { return static_cast<int64_t>(pixelToComponents[p][0]); });
+                rows(uint16_t{}, [](uint16_t p) {
+                    return static_cast<int64_t>(tables.pixelToComponents[p][0]);
+                });
             }
         });
 }

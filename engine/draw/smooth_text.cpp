@@ -16,10 +16,11 @@ using namespace blocks;
 constexpr int64_t kFar = int64_t{1} << 30;
 
 void TakeSpriteFont(int size) {
-    os::LogFont& f = *fontDescription;
+    os::LogFont& f = *draw.fontDescription;
     // Sizes past any font's reach are held where the line arithmetic cannot overflow.
-    spriteFontHeight = static_cast<int32_t>(std::clamp<int64_t>(int64_t{size} * 2, -kFar, kFar));
-    f.height = spriteFontHeight;
+    draw.spriteFontHeight =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{size} * 2, -kFar, kFar));
+    f.height = draw.spriteFontHeight;
     f.width = 0;
     f.escapement = 0;
     f.weight = 400;
@@ -27,12 +28,12 @@ void TakeSpriteFont(int size) {
     f.underline = 0;
     // One text device context at a time: one still taken is given up, not lost.
     ReleaseFont();
-    TakeTextContext(objects[kFontBufferSprite].surface);
+    TakeTextContext(draw.objects[kFontBufferSprite].surface);
 }
 
 bool TakeBuffer() {
-    if (!TakeTextContext(objects[kFontBufferSprite].surface)) return false;
-    os::SetBkMode(textDC, os::TRANSPARENT);
+    if (!TakeTextContext(draw.objects[kFontBufferSprite].surface)) return false;
+    os::SetBkMode(draw.textDC, os::TRANSPARENT);
     return true;
 }
 
@@ -52,18 +53,18 @@ void FinishSegment(int64_t lx, int64_t ly, int64_t w2, int64_t h2, int bottom) {
 }
 
 void SetSmooth(int x, int y, int right, int bottom, const char* text, uint16_t style) {
-    os::Surface* const buffer = objects[kFontBufferSprite].surface;
-    if (!fontDescription || !text || !buffer || !objects[kFontSprite].surface) {
-        spriteTextDrawFlag = 1;
+    os::Surface* const buffer = draw.objects[kFontBufferSprite].surface;
+    if (!draw.fontDescription || !text || !buffer || !draw.objects[kFontSprite].surface) {
+        draw.spriteTextDrawFlag = 1;
         return;
     }
-    os::Surface* const callers = textSurface;
+    os::Surface* const callers = draw.textSurface;
     ClearObject(kFontSprite);
     ReleaseFont();
     ClearObject(kFontBufferSprite);
     TakeBuffer();
 
-    const int64_t baseHeight = (style & 0xFF) + int64_t{spriteFontHeight};
+    const int64_t baseHeight = (style & 0xFF) + int64_t{draw.spriteFontHeight};
     int64_t lx = x, ly = y, w2 = 0, h2 = baseHeight;
     ApplyColorRule();
     StartBoxes(x, y);
@@ -75,7 +76,7 @@ void SetSmooth(int x, int y, int right, int bottom, const char* text, uint16_t s
         w2 += cw;
         h2 = std::max(h2, ch);
         const bool pastRight = lx + w2 / 2 >= right;
-        if (!pastRight && w2 < screenWidth && !c.lineFeed) {
+        if (!pastRight && w2 < draw.screenWidth && !c.lineFeed) {
             p += c.length;
             continue;
         }
@@ -147,17 +148,17 @@ struct Plane {
 }  // namespace
 
 void SetSpriteFont(int face, int size) {
-    if (!fontDescription) return;
-    if (face == 0) std::strcpy(fontDescription->faceName, "標準明朝");
-    if (face == 1) std::strcpy(fontDescription->faceName, "標準ゴシック");
-    fontDescription->charSet = 128;
+    if (!draw.fontDescription) return;
+    if (face == 0) std::strcpy(draw.fontDescription->faceName, "標準明朝");
+    if (face == 1) std::strcpy(draw.fontDescription->faceName, "標準ゴシック");
+    draw.fontDescription->charSet = 128;
     TakeSpriteFont(size);
 }
 
 void SetSpriteFontByName(const char* face, int size) {
-    if (!fontDescription || !face) return;
-    elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
-    fontDescription->charSet = ListedCharSet(face);
+    if (!draw.fontDescription || !face) return;
+    elSystem::CopyCut(draw.fontDescription->faceName, sizeof draw.fontDescription->faceName, face);
+    draw.fontDescription->charSet = ListedCharSet(face);
     TakeSpriteFont(size);
 }
 
@@ -170,29 +171,29 @@ void PrintSmooth(int x, int y, int right, int bottom, const char* text, uint16_t
 }
 
 void PrepareSmooth(int x, int y, int right, int bottom, const char* text, uint16_t style) {
-    spriteTextDrawFlag = 0;
+    draw.spriteTextDrawFlag = 0;
     SetSmooth(x, y, right, bottom, text, style);
 }
 
 int SmoothLine(int x, int y, int w2, int h2) {
-    os::Surface* const surfaces[3] = {objects[kFontBufferSprite].surface,
-                                      objects[kFontSprite].surface, backBuffer};
+    os::Surface* const surfaces[3] = {draw.objects[kFontBufferSprite].surface,
+                                      draw.objects[kFontSprite].surface, draw.backBuffer};
     if (!surfaces[0] || !surfaces[1] || !surfaces[2]) return 0;
     // The segment never reaches past the Font buffer.
-    const int64_t segmentW = std::clamp<int64_t>(w2, 0, objects[kFontBufferSprite].width);
-    const int64_t segmentH = std::clamp<int64_t>(h2, 0, objects[kFontBufferSprite].height);
+    const int64_t segmentW = std::clamp<int64_t>(w2, 0, draw.objects[kFontBufferSprite].width);
+    const int64_t segmentH = std::clamp<int64_t>(h2, 0, draw.objects[kFontBufferSprite].height);
     int64_t ox = x, oy = y, ow = w2 / 2, oh = h2 / 2, sx = 0, sy = 0;
-    ClipAxis(ox, ow, sx, clipRect.left, clipRect.right);
-    ClipAxis(oy, oh, sy, clipRect.top, clipRect.bottom);
+    ClipAxis(ox, ow, sx, draw.clipRect.left, draw.clipRect.right);
+    ClipAxis(oy, oh, sy, draw.clipRect.top, draw.clipRect.bottom);
     // And never past the Font sprite or the back buffer, whatever the clip rectangle says.
-    const int64_t width = std::min<int64_t>(objects[kFontSprite].width, screenWidth);
-    const int64_t height = std::min<int64_t>(objects[kFontSprite].height, screenHeight);
+    const int64_t width = std::min<int64_t>(draw.objects[kFontSprite].width, draw.screenWidth);
+    const int64_t height = std::min<int64_t>(draw.objects[kFontSprite].height, draw.screenHeight);
     ClipAxis(ox, ow, sx, 0, width);
     ClipAxis(oy, oh, sy, 0, height);
     if (ow <= 0 || oh <= 0) return 1;
 
     os::PixelFormat format;
-    if (os::GetPixelFormat(backBuffer, &format) != os::DD_OK ||
+    if (os::GetPixelFormat(draw.backBuffer, &format) != os::DD_OK ||
         (format.bitCount != 16 && format.bitCount != 32))
         return 0;
     Plane planes[3];
@@ -211,7 +212,8 @@ int SmoothLine(int x, int y, int w2, int h2) {
     const bool sixteen = format.bitCount == 16;
     const uint32_t top = sixteen ? 31 : 255;
     int shifts[3];
-    for (int c = 0; c < 3; ++c) shifts[c] = sixteen ? pixelFormat.shift5[c] : pixelFormat.shift[c];
+    for (int c = 0; c < 3; ++c)
+        shifts[c] = sixteen ? draw.pixelFormat.shift5[c] : draw.pixelFormat.shift[c];
     const Plane& source = planes[0];
     const Plane& target = planes[1];
     const Plane& back = planes[2];

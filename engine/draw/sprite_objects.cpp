@@ -9,11 +9,6 @@
 
 namespace elDraw {
 
-SpriteObject objects[kObjectCount];
-uint32_t keyColor = 0x000000;
-int32_t keyTopLeft = 0;
-char programFolder[4096];
-
 namespace {
 
 constexpr uint32_t kTopLeft = 0xFFFFFFFFu;
@@ -47,7 +42,7 @@ os::Surface* SurfaceFromBitmap(os::Bitmap* bitmap, SpriteObject& entry, int plac
 
 // Steps shared by loading and swapping: the file beside the program, else a resource.
 int LoadInto(int number, const char* name, int placement, const char* operation) {
-    SpriteObject& entry = objects[number];
+    SpriteObject& entry = draw.objects[number];
     const std::string full = std::string(ProgramFolder()) + name;
     if (os::Bitmap* file = os::LoadBitmapFile(full.c_str())) {
         entry.surface = SurfaceFromBitmap(file, entry, placement);
@@ -68,7 +63,7 @@ int LoadInto(int number, const char* name, int placement, const char* operation)
 
 int FreeEntry() {
     for (int i = kFirstLoadedObject; i < kObjectCount; ++i)
-        if (objects[i].name[0] == 0) return i;
+        if (draw.objects[i].name[0] == 0) return i;
     return 0;
 }
 
@@ -88,21 +83,21 @@ os::Surface* NewSurface(int width, int height, int placement) {
     const os::SurfaceDesc desc{os::DDSD_CAPS | os::DDSD_HEIGHT | os::DDSD_WIDTH, CapsFor(placement),
                                width, height};
     os::Surface* s = nullptr;
-    return os::CreateSurface(directDraw, desc, &s) == os::DD_OK ? s : nullptr;
+    return os::CreateSurface(draw.directDraw, desc, &s) == os::DD_OK ? s : nullptr;
 }
 
 void ApplyKeyMode(SpriteObject& entry) {
-    if (keyTopLeft) {
+    if (draw.keyTopLeft) {
         ApplyKeyRule(entry.surface, kTopLeft);
         entry.key = kTopLeft;
     } else {
-        ApplyKeyRule(entry.surface, keyColor);
-        entry.key = keyColor;
+        ApplyKeyRule(entry.surface, draw.keyColor);
+        entry.key = draw.keyColor;
     }
 }
 
 const char* ProgramFolder() {
-    if (!programFolder[0]) {
+    if (!draw.programFolder[0]) {
         const std::string path = os::GetModuleFileName();
         // The last backslash that is a character of its own, not a second byte.
         size_t cut = 0;
@@ -112,9 +107,10 @@ const char* ProgramFolder() {
             else if (path[i] == '\\')
                 cut = i + 1;
         }
-        elSystem::CopyCut(programFolder, sizeof programFolder, path.substr(0, cut).c_str());
+        elSystem::CopyCut(draw.programFolder, sizeof draw.programFolder,
+                          path.substr(0, cut).c_str());
     }
-    return programFolder;
+    return draw.programFolder;
 }
 
 void ApplyKeyRule(os::Surface* surface, uint32_t color) {
@@ -154,7 +150,7 @@ int LoadObject(const char* name, int placement) {
         return elSystem::Error(kOperation, "ファイル名またはリソース名が長すぎます", 0);
     const int number = FreeEntry();
     if (number == 0) return elSystem::Error(kOperation, "オブジェクト数が多過ぎます", 0);
-    TakeEntry(objects[number], name);
+    TakeEntry(draw.objects[number], name);
     return LoadInto(number, name, placement, kOperation) ? number : 0;
 }
 
@@ -163,7 +159,7 @@ int SwapObject(const char* name, int object, int placement) {
     if (std::strlen(name) > kMaxName)
         return elSystem::Error(kOperation, "ファイル名またはリソース名が長すぎます", 0);
     if (!ValidObject(object)) return 0;  // there is no such entry to swap into
-    SpriteObject& entry = objects[object];
+    SpriteObject& entry = draw.objects[object];
     if (entry.surface) {
         os::Release(entry.surface);
         entry.surface = nullptr;
@@ -178,7 +174,7 @@ int CreateObject(int width, int height, int placement) {
     constexpr const char* kOperation = "elDraw::CreateObject";
     const int number = FreeEntry();
     if (number == 0) return elSystem::Error(kOperation, "オブジェクト数が多過ぎます", 0);
-    SpriteObject& entry = objects[number];
+    SpriteObject& entry = draw.objects[number];
     TakeEntry(entry, "*");
     entry.width = static_cast<uint16_t>(width);
     entry.height = static_cast<uint16_t>(height);
@@ -190,21 +186,21 @@ int CreateObject(int width, int height, int placement) {
 }
 
 void SetColorKey(uint32_t color) {
-    keyColor = color;
-    keyTopLeft = 0;
+    draw.keyColor = color;
+    draw.keyTopLeft = 0;
 }
 
 void SetColorKeyPixel() {
-    keyTopLeft = 1;
+    draw.keyTopLeft = 1;
 }
 
 void Restore() {
-    if (primarySurface) os::Restore(primarySurface);
-    if (os::IsLost(backBuffer)) os::Restore(backBuffer);
+    if (draw.primarySurface) os::Restore(draw.primarySurface);
+    if (os::IsLost(draw.backBuffer)) os::Restore(draw.backBuffer);
     for (int i = 0; i < kFirstLoadedObject; ++i)
-        if (os::IsLost(objects[i].surface)) os::Restore(objects[i].surface);
+        if (os::IsLost(draw.objects[i].surface)) os::Restore(draw.objects[i].surface);
     for (int i = kFirstLoadedObject; i < kObjectCount; ++i) {
-        SpriteObject& e = objects[i];
+        SpriteObject& e = draw.objects[i];
         if (!e.name[0] || !e.surface) continue;
         if (os::IsLost(e.surface)) os::Restore(e.surface);
         if (std::strcmp(e.name, "*") == 0) continue;
@@ -217,8 +213,8 @@ void Restore() {
 }
 
 void ReleaseObject(int object) {
-    if (!ValidObject(object) || !objects[object].surface) return;
-    SpriteObject& e = objects[object];
+    if (!ValidObject(object) || !draw.objects[object].surface) return;
+    SpriteObject& e = draw.objects[object];
     os::Release(e.surface);
     e.surface = nullptr;
     e.name[0] = 0;
@@ -230,20 +226,20 @@ void ReleaseObject(int object) {
 void CopyColorKey(int to, int from) {
     if (!ValidObject(to) || !ValidObject(from)) return;
     uint32_t low = 0, high = 0;
-    if (os::GetColorKey(objects[from].surface, os::DDCKEY_SRCBLT, &low, &high) == os::DD_OK)
-        os::SetColorKey(objects[to].surface, os::DDCKEY_SRCBLT, low, high);
+    if (os::GetColorKey(draw.objects[from].surface, os::DDCKEY_SRCBLT, &low, &high) == os::DD_OK)
+        os::SetColorKey(draw.objects[to].surface, os::DDCKEY_SRCBLT, low, high);
 }
 
 void SetObjectColorKey(int object, uint32_t color) {
     if (!ValidObject(object)) return;
-    objects[object].key = color;
-    ApplyKeyRule(objects[object].surface, color);
+    draw.objects[object].key = color;
+    ApplyKeyRule(draw.objects[object].surface, color);
 }
 
 void SetObjectColorKeyPixel(int object) {
     if (!ValidObject(object)) return;
-    objects[object].key = kTopLeft;
-    ApplyKeyRule(objects[object].surface, kTopLeft);
+    draw.objects[object].key = kTopLeft;
+    ApplyKeyRule(draw.objects[object].surface, kTopLeft);
 }
 
 }  // namespace elDraw

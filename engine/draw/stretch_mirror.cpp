@@ -30,13 +30,13 @@ effects::RowRange OnSource(int64_t start, int64_t length, int64_t n, int64_t siz
 
 void Stretch(int x, int y, int object, int left, int top, int right, int bottom, int width,
              int height, bool keyed) {
-    if (stretchFlag) {
+    if (draw.stretchFlag) {
         // One blit, not clipped: the blitter refuses a rectangle that leaves the back buffer.
         const os::Rect to{x, y, effects::Saturate(int64_t{x} + width),
                           effects::Saturate(int64_t{y} + height)};
         const os::Rect from{left, top, right, bottom};
         const uint32_t flags = keyed ? os::DDBLT_KEYSRC | os::DDBLT_WAIT : os::DDBLT_WAIT;
-        if (os::Blt(backBuffer, &to, effects::ObjectSurface(object), &from, flags, 0) ==
+        if (os::Blt(draw.backBuffer, &to, effects::ObjectSurface(object), &from, flags, 0) ==
             os::DDERR_SURFACELOST)
             Restore();
         return;
@@ -126,7 +126,8 @@ int DrawMirror(int x, int y, int type, int object, int left, int top, int right,
     effects::Placement place;
     if (!effects::ClipToDrawArea(x, y, left, top, right, bottom, &place)) return 1;
     return effects::WithLockedPair(
-        backBuffer, object, [&](const effects::LockedSurface& s, const effects::LockedSurface& d) {
+        draw.backBuffer, object,
+        [&](const effects::LockedSurface& s, const effects::LockedSurface& d) {
             int ax = 0, ay = 0, aw = 0, ah = 0;
             if (!effects::CutToSurface(d, place.x, place.y, place.width, place.height, &ax, &ay,
                                        &aw, &ah))

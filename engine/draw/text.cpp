@@ -11,16 +11,6 @@
 
 namespace elDraw {
 
-os::LogFont* fontDescription = nullptr;
-FontListEntry fontList[200];
-int32_t fontCount = 0;
-int32_t spriteTextDrawFlag = 0;
-uint32_t textColor = 0, backgroundColor = 0;
-os::GdiFont* currentFont = nullptr;
-os::DeviceContext* textDC = nullptr;
-os::Surface* textSurface = nullptr;
-os::GdiFont* previousFont = nullptr;
-
 namespace {
 
 void FormatLine(char* buffer, const char* format, va_list args) {
@@ -38,22 +28,22 @@ int32_t Escapement(int angle) {
 
 void TakeFont(int height, int angle, int weight, uint8_t italic, uint8_t underline) {
     // One text device context at a time: one still taken is given back, not lost.
-    if (textDC || currentFont) ReleaseFont();
-    os::LogFont& f = *fontDescription;
+    if (draw.textDC || draw.currentFont) ReleaseFont();
+    os::LogFont& f = *draw.fontDescription;
     f.height = height;
     f.width = 0;
     f.escapement = Escapement(angle);
     f.weight = weight == 0 ? 400 : weight == 1 ? 700 : 0;
     f.italic = italic;
     f.underline = underline;
-    currentFont = os::CreateFontIndirect(f);
-    textDC = nullptr;
-    if (os::GetDC(backBuffer, &textDC) != os::DD_OK) {
-        textDC = nullptr;
+    draw.currentFont = os::CreateFontIndirect(f);
+    draw.textDC = nullptr;
+    if (os::GetDC(draw.backBuffer, &draw.textDC) != os::DD_OK) {
+        draw.textDC = nullptr;
         return;
     }
-    textSurface = backBuffer;
-    previousFont = os::SelectObject(textDC, currentFont);
+    draw.textSurface = draw.backBuffer;
+    draw.previousFont = os::SelectObject(draw.textDC, draw.currentFont);
 }
 
 void StandardLine(int x, int y, const char* text) {
@@ -66,52 +56,53 @@ void StandardLine(int x, int y, const char* text) {
 }  // namespace
 
 void SetFont(int face, int height, int angle, int weight, int italic, int underline) {
-    if (!fontDescription) return;
-    if (face == 0) std::strcpy(fontDescription->faceName, "標準明朝");
-    if (face == 1) std::strcpy(fontDescription->faceName, "標準ゴシック");
-    fontDescription->charSet = 128;
+    if (!draw.fontDescription) return;
+    if (face == 0) std::strcpy(draw.fontDescription->faceName, "標準明朝");
+    if (face == 1) std::strcpy(draw.fontDescription->faceName, "標準ゴシック");
+    draw.fontDescription->charSet = 128;
     TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
 }
 
 void SetFontByName(const char* face, int height, int angle, int weight, char italic,
                    char underline) {
-    if (!fontDescription || !face) return;
-    elSystem::CopyCut(fontDescription->faceName, sizeof fontDescription->faceName, face);
-    fontDescription->charSet = ListedCharSet(face);
+    if (!draw.fontDescription || !face) return;
+    elSystem::CopyCut(draw.fontDescription->faceName, sizeof draw.fontDescription->faceName, face);
+    draw.fontDescription->charSet = ListedCharSet(face);
     TakeFont(height, angle, weight, static_cast<uint8_t>(italic), static_cast<uint8_t>(underline));
 }
 
 uint8_t ListedCharSet(const char* face) {
-    for (int i = 0; i < fontCount; ++i)
-        if (std::strcmp(fontList[i].face, face) == 0) return fontList[i].charSet;
+    for (int i = 0; i < draw.fontCount; ++i)
+        if (std::strcmp(draw.fontList[i].face, face) == 0) return draw.fontList[i].charSet;
     return 128;
 }
 
 void SetTextColor(uint32_t text, uint32_t background, int transparent) {
-    textColor = text;
-    backgroundColor = background;
-    if (!textDC) return;
-    os::SetTextColor(textDC, text);
-    os::SetBkColor(textDC, background);
-    os::SetBkMode(textDC, transparent ? os::TRANSPARENT : os::OPAQUE);
+    draw.textColor = text;
+    draw.backgroundColor = background;
+    if (!draw.textDC) return;
+    os::SetTextColor(draw.textDC, text);
+    os::SetBkColor(draw.textDC, background);
+    os::SetBkMode(draw.textDC, transparent ? os::TRANSPARENT : os::OPAQUE);
 }
 
 void PutText(int x, int y, const char* text) {
-    if (textDC && text) os::TextOut(textDC, x, y, text, static_cast<int>(std::strlen(text)));
+    if (draw.textDC && text)
+        os::TextOut(draw.textDC, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
 // Gives the context back to whichever surface holds it, so that a sprite font's context ended
 // with ReleaseFont is not left taken.
 void ReleaseFont() {
-    if (textDC) {
-        os::SelectObject(textDC, previousFont);
-        os::ReleaseDC(textSurface, textDC);
+    if (draw.textDC) {
+        os::SelectObject(draw.textDC, draw.previousFont);
+        os::ReleaseDC(draw.textSurface, draw.textDC);
     }
-    os::DeleteObject(currentFont);
-    currentFont = nullptr;
-    previousFont = nullptr;
-    textDC = nullptr;
-    textSurface = nullptr;
+    os::DeleteObject(draw.currentFont);
+    draw.currentFont = nullptr;
+    draw.previousFont = nullptr;
+    draw.textDC = nullptr;
+    draw.textSurface = nullptr;
 }
 
 void Print(int x, int y, const char* format, ...) {
@@ -131,45 +122,43 @@ void PrintText(int x, int y, const char* text) {
 }
 
 void InitFont() {
-    delete fontDescription;
-    fontDescription = new os::LogFont{};
-    for (FontListEntry& e : fontList) e = FontListEntry{{}, -1, 0};
-    fontCount = 0;
+    delete draw.fontDescription;
+    draw.fontDescription = new os::LogFont{};
+    for (FontListEntry& e : draw.fontList) e = FontListEntry{{}, -1, 0};
+    draw.fontCount = 0;
     os::DeviceContext* dc = nullptr;
-    if (os::GetDC(backBuffer, &dc) == os::DD_OK) {
+    if (os::GetDC(draw.backBuffer, &dc) == os::DD_OK) {
         os::EnumFonts(dc, [](const char* face, uint8_t charSet) {
-            if (fontCount >= 200) return false;
-            FontListEntry& e = fontList[fontCount];
+            if (draw.fontCount >= 200) return false;
+            FontListEntry& e = draw.fontList[draw.fontCount];
             elSystem::CopyCut(e.face, sizeof e.face, face);
             e.kind = charSet == 128 ? 1 : charSet == 2 ? 3 : 2;
             e.charSet = charSet;
-            ++fontCount;
-            return fontCount < 200;
+            ++draw.fontCount;
+            return draw.fontCount < 200;
         });
-        os::ReleaseDC(backBuffer, dc);
+        os::ReleaseDC(draw.backBuffer, dc);
     }
-    spriteTextDrawFlag = 1;
+    draw.spriteTextDrawFlag = 1;
 }
 
 void FreeFontDescription() {
-    delete fontDescription;
-    fontDescription = nullptr;
+    delete draw.fontDescription;
+    draw.fontDescription = nullptr;
 }
 
 void PrintFps() {
-    static uint32_t windowEnd = 0;
-    static int frames = 0;
-    static float fps = 0.0f, maximum = 0.0f, minimum = 999.9f;
+    DrawState& d = draw;
     const uint32_t now = os::TimeGetTime();
-    if (now >= windowEnd) {
-        fps = static_cast<float>(frames / 2.0);
-        if (fps > maximum) maximum = fps;
-        if (fps > 0 && fps < minimum) minimum = fps;
-        windowEnd = now + 2000;
-        frames = 0;
+    if (now >= d.fpsWindowEnd) {
+        d.fps = static_cast<float>(d.fpsFrames / 2.0);
+        if (d.fps > d.fpsMaximum) d.fpsMaximum = d.fps;
+        if (d.fps > 0 && d.fps < d.fpsMinimum) d.fpsMinimum = d.fps;
+        d.fpsWindowEnd = now + 2000;
+        d.fpsFrames = 0;
     }
-    if (frames < 999) ++frames;
-    Print(0, 0, "%3.1f fps ( max %3.1f / min %3.1f )", fps, maximum, minimum);
+    if (d.fpsFrames < 999) ++d.fpsFrames;
+    Print(0, 0, "%3.1f fps ( max %3.1f / min %3.1f )", d.fps, d.fpsMaximum, d.fpsMinimum);
 }
 
 }  // namespace elDraw

@@ -10,12 +10,6 @@
 
 namespace elDraw {
 
-int32_t spriteFontHeight = 0;
-os::Rect characterBoxes[kCharacterBoxes];
-int32_t boxCount = 0;
-int32_t revealedCount = 0;
-float revealTimer = 0.0f;
-
 namespace blocks {
 namespace {
 
@@ -55,7 +49,8 @@ bool IsLineEnd(const Character& c) {
 CellSize CellOf(const Character& c, uint16_t style, bool doubleSize) {
     os::Size size;
     if (c.lineFeed) return CellSize{0, 0};
-    if (!textDC || !os::GetTextExtentPoint32(textDC, c.bytes, c.length, &size)) size = os::Size{};
+    if (!draw.textDC || !os::GetTextExtentPoint32(draw.textDC, c.bytes, c.length, &size))
+        size = os::Size{};
     int64_t w = size.cx, h = size.cy;
     if (doubleSize) {
         w += w & 1;
@@ -68,33 +63,34 @@ CellSize CellOf(const Character& c, uint16_t style, bool doubleSize) {
 }
 
 bool TakeTextContext(os::Surface* surface) {
-    currentFont = fontDescription ? os::CreateFontIndirect(*fontDescription) : nullptr;
-    textDC = nullptr;
-    if (!surface || os::GetDC(surface, &textDC) != os::DD_OK) {
-        textDC = nullptr;
+    draw.currentFont =
+        draw.fontDescription ? os::CreateFontIndirect(*draw.fontDescription) : nullptr;
+    draw.textDC = nullptr;
+    if (!surface || os::GetDC(surface, &draw.textDC) != os::DD_OK) {
+        draw.textDC = nullptr;
         return false;
     }
-    textSurface = surface;
-    previousFont = os::SelectObject(textDC, currentFont);
+    draw.textSurface = surface;
+    draw.previousFont = os::SelectObject(draw.textDC, draw.currentFont);
     return true;
 }
 
 void ApplyColorRule() {
-    textColor = Visible(textColor);
-    backgroundColor = Visible(backgroundColor);
+    draw.textColor = Visible(draw.textColor);
+    draw.backgroundColor = Visible(draw.backgroundColor);
 }
 
 void DrawCharacter(const Character& c, int64_t sx, int64_t sy, uint16_t style, int shadowStep) {
-    if (!textDC || c.lineFeed) return;
+    if (!draw.textDC || c.lineFeed) return;
     char one[3] = {};
     std::memcpy(one, c.bytes, c.length);
     const int wide = (style & kTextWide) ? 1 : 0, tall = (style & kTextTall) ? 1 : 0;
     const int x = DrawCoordinate(sx), y = DrawCoordinate(sy);
     if (style & kTextShadow) {
-        os::SetTextColor(textDC, backgroundColor);
+        os::SetTextColor(draw.textDC, draw.backgroundColor);
         PutText(x + shadowStep + wide, y + shadowStep + tall, one);
     }
-    os::SetTextColor(textDC, textColor);
+    os::SetTextColor(draw.textDC, draw.textColor);
     PutText(x, y, one);
     if (wide) PutText(x + 1, y, one);
     if (wide && tall) PutText(x + 1, y + 1, one);
@@ -102,23 +98,23 @@ void DrawCharacter(const Character& c, int64_t sx, int64_t sy, uint16_t style, i
 }
 
 void StartBoxes(int x, int y) {
-    characterBoxes[0] = os::Rect{x, y, x, y};
-    boxCount = 1;
+    draw.characterBoxes[0] = os::Rect{x, y, x, y};
+    draw.boxCount = 1;
 }
 
 bool RecordBox(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    if (boxCount >= kCharacterBoxes) return false;
-    characterBoxes[boxCount++] =
+    if (draw.boxCount >= kCharacterBoxes) return false;
+    draw.characterBoxes[draw.boxCount++] =
         os::Rect{Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)};
     return true;
 }
 
 void DropLastBox() {
-    if (boxCount > 1) --boxCount;
+    if (draw.boxCount > 1) --draw.boxCount;
 }
 
 void ExtendBlock(int64_t right, int64_t bottom) {
-    os::Rect& whole = characterBoxes[0];
+    os::Rect& whole = draw.characterBoxes[0];
     whole.right = std::max(whole.right, Clamp32(right));
     whole.bottom = std::max(whole.bottom, Clamp32(bottom));
 }
@@ -126,7 +122,7 @@ void ExtendBlock(int64_t right, int64_t bottom) {
 void DrawFontSpriteArea(const os::Rect& area) {
     // Cut to the sprite first: beyond it there is nothing to show, and far-off boxes cannot
     // overflow the clipping.
-    const SpriteObject& font = objects[kFontSprite];
+    const SpriteObject& font = draw.objects[kFontSprite];
     const int left = std::max(area.left, 0), top = std::max(area.top, 0);
     const int right = std::min<int>(area.right, font.width);
     const int bottom = std::min<int>(area.bottom, font.height);
@@ -134,10 +130,10 @@ void DrawFontSpriteArea(const os::Rect& area) {
 }
 
 void FinishBlock() {
-    if (spriteTextDrawFlag) DrawFontSpriteArea(characterBoxes[0]);
-    revealedCount = 0;
-    revealTimer = 0.0f;
-    spriteTextDrawFlag = 1;
+    if (draw.spriteTextDrawFlag) DrawFontSpriteArea(draw.characterBoxes[0]);
+    draw.revealedCount = 0;
+    draw.revealTimer = 0.0f;
+    draw.spriteTextDrawFlag = 1;
 }
 
 }  // namespace blocks
@@ -147,18 +143,19 @@ namespace {
 using namespace blocks;
 
 void SetBlock(int x, int y, int right, int bottom, const char* text, uint16_t style) {
-    if (!fontDescription || !text || !objects[kFontSprite].surface) {
-        spriteTextDrawFlag = 1;
+    if (!draw.fontDescription || !text || !draw.objects[kFontSprite].surface) {
+        draw.spriteTextDrawFlag = 1;
         return;
     }
     // The caller's context (the back buffer's from SetFont, as a rule) is taken again at the end.
-    os::Surface* const callers = textSurface;
+    os::Surface* const callers = draw.textSurface;
     ReleaseFont();
     ClearObject(kFontSprite);
-    if (TakeTextContext(objects[kFontSprite].surface)) os::SetBkMode(textDC, os::TRANSPARENT);
+    if (TakeTextContext(draw.objects[kFontSprite].surface))
+        os::SetBkMode(draw.textDC, os::TRANSPARENT);
 
     int64_t px = x, py = y;
-    int64_t lineHeight = (style & 0xFF) + int64_t{spriteFontHeight};
+    int64_t lineHeight = (style & 0xFF) + int64_t{draw.spriteFontHeight};
     ApplyColorRule();
     StartBoxes(x, y);
     for (const char* p = text; *p;) {
@@ -200,23 +197,23 @@ void PrintBlock(int x, int y, int right, int bottom, const char* text, uint16_t 
 }
 
 void PrepareBlock(int x, int y, int right, int bottom, const char* text, uint16_t style) {
-    spriteTextDrawFlag = 0;
+    draw.spriteTextDrawFlag = 0;
     SetBlock(x, y, right, bottom, text, style);
 }
 
 int TypeText(float interval) {
-    if (interval == 0.0f || revealedCount > boxCount) {
-        DrawFontSpriteArea(characterBoxes[0]);
-        revealedCount = boxCount + 1;
+    if (interval == 0.0f || draw.revealedCount > draw.boxCount) {
+        DrawFontSpriteArea(draw.characterBoxes[0]);
+        draw.revealedCount = draw.boxCount + 1;
     } else {
-        for (int i = 1; i < revealedCount && i < boxCount; ++i)
-            DrawFontSpriteArea(characterBoxes[i]);
+        for (int i = 1; i < draw.revealedCount && i < draw.boxCount; ++i)
+            DrawFontSpriteArea(draw.characterBoxes[i]);
     }
-    if (revealedCount > boxCount) return 1;
-    revealTimer += elSystem::frameTime;
-    if (interval <= revealTimer) {
-        if (revealedCount <= boxCount) ++revealedCount;
-        revealTimer = 0.0f;
+    if (draw.revealedCount > draw.boxCount) return 1;
+    draw.revealTimer += elSystem::frameTime;
+    if (interval <= draw.revealTimer) {
+        if (draw.revealedCount <= draw.boxCount) ++draw.revealedCount;
+        draw.revealTimer = 0.0f;
     }
     return 0;
 }

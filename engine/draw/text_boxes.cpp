@@ -5,7 +5,7 @@
 namespace elDraw {
 
 void DrawTextBox(int left, int top, int right, int bottom, const char* text, int align) {
-    if (!textDC || !text) return;
+    if (!draw.textDC || !text) return;
     uint32_t format = os::DT_NOPREFIX | os::DT_WORDBREAK;
     if (align == 1)
         format |= os::DT_CENTER;
@@ -14,13 +14,13 @@ void DrawTextBox(int left, int top, int right, int bottom, const char* text, int
     else if (align != 0)
         return;
     os::Rect box{left, top, right, bottom};
-    os::DrawText(textDC, text, -1, &box, format);
+    os::DrawText(draw.textDC, text, -1, &box, format);
 }
 
 int MeasureTextBox(int left, int top, int right, int bottom, const char* text) {
-    if (!textDC || !text) return 0;
+    if (!draw.textDC || !text) return 0;
     os::Rect box{left, top, right, bottom};
-    return os::DrawText(textDC, text, -1, &box,
+    return os::DrawText(draw.textDC, text, -1, &box,
                         os::DT_NOPREFIX | os::DT_CALCRECT | os::DT_WORDBREAK);
 }
 

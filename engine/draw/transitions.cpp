@@ -10,13 +10,6 @@
 
 namespace elDraw {
 
-int32_t fadeLevel = 0, fadeDirection = 0, scrollActive = 0;
-int32_t transitionType = 0, transitionSteps = 0;
-int32_t fadeStrip = 0;
-int32_t scrollLimit = 0;
-float pageOffset = 0.0f, driftX = 0.0f, driftY = 0.0f;
-int32_t pageObject = 0, tileObject = 0;
-
 namespace {
 
 constexpr int kScreenSprite = 1;
@@ -48,7 +41,7 @@ void DrawPattern(int type, int64_t w, int64_t h, int64_t level, int64_t n) {
         // Columns outer, as the strip's frames are laid side by side.
         for (int i = 0; i < 10; ++i)
             for (int j = 0; j < 10; ++j)
-                DrawObject(kFrameWidth * i, kFrameHeight * j, fadeStrip,
+                DrawObject(kFrameWidth * i, kFrameHeight * j, draw.fadeStrip,
                            Bounded(kFrameWidth * (level - 1)), 0, Bounded(kFrameWidth * level),
                            kFrameHeight);
         return;
@@ -110,87 +103,101 @@ void DrawPattern(int type, int64_t w, int64_t h, int64_t level, int64_t n) {
 
 }  // namespace
 
+bool TransitionRunning() {
+    return draw.fadeLevel != 0 || draw.scrollActive != 0;
+}
+
+bool ScrollPageRunning() {
+    return draw.scrollActive != 0;
+}
+
+bool FadingOut() {
+    return draw.fadeDirection == 1;
+}
+
 void LoadFade(const char* name) {
     SetColorKey(0x000000);
-    fadeStrip = LoadObject(name, 2);
+    draw.fadeStrip = LoadObject(name, 2);
 }
 
 void FadeIn() {
-    fadeLevel = 10;
-    fadeDirection = -1;
+    draw.fadeLevel = 10;
+    draw.fadeDirection = -1;
 }
 
 void FadeOut() {
-    fadeLevel = 1;
-    fadeDirection = 1;
+    draw.fadeLevel = 1;
+    draw.fadeDirection = 1;
 }
 
 void TransitionStep() {
-    if (fadeLevel == 0) return;
-    DrawPattern(transitionType, screenWidth, screenHeight, fadeLevel, transitionSteps);
-    fadeLevel += fadeDirection;
-    if ((fadeDirection == -1 && fadeLevel < 1) || (fadeDirection == 1 && fadeLevel > 10)) {
-        fadeLevel = 0;
-        fadeDirection = 0;
+    if (draw.fadeLevel == 0) return;
+    DrawPattern(draw.transitionType, draw.screenWidth, draw.screenHeight, draw.fadeLevel,
+                draw.transitionSteps);
+    draw.fadeLevel += draw.fadeDirection;
+    if ((draw.fadeDirection == -1 && draw.fadeLevel < 1) ||
+        (draw.fadeDirection == 1 && draw.fadeLevel > 10)) {
+        draw.fadeLevel = 0;
+        draw.fadeDirection = 0;
     }
 }
 
 void LoadScroll(const char* page, const char* tile, int limit) {
     SetColorKey(0x000000);
-    if (pageObject == 0)
-        pageObject = LoadObject(page, 2);
+    if (draw.pageObject == 0)
+        draw.pageObject = LoadObject(page, 2);
     else
-        SwapObject(page, pageObject, 2);
-    if (tileObject == 0)
-        tileObject = LoadObject(tile, 2);
+        SwapObject(page, draw.pageObject, 2);
+    if (draw.tileObject == 0)
+        draw.tileObject = LoadObject(tile, 2);
     else
-        SwapObject(tile, tileObject, 2);
-    pageOffset = 0.0f;
-    scrollLimit = limit;
+        SwapObject(tile, draw.tileObject, 2);
+    draw.pageOffset = 0.0f;
+    draw.scrollLimit = limit;
 }
 
 void ToggleScroll() {
-    if (scrollActive)
-        scrollActive = 0;
-    else if (scrollLimit != 0)
-        scrollActive = 1;
+    if (draw.scrollActive)
+        draw.scrollActive = 0;
+    else if (draw.scrollLimit != 0)
+        draw.scrollActive = 1;
 }
 
 void ScrollPageStep() {
     const float frame = elSystem::frameTime;
     for (int i = 0; i <= 10; ++i)
         for (int j = 0; j <= 10; ++j)
-            DrawObject(kFrameWidth * i + elSystem::ToPixel(driftX),
-                       kFrameHeight * j + elSystem::ToPixel(driftY), tileObject, 0, 0, kFrameWidth,
-                       kFrameHeight);
-    driftX -= frame * 10.0f;
-    driftY -= frame * 10.0f;
-    if (driftX <= -64.0f) driftX += 64.0f;
-    if (driftY <= -48.0f) driftY += 48.0f;
+            DrawObject(kFrameWidth * i + elSystem::ToPixel(draw.driftX),
+                       kFrameHeight * j + elSystem::ToPixel(draw.driftY), draw.tileObject, 0, 0,
+                       kFrameWidth, kFrameHeight);
+    draw.driftX -= frame * 10.0f;
+    draw.driftY -= frame * 10.0f;
+    if (draw.driftX <= -64.0f) draw.driftX += 64.0f;
+    if (draw.driftY <= -48.0f) draw.driftY += 48.0f;
 
-    const os::Rect& c = clipRect;
-    const int top = elSystem::ToPixel(pageOffset);
-    DrawObject(c.left, c.top, pageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
+    const os::Rect& c = draw.clipRect;
+    const int top = elSystem::ToPixel(draw.pageOffset);
+    DrawObject(c.left, c.top, draw.pageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
 
     switch (elSystem::pageKey) {
         case os::VK_UP:
-            pageOffset -= 100.0f * frame;
+            draw.pageOffset -= 100.0f * frame;
             break;
         case os::VK_LEFT:
-            pageOffset -= 300.0f * frame;
+            draw.pageOffset -= 300.0f * frame;
             break;
         case os::VK_DOWN:
-            pageOffset += 100.0f * frame;
+            draw.pageOffset += 100.0f * frame;
             break;
         case os::VK_RIGHT:
-            pageOffset += 300.0f * frame;
+            draw.pageOffset += 300.0f * frame;
             break;
         default:
             break;
     }
-    const float highest = static_cast<float>(int64_t{scrollLimit} - (c.bottom - c.top));
-    if (pageOffset > highest) pageOffset = highest;
-    if (pageOffset < 0.0f) pageOffset = 0.0f;
+    const float highest = static_cast<float>(int64_t{draw.scrollLimit} - (c.bottom - c.top));
+    if (draw.pageOffset > highest) draw.pageOffset = highest;
+    if (draw.pageOffset < 0.0f) draw.pageOffset = 0.0f;
 }
 
 }  // namespace elDraw

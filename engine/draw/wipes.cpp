@@ -14,9 +14,6 @@
 
 namespace elDraw {
 
-int32_t wipeDirection = 0, wipePattern = 0, wipeSlitWidth = 0;
-float wipeSpeed = 0.0f;
-
 namespace {
 
 constexpr int32_t kOpening = 1, kClosing = 2, kClosed = -1, kIdle = 0;
@@ -27,16 +24,17 @@ struct Edges {
 };
 
 Edges Current() {
-    return {clipRect.left, clipRect.top, clipRect.right, clipRect.bottom};
+    return {draw.clipRect.left, draw.clipRect.top, draw.clipRect.right, draw.clipRect.bottom};
 }
 
 void Store(const Edges& e) {
-    clipRect = os::Rect{effects::Saturate(e.l), effects::Saturate(e.t), effects::Saturate(e.r),
-                        effects::Saturate(e.b)};
+    draw.clipRect = os::Rect{effects::Saturate(e.l), effects::Saturate(e.t), effects::Saturate(e.r),
+                             effects::Saturate(e.b)};
 }
 
 Edges Saved() {
-    return {savedClipRect.left, savedClipRect.top, savedClipRect.right, savedClipRect.bottom};
+    return {draw.savedClipRect.left, draw.savedClipRect.top, draw.savedClipRect.right,
+            draw.savedClipRect.bottom};
 }
 
 int64_t MidX() {
@@ -48,12 +46,12 @@ int64_t MidY() {
     return s.t + (s.b - s.t) / 2;
 }
 int64_t HalfSlit() {
-    return wipeSlitWidth / 2;
+    return draw.wipeSlitWidth / 2;
 }
 
 // How far a moving edge goes in this step: trunc(frameTime × speed) + 1 pixels.
 int64_t StepDistance() {
-    const int64_t s = effects::TruncBounded(elSystem::frameTime * wipeSpeed) + 1;
+    const int64_t s = effects::TruncBounded(elSystem::frameTime * draw.wipeSpeed) + 1;
     return std::clamp<int64_t>(s, 1, int64_t{1} << 30);
 }
 
@@ -79,7 +77,7 @@ bool OpenEdge(int64_t* edge, int64_t saved, int64_t direction, int64_t s) {
 
 void Open(Edges& e, const Edges& saved, int64_t s) {
     bool ended = false;
-    switch (wipePattern) {
+    switch (draw.wipePattern) {
         case 1:
             ended = OpenEdge(&e.t, saved.t, -1, s);
             break;
@@ -116,9 +114,9 @@ void Open(Edges& e, const Edges& saved, int64_t s) {
                 OpenPair(&e.l, &e.r, saved.l, saved.r, s);
             break;
     }
-    if (wipePattern >= 7)
+    if (draw.wipePattern >= 7)
         ended = e.l == saved.l && e.t == saved.t && e.r == saved.r && e.b == saved.b;
-    if (ended) wipeState = kIdle;
+    if (ended) draw.wipeState = kIdle;
 }
 
 // Closing of a pair of edges down to the slit: both are set to it when either reaches it.
@@ -133,7 +131,7 @@ void NarrowToSlit(int64_t* low, int64_t* high, int64_t mid, int64_t g, int64_t s
 
 void Close(Edges& e, const Edges& saved, int64_t s) {
     bool closed = false;
-    switch (wipePattern) {
+    switch (draw.wipePattern) {
         case 1:
             e.t += s;
             closed = e.t >= saved.b;
@@ -192,25 +190,31 @@ void Close(Edges& e, const Edges& saved, int64_t s) {
             break;
         }
     }
-    if (closed) wipeState = kClosed;
+    if (closed) draw.wipeState = kClosed;
 }
 
 }  // namespace
 
+void EndWipe() {
+    if (draw.wipeState <= 0) return;
+    draw.clipRect = draw.savedClipRect;
+    draw.wipeState = 0;
+}
+
 int StartWipe(int direction, int pattern, float speed, int slitWidth) {
-    if (wipeState > 0 || pattern < 0 || pattern > 9) return 0;
-    if (wipeState == kClosed) clipRect = savedClipRect;
-    savedClipRect = clipRect;
+    if (draw.wipeState > 0 || pattern < 0 || pattern > 9) return 0;
+    if (draw.wipeState == kClosed) draw.clipRect = draw.savedClipRect;
+    draw.savedClipRect = draw.clipRect;
     if (pattern == 0) pattern = std::rand() % 9 + 1;
-    wipeDirection = direction;
-    wipePattern = pattern;
-    wipeSpeed = speed;
-    wipeSlitWidth = slitWidth;
+    draw.wipeDirection = direction;
+    draw.wipePattern = pattern;
+    draw.wipeSpeed = speed;
+    draw.wipeSlitWidth = slitWidth;
     if (direction != 0) {
-        wipeState = kClosing;
+        draw.wipeState = kClosing;
         return 1;
     }
-    wipeState = kOpening;
+    draw.wipeState = kOpening;
     Edges e = Saved();
     const int64_t midX = MidX(), midY = MidY(), g = HalfSlit();
     switch (pattern) {
@@ -252,10 +256,10 @@ int StartWipe(int direction, int pattern, float speed, int slitWidth) {
 }
 
 int StepWipe() {
-    if (wipeState <= 0) return 0;
+    if (draw.wipeState <= 0) return 0;
     Edges e = Current();
     const int64_t s = StepDistance();
-    if (wipeState == kOpening)
+    if (draw.wipeState == kOpening)
         Open(e, Saved(), s);
     else
         Close(e, Saved(), s);
@@ -264,10 +268,10 @@ int StepWipe() {
 }
 
 void CloseClip() {
-    if (wipeState == kIdle) savedClipRect = clipRect;
-    clipRect =
-        os::Rect{savedClipRect.left, savedClipRect.top, savedClipRect.left, savedClipRect.top};
-    wipeState = kClosed;
+    if (draw.wipeState == kIdle) draw.savedClipRect = draw.clipRect;
+    draw.clipRect = os::Rect{draw.savedClipRect.left, draw.savedClipRect.top,
+                             draw.savedClipRect.left, draw.savedClipRect.top};
+    draw.wipeState = kClosed;
 }
 
 }  // namespace elDraw

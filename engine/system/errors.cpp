@@ -21,7 +21,7 @@ void FormatCut(char* buffer, int reserve, const char* format, va_list args) {
 }
 
 int ShowBox(const char* text, const char* caption, uint32_t style) {
-    if (elDraw::directDraw) os::FlipToGDISurface(elDraw::directDraw);
+    elDraw::FlipToDesktop();
     if (cursorShown == 0) {
         os::ShowCursor(true);
         cursorShown = 1;
@@ -56,7 +56,7 @@ int Error(const char* operation, const char* message, int) {
     std::snprintf(joined, sizeof joined, "%s : %s", operation, message);
     char text[kTextBufferSize];
     CopyCut(text, kTextBufferSize, joined);
-    if (elDraw::directDraw) os::FlipToGDISurface(elDraw::directDraw);
+    elDraw::FlipToDesktop();
     os::MessageBeep(0xFFFFFFFFu);
     os::MessageBox(text, "エラー発生", os::MB_SYSTEMMODAL | os::MB_ICONWARNING);
     errorFlag = 1;

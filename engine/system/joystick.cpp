@@ -47,7 +47,7 @@ int32_t StepState(int32_t state, bool down) {
         state = state == 0 ? 1 : 3;
     else
         state = (state == 1 || state == 3) ? 2 : 0;
-    if (elDraw::fadeLevel != 0 || elDraw::scrollActive != 0 || inputDiverted) state = 0;
+    if (elDraw::TransitionRunning() || inputDiverted) state = 0;
     return state;
 }
 

@@ -226,7 +226,7 @@ int WindowsVersion() {
 int CheckColorDepth(const char* name) {
     const char* fewer;
     const char* more;
-    switch (elDraw::fullScreenDepth) {
+    switch (elDraw::FullScreenDepth()) {
         case 8:
             fewer = "16";
             more = "256";
@@ -243,7 +243,7 @@ int CheckColorDepth(const char* name) {
         default:
             return 1;
     }
-    if (fullScreen != 0 || os::DesktopBitsPerPixel() >= elDraw::fullScreenDepth) return 1;
+    if (fullScreen != 0 || os::DesktopBitsPerPixel() >= elDraw::FullScreenDepth()) return 1;
     Message(
         "　ウィンドウ状態で実行しようとしていますが、画面が%s色以下に設定されています。\n"
         "正しく動作させるには、%s色以上に設定するか、フルスクリーンで実行させて下さい。",

@@ -62,11 +62,11 @@ void IdlePass() {
         sceneChanged = 1;
         previousScene = scene;
     }
-    if (elDraw::fadeDirection == 1) {
+    if (elDraw::FadingOut()) {
         elDraw::Refresh();
         // Paced like a frame: unpaced, the ten steps would be over before the eye sees them.
         WaitFrame();
-        if (elDraw::fadeDirection == 0) scene = nextScene;
+        if (!elDraw::FadingOut()) scene = nextScene;
     } else if (scene == 1) {
         if (program.frame) program.frame();
         WaitFrame();
@@ -76,10 +76,7 @@ void IdlePass() {
     }
     if (scene != previousScene) {
         sceneChanged = 1;
-        if (elDraw::wipeState > 0) {
-            elDraw::clipRect = elDraw::savedClipRect;
-            elDraw::wipeState = 0;
-        }
+        elDraw::EndWipe();
     } else {
         sceneChanged = 0;
     }

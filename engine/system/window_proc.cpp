@@ -9,7 +9,7 @@ namespace elSystem {
 int32_t sysKeyMode = 0;
 
 void KeyDown(int key) {
-    if (elDraw::scrollActive) {
+    if (elDraw::ScrollPageRunning()) {
         pageKey = key;
     } else {
         lastKey = key;
@@ -23,7 +23,7 @@ void GetKey(int virtualKey, KeyState* state) {
         *state = *state == 0 ? 1 : 3;
     else
         *state = (*state == 1 || *state == 3) ? 2 : 0;
-    if (elDraw::fadeLevel != 0 || elDraw::scrollActive != 0 || inputDiverted) *state = 0;
+    if (elDraw::TransitionRunning() || inputDiverted) *state = 0;
 }
 
 int ResetInput() {
@@ -55,10 +55,9 @@ void ReleaseCursor() {
 
 void ConfineCursorToDisplay() {
     if (fullScreen)
-        ConfineCursor(os::Rect{0, 0, elDraw::screenWidth, elDraw::screenHeight});
+        ConfineCursor(elDraw::ScreenAt(0, 0));
     else
-        ConfineCursor(os::Rect{clientX, clientY, clientX + elDraw::screenWidth,
-                               clientY + elDraw::screenHeight});
+        ConfineCursor(elDraw::ScreenAt(clientX, clientY));
 }
 
 int IsCursorConfined() {
@@ -94,8 +93,7 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         case os::WM_MOVE:
             clientX = SignedWord(low);
             clientY = SignedWord(high);
-            elDraw::presentDest = os::Rect{clientX, clientY, clientX + elDraw::screenWidth,
-                                           clientY + elDraw::screenHeight};
+            elDraw::SetPresentDest(elDraw::ScreenAt(clientX, clientY));
             if (cursorConfinement) ConfineCursorToDisplay();
             break;
         case os::WM_CLOSE:

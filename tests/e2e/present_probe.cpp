@@ -64,8 +64,8 @@ void DumpBackBuffer(const char* path) {
     void* bits = nullptr;
     int pitch = 0;
     os::PixelFormat f;
-    os::GetPixelFormat(elDraw::backBuffer, &f);
-    if (os::Lock(elDraw::backBuffer, &bits, &pitch) != os::DD_OK) return;
+    os::GetPixelFormat(elDraw::draw.backBuffer, &f);
+    if (os::Lock(elDraw::draw.backBuffer, &bits, &pitch) != os::DD_OK) return;
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t{kWidth} * kHeight * 3);
     for (int y = 0; y < kHeight; ++y)
@@ -77,7 +77,7 @@ void DumpBackBuffer(const char* path) {
             rgb.push_back(static_cast<uint8_t>(Unpack(f.gMask, p)));
             rgb.push_back(static_cast<uint8_t>(Unpack(f.bMask, p)));
         }
-    os::Unlock(elDraw::backBuffer);
+    os::Unlock(elDraw::draw.backBuffer);
     // Written aside and renamed, so a reader never sees half a picture.
     const std::string partial = std::string(path) + ".partial";
     if (FILE* out = std::fopen(partial.c_str(), "wb")) {
@@ -96,7 +96,7 @@ void ProbeInit() {
     elSystem::SetFrameRate(75);
     elSystem::scene = 1;
     sprite = elDraw::CreateObject(kSpriteWidth, kSpriteHeight, 1);
-    if (sprite) FillPattern(elDraw::objects[sprite].surface);
+    if (sprite) FillPattern(elDraw::draw.objects[sprite].surface);
 }
 
 // Frame n of the moving start: a sprite crossing the screen, one bobbing at the left edge, a

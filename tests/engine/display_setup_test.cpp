@@ -24,13 +24,13 @@ class DisplaySetupTest : public EngineTest {
 
 TEST_F(DisplaySetupTest, WidthMinusOneTakesTheDefaultSize) {
     ASSERT_EQ(Screen(-1, 5, 1), 1);
-    EXPECT_EQ(screenWidth, 800);
-    EXPECT_EQ(screenHeight, 600);
-    EXPECT_EQ(clipRect.right, 800);
-    EXPECT_EQ(clipRect.bottom, 600);
-    EXPECT_EQ(presentSource.right, 800);
-    EXPECT_EQ(presentDest.left, elSystem::clientX);
-    EXPECT_EQ(presentDest.right, elSystem::clientX + 800);
+    EXPECT_EQ(draw.screenWidth, 800);
+    EXPECT_EQ(draw.screenHeight, 600);
+    EXPECT_EQ(draw.clipRect.right, 800);
+    EXPECT_EQ(draw.clipRect.bottom, 600);
+    EXPECT_EQ(draw.presentSource.right, 800);
+    EXPECT_EQ(draw.presentDest.left, elSystem::clientX);
+    EXPECT_EQ(draw.presentDest.right, elSystem::clientX + 800);
 }
 
 TEST_F(DisplaySetupTest, EachStepReportsItsOwnFailure) {
@@ -93,7 +93,7 @@ TEST_F(DisplaySetupTest, FullScreenFallsBackThroughTheGivenDepths) {
         elSystem::fullScreen = 1;
         SetDepth(c.depth, c.fallback1, c.fallback2);
         EXPECT_EQ(Screen(800, 600, 1), c.result) << c.depth << "/" << c.fallback1;
-        EXPECT_EQ(fullScreenDepth, c.depthAfter);
+        EXPECT_EQ(draw.fullScreenDepth, c.depthAfter);
         if (!c.result) {
             EXPECT_EQ(ErrorTexts(),
                       std::vector<std::string>{"elDraw::Screen : 解像度が変更できません"});
@@ -108,24 +108,25 @@ TEST_F(DisplaySetupTest, InternalSpritesHaveTheirNamesSizesAndBlackKeys) {
     ASSERT_EQ(Screen(800, 600, 1), 1);
     const char* names[] = {"内部用１", "内部用２", "内部用３", "内部用４"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Utf8(objects[i].name), names[i]);
-        EXPECT_NE(objects[i].surface, nullptr);
-        EXPECT_EQ(objects[i].width, 800);
-        EXPECT_EQ(objects[i].height, 600);
-        EXPECT_EQ(objects[i].reloadPlacement, 2);
+        EXPECT_EQ(Utf8(draw.objects[i].name), names[i]);
+        EXPECT_NE(draw.objects[i].surface, nullptr);
+        EXPECT_EQ(draw.objects[i].width, 800);
+        EXPECT_EQ(draw.objects[i].height, 600);
+        EXPECT_EQ(draw.objects[i].reloadPlacement, 2);
         uint32_t key = 1;
-        ASSERT_EQ(os::GetColorKey(objects[i].surface, os::DDCKEY_SRCBLT, &key, nullptr), os::DD_OK);
+        ASSERT_EQ(os::GetColorKey(draw.objects[i].surface, os::DDCKEY_SRCBLT, &key, nullptr),
+                  os::DD_OK);
         EXPECT_EQ(key, 0u);
     }
     for (int i = 4; i < kObjectCount; ++i) {
-        EXPECT_EQ(objects[i].surface, nullptr);
-        EXPECT_EQ(objects[i].name[0], 0);
-        EXPECT_EQ(objects[i].reloadPlacement, 2);
+        EXPECT_EQ(draw.objects[i].surface, nullptr);
+        EXPECT_EQ(draw.objects[i].name[0], 0);
+        EXPECT_EQ(draw.objects[i].reloadPlacement, 2);
     }
-    EXPECT_EQ(stretchFlag, 1);
-    EXPECT_EQ(hardwareDevice, 0);
-    EXPECT_NE(fontDescription, nullptr);
-    EXPECT_EQ(spriteTextDrawFlag, 1);
+    EXPECT_EQ(draw.stretchFlag, 1);
+    EXPECT_EQ(draw.hardwareDevice, 0);
+    EXPECT_NE(draw.fontDescription, nullptr);
+    EXPECT_EQ(draw.spriteTextDrawFlag, 1);
 }
 
 TEST_F(DisplaySetupTest, PixelFormatDescriptionFromMasks) {
@@ -163,36 +164,36 @@ TEST_F(DisplaySetupTest, PixelFormatDescriptionFromMasks) {
 
 TEST_F(DisplaySetupTest, SineTable) {
     BuildSineTable();
-    EXPECT_EQ(sineTable[0], 0);
-    EXPECT_EQ(sineTable[90], 360);
-    EXPECT_EQ(sineTable[270], -360);
-    EXPECT_EQ(sineTable[30], 179);  // sin 30° × 360 is just under 180
-    EXPECT_EQ(sineTable[180], 0);
-    EXPECT_EQ(sineTable[45], 254);
-    EXPECT_EQ(sineTable[449], 359);  // cos 359°
+    EXPECT_EQ(tables.sineTable[0], 0);
+    EXPECT_EQ(tables.sineTable[90], 360);
+    EXPECT_EQ(tables.sineTable[270], -360);
+    EXPECT_EQ(tables.sineTable[30], 179);  // sin 30° × 360 is just under 180
+    EXPECT_EQ(tables.sineTable[180], 0);
+    EXPECT_EQ(tables.sineTable[45], 254);
+    EXPECT_EQ(tables.sineTable[449], 359);  // cos 359°
 }
 
 TEST_F(DisplaySetupTest, SixteenBitTablesOnA565Display) {
     ASSERT_EQ(Screen(800, 600, 1), 1);  // the headless desktop has 16 bits per pixel
-    const uint8_t* white = pixelToComponents[0xFFFF];
+    const uint8_t* white = tables.pixelToComponents[0xFFFF];
     EXPECT_EQ(white[0], 31);
     EXPECT_EQ(white[1], 31);
     EXPECT_EQ(white[2], 31);
-    const uint8_t* mixed = pixelToComponents[(3 << 11) | (7 << 5) | 9];
+    const uint8_t* mixed = tables.pixelToComponents[(3 << 11) | (7 << 5) | 9];
     EXPECT_EQ(mixed[0], 3);
     EXPECT_EQ(mixed[1], 3);  // 6-bit green halved
     EXPECT_EQ(mixed[2], 9);
-    EXPECT_EQ(crossFadeTable[0][0][5][0], 5 << 11);
-    EXPECT_EQ(crossFadeTable[1][10][20][25], (10 + 4) << 6);
-    EXPECT_EQ(crossFadeTable[2][31][3][31], 31);
-    EXPECT_EQ(fadeAddTable[2][3][10][25], 31);
-    EXPECT_EQ(fadeAddTable[0][12][10][4], 4 << 11);
-    EXPECT_EQ(subtractTable[0][10][3], 7 << 11);
-    EXPECT_EQ(subtractTable[1][3][10], 0);
-    EXPECT_EQ(averageOfThree[93], 31);
-    EXPECT_EQ(averageOfThree[2], 0);
+    EXPECT_EQ(tables.crossFadeTable[0][0][5][0], 5 << 11);
+    EXPECT_EQ(tables.crossFadeTable[1][10][20][25], (10 + 4) << 6);
+    EXPECT_EQ(tables.crossFadeTable[2][31][3][31], 31);
+    EXPECT_EQ(tables.fadeAddTable[2][3][10][25], 31);
+    EXPECT_EQ(tables.fadeAddTable[0][12][10][4], 4 << 11);
+    EXPECT_EQ(tables.subtractTable[0][10][3], 7 << 11);
+    EXPECT_EQ(tables.subtractTable[1][3][10], 0);
+    EXPECT_EQ(tables.averageOfThree[93], 31);
+    EXPECT_EQ(tables.averageOfThree[2], 0);
     int counts[3] = {};
-    for (uint8_t r : randomTable) {
+    for (uint8_t r : tables.randomTable) {
         ASSERT_LT(r, 3);
         ++counts[r];
     }
@@ -203,11 +204,11 @@ TEST_F(DisplaySetupTest, ReleaseFreesEverything) {
     ASSERT_EQ(Screen(800, 600, 1), 1);
     ASSERT_GT(CreateObject(8, 8, 2), 0);
     Release();
-    EXPECT_EQ(directDraw, nullptr);
-    EXPECT_EQ(backBuffer, nullptr);
-    EXPECT_EQ(primarySurface, nullptr);
-    EXPECT_EQ(clipper, nullptr);
-    for (const auto& e : objects) EXPECT_EQ(e.surface, nullptr);
+    EXPECT_EQ(draw.directDraw, nullptr);
+    EXPECT_EQ(draw.backBuffer, nullptr);
+    EXPECT_EQ(draw.primarySurface, nullptr);
+    EXPECT_EQ(draw.clipper, nullptr);
+    for (const auto& e : draw.objects) EXPECT_EQ(e.surface, nullptr);
 }
 
 }  // namespace

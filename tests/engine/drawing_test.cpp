@@ -19,21 +19,21 @@ class DrawingTest : public EngineTest {
         const int n = CreateObject(w, h, 2);
         void* bits = nullptr;
         int pitch = 0;
-        EXPECT_EQ(os::Lock(objects[n].surface, &bits, &pitch), os::DD_OK);
+        EXPECT_EQ(os::Lock(draw.objects[n].surface, &bits, &pitch), os::DD_OK);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x] =
                     Pattern(x, y);
-        os::Unlock(objects[n].surface);
+        os::Unlock(draw.objects[n].surface);
         return n;
     }
     static uint16_t Pattern(int x, int y) { return static_cast<uint16_t>(1 + x + 64 * y); }
     uint16_t Back(int x, int y) {
         void* bits = nullptr;
         int pitch = 0;
-        os::Lock(backBuffer, &bits, &pitch);
+        os::Lock(draw.backBuffer, &bits, &pitch);
         const uint16_t v = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x];
-        os::Unlock(backBuffer);
+        os::Unlock(draw.backBuffer);
         return v;
     }
     int sprite = 0;
@@ -125,12 +125,13 @@ TEST_F(DrawingTest, ExtremeArgumentsDrawTheClippedPartOrNothing) {
 TEST_F(DrawingTest, BlitsRefuseRectanglesThatWouldWrapAroundTheSurface) {
     const os::Rect whole{0, 0, 32, 32};
     for (int x : {INT32_MAX, INT32_MAX - 16, INT32_MIN})
-        EXPECT_EQ(os::BltFast(backBuffer, x, 0, objects[sprite].surface, &whole, 0),
+        EXPECT_EQ(os::BltFast(draw.backBuffer, x, 0, draw.objects[sprite].surface, &whole, 0),
                   os::DDERR_INVALIDRECT);
-    EXPECT_EQ(os::BltFast(backBuffer, 0, INT32_MAX - 16, objects[sprite].surface, &whole, 0),
-              os::DDERR_INVALIDRECT);
+    EXPECT_EQ(
+        os::BltFast(draw.backBuffer, 0, INT32_MAX - 16, draw.objects[sprite].surface, &whole, 0),
+        os::DDERR_INVALIDRECT);
     const os::Rect wrapped{INT32_MIN, 0, INT32_MAX, 32};
-    EXPECT_EQ(os::Blt(backBuffer, &wrapped, objects[sprite].surface, nullptr, 0, 0),
+    EXPECT_EQ(os::Blt(draw.backBuffer, &wrapped, draw.objects[sprite].surface, nullptr, 0, 0),
               os::DDERR_INVALIDRECT);
 }
 
@@ -156,10 +157,10 @@ TEST_F(DrawingTest, KeyPixelsAreSkippedOnlyByTheKeyedDraw) {
     SetObjectColorKey(sprite, 0);  // the key rule on black gives 0; make pixel (0, 0) hold it
     void* bits = nullptr;
     int pitch = 0;
-    os::Lock(objects[sprite].surface, &bits, &pitch);
+    os::Lock(draw.objects[sprite].surface, &bits, &pitch);
     static_cast<uint16_t*>(bits)[0] = 0;
-    os::Unlock(objects[sprite].surface);
-    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x1234);
+    os::Unlock(draw.objects[sprite].surface);
+    os::Blt(draw.backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x1234);
     DrawObject(10, 10, sprite, 0, 0, 32, 32);
     EXPECT_EQ(Back(10, 10), 0x1234);
     EXPECT_EQ(Back(11, 10), Pattern(1, 0));
@@ -212,13 +213,13 @@ TEST_F(DrawingTest, ALostPresentRestoresAndTheNextFramePresents) {
     os::testing::LoseAllSurfaces();
     Refresh();
     EXPECT_EQ(headless::PresentCount(), 0u);
-    EXPECT_FALSE(os::IsLost(backBuffer));
+    EXPECT_FALSE(os::IsLost(draw.backBuffer));
     Refresh();
     EXPECT_EQ(headless::PresentCount(), 1u);
 }
 
 TEST_F(DrawingTest, ClearFillsTheWholeBackBufferWhateverTheClip) {
-    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
+    os::Blt(draw.backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
     SetClip(10, 10, 20, 20);
     Clear();
     EXPECT_EQ(Back(0, 0), 0);

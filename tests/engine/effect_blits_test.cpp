@@ -86,7 +86,7 @@ TEST_F(EffectBlitTest, OnePixelResults) {
          [](int o) { return DrawSoftEdge(5, 5, o, 0, 0, 1, 1); }},
     };
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << (reference ? " (tables)" : " (fast)"));
             const int o = Sprite(1, 1, c.src);
@@ -157,13 +157,14 @@ const std::vector<std::pair<const char*, Member>>& AllMembers() {
 }
 
 TEST_F(EffectBlitTest, TransparentSourcePixelsLeaveTheBackBuffer) {
-    Fill(backBuffer, [](int x, int y) { return static_cast<uint32_t>(0x1111 + x * 7 + y * 3); });
-    const Pixels before = Read(backBuffer);
+    Fill(draw.backBuffer,
+         [](int x, int y) { return static_cast<uint32_t>(0x1111 + x * 7 + y * 3); });
+    const Pixels before = Read(draw.backBuffer);
     const int o = Sprite(40, 30, 0);
-    for (const auto& [name, draw] : AllMembers()) {
+    for (const auto& [name, blit] : AllMembers()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(draw(100, 100, o, 0, 0, 40, 30), 1);
-        ASSERT_EQ(Read(backBuffer), before);
+        EXPECT_EQ(blit(100, 100, o, 0, 0, 40, 30), 1);
+        ASSERT_EQ(Read(draw.backBuffer), before);
     }
 }
 
@@ -171,7 +172,7 @@ TEST_F(EffectBlitTest, ClippingFollowsDrawObject) {
     // DrawFade at level 31 draws what DrawObject draws, wherever the sprite stands (for pixels
     // that 5-bit components hold whole: green's lowest bit is not among them).
     const int o = CreateObject(32, 32, 2);
-    Fill(objects[o].surface, [](int x, int y) {
+    Fill(draw.objects[o].surface, [](int x, int y) {
         return (x + y) % 5 == 0 ? 0u : static_cast<uint32_t>(P5(x, y, (x + y) % 32));
     });
     const struct {
@@ -186,10 +187,10 @@ TEST_F(EffectBlitTest, ClippingFollowsDrawObject) {
             SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " clip " << clipped);
             Back(0x4321);
             DrawObject(c.x, c.y, o, c.l, c.t, std::min(c.r, 32), std::min(c.b, 32));
-            const Pixels expected = Read(backBuffer);
+            const Pixels expected = Read(draw.backBuffer);
             Back(0x4321);
             EXPECT_EQ(DrawFade(c.x, c.y, 31, o, c.l, c.t, std::min(c.r, 32), std::min(c.b, 32)), 1);
-            const Pixels got = Read(backBuffer);
+            const Pixels got = Read(draw.backBuffer);
             EXPECT_EQ(got, expected) << FirstDifference(got, expected);
         }
     }
@@ -199,15 +200,15 @@ TEST_F(EffectBlitTest, ASpriteOutsideTheClipRectangleDrawsNothing) {
     const int o = Sprite(16, 16, 0xFFFF);
     SetClip(100, 100, 200, 200);
     Back(0x0841);
-    const Pixels before = Read(backBuffer);
+    const Pixels before = Read(draw.backBuffer);
     const struct {
         int x, y;
     } places[] = {{50, 150}, {201, 150}, {150, 40}, {150, 201}, {-1000, -1000}, {84, 84}};
     for (const auto& p : places)
-        for (const auto& [name, draw] : AllMembers()) {
+        for (const auto& [name, blit] : AllMembers()) {
             SCOPED_TRACE(testing::Message() << name << " at " << p.x << "," << p.y);
-            EXPECT_EQ(draw(p.x, p.y, o, 0, 0, 16, 16), 1);
-            ASSERT_EQ(Read(backBuffer), before);
+            EXPECT_EQ(blit(p.x, p.y, o, 0, 0, 16, 16), 1);
+            ASSERT_EQ(Read(draw.backBuffer), before);
         }
 }
 
@@ -226,7 +227,7 @@ TEST_F(EffectBlitTest, SourceRectanglesAreCutToTheObject) {
         SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b);
         Back(0);
         EXPECT_EQ(DrawHalf(100, 100, o, c.l, c.t, c.r, c.b), 1);
-        const Pixels after = Read(backBuffer);
+        const Pixels after = Read(draw.backBuffer);
         for (int y = 90; y < 120; ++y)
             for (int x = 90; x < 210; ++x) {
                 const bool inside = x >= c.firstX && x <= c.lastX && y >= c.firstY && y <= c.lastY;
@@ -238,7 +239,7 @@ TEST_F(EffectBlitTest, SourceRectanglesAreCutToTheObject) {
 TEST_F(EffectBlitTest, LockFailuresReturnZeroAndChangeNothing) {
     const int o = Sprite(8, 8, 0xFFFF);
     Back(0x1234);
-    const Pixels before = Read(backBuffer);
+    const Pixels before = Read(draw.backBuffer);
     // No surface: an unused entry, a number outside the table.
     for (int object : {300, -1, 600}) {
         EXPECT_EQ(DrawHalf(10, 10, object, 0, 0, 8, 8), 0);
@@ -249,14 +250,14 @@ TEST_F(EffectBlitTest, LockFailuresReturnZeroAndChangeNothing) {
         calls = 0;
         os::testing::SetFaultHook(
             [&](const char* op) { return std::string(op) == "Lock" && ++calls == refused; });
-        for (const auto& [name, draw] : AllMembers()) {
+        for (const auto& [name, blit] : AllMembers()) {
             SCOPED_TRACE(name);
             calls = 0;
-            EXPECT_EQ(draw(10, 10, o, 0, 0, 8, 8), 0);
+            EXPECT_EQ(blit(10, 10, o, 0, 0, 8, 8), 0);
         }
         os::testing::SetFaultHook(nullptr);
     }
-    EXPECT_EQ(Read(backBuffer), before);
+    EXPECT_EQ(Read(draw.backBuffer), before);
     // Both surfaces are unlocked again: the next call draws.
     EXPECT_EQ(DrawHalf(10, 10, o, 0, 0, 8, 8), 1);
     EXPECT_EQ(At(10, 10), ((0xFFFF >> 1) & 0x7BEF) + ((0x1234 >> 1) & 0x7BEF));
@@ -282,7 +283,7 @@ TEST_F(EffectBlitTest, GradientCountersGrowAfterStartEveryStepPositions) {
     // Fade of white over black at level L gives the 5-bit value L in every component.
     const int o = Sprite(10, 4, 0xFFFF), tall = Sprite(4, 10, 0xFFFF);
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         for (const auto& c : cases)
             for (int vertical : {0, 1}) {
                 SCOPED_TRACE(testing::Message()
@@ -326,10 +327,10 @@ TEST_F(EffectBlitTest, SoftEdgeAveragesWithTheBackgroundAtTransparentNeighbours)
     // A 3 x 3 sprite with a hole in the middle of its top row, over a background of red 31.
     const int o = CreateObject(3, 3, 2);
     const uint16_t s = P5(0, 0, 30);
-    Fill(objects[o].surface, [&](int x, int y) { return (x == 1 && y == 0) ? 0u : s; });
+    Fill(draw.objects[o].surface, [&](int x, int y) { return (x == 1 && y == 0) ? 0u : s; });
     Back(P5(31, 0, 0));
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         Back(P5(31, 0, 0));
         DrawSoftEdge(10, 10, o, 0, 0, 3, 3);
         EXPECT_EQ(At(11, 10), P5(31, 0, 0));           // the hole shows the background
@@ -345,7 +346,7 @@ TEST_F(EffectBlitTest, SoftEdgeAveragesWithTheBackgroundAtTransparentNeighbours)
     }
     // Two transparent neighbours: (s + d1 + d2) / 3.
     const int p = CreateObject(3, 1, 2);
-    Fill(objects[p].surface, [&](int x, int) { return x == 1 ? s : 0u; });
+    Fill(draw.objects[p].surface, [&](int x, int) { return x == 1 ? s : 0u; });
     Back(P5(31, 0, 0));
     DrawSoftEdge(10, 10, p, 0, 0, 3, 1);
     EXPECT_EQ(At(11, 10), P5(62 / 3, 0, 30 / 3));
@@ -355,9 +356,10 @@ TEST_F(EffectBlitTest, BlurBlocksStayInsideTheDrawnArea) {
     // Columns of red 0, 3, 6, ... : a 2 x 2 block averages a column and the next one, and at
     // the right edge the block is moved left.
     const int o = CreateObject(5, 2, 2);
-    Fill(objects[o].surface, [](int x, int) { return static_cast<uint32_t>(P5(3 * x + 1, 0, 0)); });
+    Fill(draw.objects[o].surface,
+         [](int x, int) { return static_cast<uint32_t>(P5(3 * x + 1, 0, 0)); });
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         Back(0);
         DrawBlur(0, 0, 2, o, 0, 0, 5, 2);
         for (int x = 0; x < 5; ++x) {
@@ -370,7 +372,7 @@ TEST_F(EffectBlitTest, BlurBlocksStayInsideTheDrawnArea) {
         // area (decision: its pixel count divides).
         Back(0x0001);
         const int q = CreateObject(3, 1, 2);
-        Fill(objects[q].surface,
+        Fill(draw.objects[q].surface,
              [](int x, int) { return x == 1 ? 0u : static_cast<uint32_t>(P5(30, 0, 0)); });
         DrawBlur(0, 0, 8, q, 0, 0, 3, 1);
         EXPECT_EQ(At(0, 0), P5(20, 0, 0));
@@ -384,14 +386,22 @@ TEST_F(EffectBlitTest, BlurBlocksStayInsideTheDrawnArea) {
     EXPECT_EQ(At(0, 0), 0x0001u);
 }
 
-// The fast paths against the table loops, for every member.
-TEST_F(EffectBlitTest, FastPathsMatchTheTableLoops) {
-    ExpectFastPathsMatchThePlainLoops(2, 60);
+// The fast paths against the plain loops (the table loops on 16 bits), for every member.
+using FastPathTest = DepthTest;
+
+TEST_P(FastPathTest, BlitsMatchThePlainLoops) {
+    ExpectFastPathsMatchThePlainLoops(BytesPerPixel(), BytesPerPixel() == 2 ? 60 : 40);
 }
 
-TEST_F(EffectBlitTest, BlocksOfEverySizeMatchTheTableLoops) {
-    ExpectBlockSizesMatchThePlainLoops(2);
+TEST_P(FastPathTest, BlocksOfEverySizeMatchThePlainLoops) {
+    ExpectBlockSizesMatchThePlainLoops(BytesPerPixel());
 }
+
+TEST_P(FastPathTest, FiltersMatchThePlainLoops) {
+    ExpectFilterFastPathsMatchThePlainLoops(BytesPerPixel(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDepths, FastPathTest, testing::Values(16, 32), DepthName);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/draw/el_draw.h"
+#include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
 
 namespace effect_test {
@@ -123,32 +124,42 @@ inline uint32_t RandomPixel(std::mt19937& rng, int bytesPerPixel, int transparen
     return bytesPerPixel == 2 ? rng() & 0xFFFF : rng() & 0xFFFFFF;
 }
 
-// The display made as the game makes it, for tests of one pixel size: the test is skipped on a
-// display of the other size (the depth is chosen per process, see MILTERRA_DEPTH).
+// The display made as the game makes it on a desktop of that many bytes per pixel.
 template <int kBytesPerPixel>
 class EffectTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        os::testing::SetDesktopBitsPerPixel(kBytesPerPixel * 8);
         OpenDisplay();
-        if (BytesPerPixel(elDraw::backBuffer) != kBytesPerPixel)
-            GTEST_SKIP() << (kBytesPerPixel == 2 ? "16-bit" : "32-bit") << " display only";
-    }
-    void TearDown() override {
-        elDraw::effectReference = 0;
-        EngineTest::TearDown();
     }
     // A w x h object filled with one pixel value.
     int Sprite(int w, int h, uint32_t value) {
         const int n = elDraw::CreateObject(w, h, 2);
-        Fill(elDraw::objects[n].surface, [&](int, int) { return value; });
+        Fill(elDraw::draw.objects[n].surface, [&](int, int) { return value; });
         return n;
     }
     void Back(uint32_t value) {
-        Fill(elDraw::backBuffer, [&](int, int) { return value; });
+        Fill(elDraw::draw.backBuffer, [&](int, int) { return value; });
     }
-    uint32_t At(int x, int y) { return PixelAt(elDraw::backBuffer, x, y); }
+    uint32_t At(int x, int y) { return PixelAt(elDraw::draw.backBuffer, x, y); }
 };
+
+// The display made as the game makes it on a desktop of GetParam() bits per pixel, for the tests
+// that hold at both depths (instantiated with 16 and 32, named by DepthName).
+class DepthTest : public EngineTest, public testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        os::testing::SetDesktopBitsPerPixel(GetParam());
+        OpenDisplay();
+    }
+    int BytesPerPixel() const { return GetParam() / 8; }
+};
+
+inline std::string DepthName(const testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "Bits";
+}
 
 // The fast paths against the plain loops (effectReference = 1) for every blit: random sprites
 // (some mostly transparent), random back buffers, rectangles, positions, clip rectangles and
@@ -233,14 +244,14 @@ inline void ExpectFastPathsMatchThePlainLoops(int bytesPerPixel, int rounds) {
     background.height = 600;
     for (int i = 0; i < 800 * 600; ++i)
         background.v.push_back((bytesPerPixel == 2 ? rng() & 0xFFFF : rng() & 0xFFFFFF));
-    for (const auto& [name, draw] : members) {
+    for (const auto& [name, blit] : members) {
         SCOPED_TRACE(name);
         for (int round = 0; round < rounds; ++round) {
             const int w = 1 + static_cast<int>(rng() % (round % 10 == 0 ? 300 : 48));
             const int h = 1 + static_cast<int>(rng() % (round % 10 == 0 ? 200 : 40));
             const int o = CreateObject(w, h, 2);
             const int sparse = round % 3 == 0 ? 2 : 6;  // some sprites are mostly transparent
-            Fill(objects[o].surface, [&](int, int) {
+            Fill(draw.objects[o].surface, [&](int, int) {
                 return RandomPixel(rng, bytesPerPixel, rng() % sparse == 0 ? 1 : 0);
             });
             const int l = static_cast<int>(rng() % (w + 6)) - 3;
@@ -262,15 +273,15 @@ inline void ExpectFastPathsMatchThePlainLoops(int bytesPerPixel, int rounds) {
                      {static_cast<int>(rng() % 2), static_cast<int>(rng() % 2),
                       static_cast<int>(rng() % 2)},
                      static_cast<uint16_t>(rng() % 20)};
-            Write(backBuffer, background);
-            effectReference = 1;
-            const int expectedResult = draw(p, x, y, o, l, t, r, b);
-            const Pixels expected = Read(backBuffer);
-            Write(backBuffer, background);
-            effectReference = 0;
-            const int result = draw(p, x, y, o, l, t, r, b);
+            Write(draw.backBuffer, background);
+            draw.effectReference = 1;
+            const int expectedResult = blit(p, x, y, o, l, t, r, b);
+            const Pixels expected = Read(draw.backBuffer);
+            Write(draw.backBuffer, background);
+            draw.effectReference = 0;
+            const int result = blit(p, x, y, o, l, t, r, b);
             ASSERT_EQ(result, expectedResult);
-            ASSERT_TRUE(Read(backBuffer) == expected)
+            ASSERT_TRUE(Read(draw.backBuffer) == expected)
                 << "round " << round << " sprite " << w << "x" << h << " rect " << l << "," << t
                 << "," << r << "," << b << " at " << x << "," << y;
             ReleaseObject(o);
@@ -285,14 +296,12 @@ inline void ExpectFastPathsMatchThePlainLoops(int bytesPerPixel, int rounds) {
 inline void ExpectBlockSizesMatchThePlainLoops(int bytesPerPixel) {
     using namespace elDraw;
     std::mt19937 rng(77);
-    const struct {
-        int w, h;
-    } areas[] = {{60, 40}, {1, 50}, {50, 1}, {13, 70}, {200, 3}, {46, 46}};
+    const struct { int w, h; } areas[] = {{60, 40}, {1, 50}, {50, 1}, {13, 70}, {200, 3}, {46, 46}};
     const int sizes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                          14, 15, 16, 17, 18, 24, 31, 44, 45, 46, 47, 50};
     for (const auto& area : areas) {
         const int o = CreateObject(area.w, area.h, 2);
-        Fill(objects[o].surface, [&](int x, int y) {
+        Fill(draw.objects[o].surface, [&](int x, int y) {
             // Mostly opaque, with transparent holes and a saturated corner (the largest sums).
             if (x < 8 && y < 8) return bytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFu;
             return RandomPixel(rng, bytesPerPixel, 6);
@@ -302,12 +311,12 @@ inline void ExpectBlockSizesMatchThePlainLoops(int bytesPerPixel) {
         background.height = 600;
         for (int i = 0; i < 800 * 600; ++i)
             background.v.push_back(RandomPixel(rng, bytesPerPixel, 0));
-        auto drawn = [&](int reference, const std::function<void()>& draw) {
-            Write(backBuffer, background);
-            effectReference = reference;
-            draw();
-            effectReference = 0;
-            return Read(backBuffer);
+        auto drawn = [&](int reference, const std::function<void()>& paint) {
+            Write(draw.backBuffer, background);
+            draw.effectReference = reference;
+            paint();
+            draw.effectReference = 0;
+            return Read(draw.backBuffer);
         };
         for (int size : sizes) {
             SCOPED_TRACE(testing::Message()
@@ -330,7 +339,7 @@ inline void ExpectFilterFastPathsMatchThePlainLoops(int bytesPerPixel, int round
     using namespace elDraw;
     // The 32-bit display makes its random table on first use, from rand(): made here, it is not
     // made (and rand() not drawn from) by the first of the two runs only.
-    if (!randomTableBuilt) BuildRandomTable();
+    if (!tables.randomTableBuilt) BuildRandomTable();
     std::mt19937 rng(99);
     Pixels picture;
     picture.width = 800;
@@ -343,11 +352,11 @@ inline void ExpectFilterFastPathsMatchThePlainLoops(int bytesPerPixel, int round
         std::function<int(int x, int y, unsigned w, unsigned h, const int* f, int n)> run;
     };
     const Call calls[] = {
-        {"RiseBlur", &riseBlurWalk,
+        {"RiseBlur", &draw.riseBlurWalk,
          [](int x, int y, unsigned w, unsigned h, const int*, int) {
              return RiseBlur(x, y, w, h);
          }},
-        {"RiseBlurDecay", &riseBlurDecayWalk,
+        {"RiseBlurDecay", &draw.riseBlurDecayWalk,
          [](int x, int y, unsigned w, unsigned h, const int* f, int) {
              return RiseBlurDecay(f[0], f[1], f[2], x, y, w, h);
          }},
@@ -357,11 +366,11 @@ inline void ExpectFilterFastPathsMatchThePlainLoops(int bytesPerPixel, int round
          [](int x, int y, unsigned w, unsigned h, const int* f, int) {
              return SmoothDecay(f[0], f[1], f[2], x, y, w, h);
          }},
-        {"Noise", &noiseWalk,
+        {"Noise", &draw.noiseWalk,
          [](int x, int y, unsigned w, unsigned h, const int*, int n) {
              return Noise(n, x, y, w, h);
          }},
-        {"NoiseRGB", &noiseRgbWalk,
+        {"NoiseRGB", &draw.noiseRgbWalk,
          [](int x, int y, unsigned w, unsigned h, const int* f, int n) {
              return NoiseRGB(f[0], f[1], f[2], n, x, y, w, h);
          }},
@@ -389,13 +398,13 @@ inline void ExpectFilterFastPathsMatchThePlainLoops(int bytesPerPixel, int round
             FilterWalk walks[2];
             int returned[2], next[2];
             for (int reference : {1, 0}) {
-                effectReference = reference;
-                Write(backBuffer, picture);
+                draw.effectReference = reference;
+                Write(draw.backBuffer, picture);
                 if (c.walk) *c.walk = walk;
                 std::srand(seed);
                 returned[reference] = c.run(x, y, w, h, flags, n);
                 next[reference] = std::rand();
-                results[reference] = Read(backBuffer);
+                results[reference] = Read(draw.backBuffer);
                 if (c.walk) walks[reference] = *c.walk;
             }
             SCOPED_TRACE(testing::Message() << "round " << round << " at " << x << "," << y

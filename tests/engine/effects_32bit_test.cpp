@@ -1,5 +1,5 @@
-// The effects on the 32-bit display (run in a process of its own with MILTERRA_DEPTH=32): the
-// 5-bit members on 8-bit components with their levels widened, the filters likewise.
+// The effects on the 32-bit display: the 5-bit members on 8-bit components with their levels
+// widened, the filters likewise.
 #include <functional>
 #include <random>
 
@@ -13,8 +13,8 @@ using namespace effect_test;
 using ThirtyTwoBitEffects = EffectTest<4>;
 
 TEST_F(ThirtyTwoBitEffects, TheDisplayHasNoSixteenBitTables) {
-    EXPECT_EQ(colorTablesBuilt, 0);
-    EXPECT_EQ(pixelFormat.halfMask, 0x7F7F7Fu);
+    EXPECT_EQ(tables.colorTablesBuilt, 0);
+    EXPECT_EQ(draw.pixelFormat.halfMask, 0x7F7F7Fu);
 }
 
 TEST_F(ThirtyTwoBitEffects, OnePixelResults) {
@@ -57,7 +57,7 @@ TEST_F(ThirtyTwoBitEffects, OnePixelResults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int o = Sprite(1, 1, c.src);
-        Fill(backBuffer, [&](int, int) { return c.dst; });
+        Fill(draw.backBuffer, [&](int, int) { return c.dst; });
         EXPECT_EQ(c.draw(o), 1);
         EXPECT_EQ(At(5, 5), c.expected);
         EXPECT_EQ(At(6, 5), c.dst);
@@ -68,14 +68,14 @@ TEST_F(ThirtyTwoBitEffects, OnePixelResults) {
 TEST_F(ThirtyTwoBitEffects, FadeAtThirtyOneIsDrawObject) {
     const int o = CreateObject(32, 32, 2);
     std::mt19937 rng(5);
-    Fill(objects[o].surface, [&](int, int) { return RandomPixel(rng, 4); });
+    Fill(draw.objects[o].surface, [&](int, int) { return RandomPixel(rng, 4); });
     for (int x : {-10, 100, 790}) {
-        Fill(backBuffer, [](int, int) { return 0x102030u; });
+        Fill(draw.backBuffer, [](int, int) { return 0x102030u; });
         DrawObject(x, 580, o, 0, 0, 32, 32);
-        const Pixels expected = Read(backBuffer);
-        Fill(backBuffer, [](int, int) { return 0x102030u; });
+        const Pixels expected = Read(draw.backBuffer);
+        Fill(draw.backBuffer, [](int, int) { return 0x102030u; });
         DrawFade(x, 580, 31, o, 0, 0, 32, 32);
-        const Pixels got = Read(backBuffer);
+        const Pixels got = Read(draw.backBuffer);
         EXPECT_EQ(got, expected) << FirstDifference(got, expected);
     }
 }
@@ -87,16 +87,16 @@ TEST_F(ThirtyTwoBitEffects, BlurAndSoftEdgeFollowTheirRules) {
     for (int round = 0; round < 30; ++round) {
         const int w = 1 + static_cast<int>(rng() % 30), h = 1 + static_cast<int>(rng() % 30);
         const int o = CreateObject(w, h, 2);
-        Fill(objects[o].surface, [&](int, int) { return RandomPixel(rng, 4, 3); });
-        const Pixels s = Read(objects[o].surface);
-        Fill(backBuffer, [&](int, int) { return RandomPixel(rng, 4, 0); });
-        const Pixels d = Read(backBuffer);
+        Fill(draw.objects[o].surface, [&](int, int) { return RandomPixel(rng, 4, 3); });
+        const Pixels s = Read(draw.objects[o].surface);
+        Fill(draw.backBuffer, [&](int, int) { return RandomPixel(rng, 4, 0); });
+        const Pixels d = Read(draw.backBuffer);
         const int size = 1 + static_cast<int>(rng() % 8);
         DrawBlur(10, 10, size, o, 0, 0, w, h);
-        const Pixels blurred = Read(backBuffer);
-        Write(backBuffer, d);
+        const Pixels blurred = Read(draw.backBuffer);
+        Write(draw.backBuffer, d);
         DrawSoftEdge(10, 10, o, 0, 0, w, h);
-        const Pixels soft = Read(backBuffer);
+        const Pixels soft = Read(draw.backBuffer);
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 const uint32_t sp = s.At(i, j);
@@ -134,30 +134,30 @@ TEST_F(ThirtyTwoBitEffects, BlurAndSoftEdgeFollowTheirRules) {
 
 TEST_F(ThirtyTwoBitEffects, FiltersWorkOnEightBitComponents) {
     // Smooth keeps any one colour (8-bit components are whole).
-    Fill(backBuffer, [](int, int) { return P8(201, 7, 99); });
+    Fill(draw.backBuffer, [](int, int) { return P8(201, 7, 99); });
     Smooth(0, 0, 100, 100);
     EXPECT_EQ(At(50, 50), P8(201, 7, 99));
     // The decay is one 5-bit step: 8.
-    Fill(backBuffer, [](int, int) { return P8(255, 255, 255); });
+    Fill(draw.backBuffer, [](int, int) { return P8(255, 255, 255); });
     SmoothDecay(1, 0, 0, 0, 0, 10, 10);
     EXPECT_EQ(At(1, 1), P8(247, 255, 255));
     EXPECT_EQ(At(2, 1), P8(245, 255, 255));  // (247 + 3 * 255) >> 2 = 253, less 8
     // Rising blur with copies only.
-    for (uint8_t& v : randomTable) v = 0;
-    randomTableBuilt = 1;  // counts as built, so the filters take this table as it is
-    Fill(backBuffer, [](int x, int y) { return P8(y % 256, x % 256, 7); });
+    for (uint8_t& v : tables.randomTable) v = 0;
+    tables.randomTableBuilt = 1;  // counts as built, so the filters take this table as it is
+    Fill(draw.backBuffer, [](int x, int y) { return P8(y % 256, x % 256, 7); });
     RiseBlur(0, 0, 50, 50);
     EXPECT_EQ(At(10, 10), P8(11, 10, 7));
     // Noise adds 0, 8 or 16 (the 5-bit amounts 0, 1, 2 widened).
-    for (int i = 0; i < 3; ++i) randomTable[i] = static_cast<uint8_t>(i);
-    noiseWalk = FilterWalk{0, 0};
-    Fill(backBuffer, [](int, int) { return P8(100, 250, 0); });
+    for (int i = 0; i < 3; ++i) tables.randomTable[i] = static_cast<uint8_t>(i);
+    draw.noiseWalk = FilterWalk{0, 0};
+    Fill(draw.backBuffer, [](int, int) { return P8(100, 250, 0); });
     Noise(0, 0, 0, 3, 1);
     EXPECT_EQ(At(0, 0), P8(100, 250, 0));
     EXPECT_EQ(At(1, 0), P8(108, 255, 8));
     EXPECT_EQ(At(2, 0), P8(116, 255, 16));
     // Zoom and mosaic copy whole pixels.
-    Fill(backBuffer, [](int x, int y) { return P8(x % 256, y % 256, 1); });
+    Fill(draw.backBuffer, [](int x, int y) { return P8(x % 256, y % 256, 1); });
     Zoom2(10, 10, 5, 5, 0);
     EXPECT_EQ(At(19, 19), P8(14, 14, 1));
     MosaicCircle(200, 200, 30, 10);
@@ -175,32 +175,13 @@ TEST_F(ThirtyTwoBitEffects, MosaicSpansMatchTheSquareRoot) {
         const int radius = static_cast<int>(rng() % 300), size = 1 + static_cast<int>(rng() % 20);
         Pixels results[2];
         for (int reference : {1, 0}) {
-            effectReference = reference;
-            Write(backBuffer, picture);
+            draw.effectReference = reference;
+            Write(draw.backBuffer, picture);
             MosaicCircle(x, y, radius, size);
-            results[reference] = Read(backBuffer);
+            results[reference] = Read(draw.backBuffer);
         }
         ASSERT_TRUE(results[0] == results[1]) << FirstDifference(results[0], results[1]);
     }
-}
-
-}  // namespace
-
-namespace {
-
-using ThirtyTwoBitFastPaths = effect_test::EffectTest<4>;
-
-// The vector-unit paths of the 32-bit display against its plain loops, for every member.
-TEST_F(ThirtyTwoBitFastPaths, MatchThePlainLoops) {
-    effect_test::ExpectFastPathsMatchThePlainLoops(4, 40);
-}
-
-TEST_F(ThirtyTwoBitFastPaths, BlocksOfEverySizeMatchThePlainLoops) {
-    effect_test::ExpectBlockSizesMatchThePlainLoops(4);
-}
-
-TEST_F(ThirtyTwoBitFastPaths, FiltersMatchThePlainLoops) {
-    effect_test::ExpectFilterFastPathsMatchThePlainLoops(4, 40);
 }
 
 }  // namespace

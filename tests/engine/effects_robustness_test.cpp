@@ -11,56 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/surface.h"
-#include "tests/engine/effect_support.h"
+#include "tests/engine/robustness_fixture.h"
 
 namespace {
 
 using namespace elDraw;
 
-constexpr uint8_t kCanary = 0xA5;
-
-class EffectsRobustnessTest : public EngineTest {
+class EffectsRobustnessTest : public RobustnessTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenWindow();
-        ASSERT_EQ(Screen(797, 599, 1), 1);
-        for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {301, 5}, {5, 301}, {797, 599}, {64, 64}})
-            sprites_.push_back(CreateObject(w, h, 2));
-        std::mt19937 rng(5);
-        for (int n : sprites_)
-            effect_test::Fill(objects[n].surface,
-                              [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 3); });
-        effect_test::Fill(backBuffer,
-                          [&](int, int) { return effect_test::RandomPixel(rng, bpp(), 0); });
-        for (os::Surface* s : Surfaces()) PaintPadding(s);
-    }
-    void TearDown() override {
-        effectReference = 0;
-        EngineTest::TearDown();
-    }
-    int bpp() const { return backBuffer->bytesPerPixel; }
-    std::vector<os::Surface*> Surfaces() const {
-        std::vector<os::Surface*> all{backBuffer};
-        for (int i = 0; i < kObjectCount; ++i)
-            if (objects[i].surface) all.push_back(objects[i].surface);
-        return all;
-    }
-    static void PaintPadding(os::Surface* s) {
-        const int used = s->width * s->bytesPerPixel;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = used; x < s->pitch; ++x) s->Row(y)[x] = kCanary;
-    }
-    // False when a padding byte changed or a surface was left locked.
-    static bool Intact(os::Surface* s) {
-        const int used = s->width * s->bytesPerPixel;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = used; x < s->pitch; ++x)
-                if (s->Row(y)[x] != kCanary) return false;
-        return !s->locked && !s->dcHeld;
-    }
-    std::vector<int> sprites_;
+    EffectsRobustnessTest() : RobustnessTest(5, true) {}
 };
 
 TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
@@ -121,8 +80,8 @@ TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
     };
     auto place = [&]() {
         Place p{any(), any(), object(), any(), any(), any(), any()};
-        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && objects[p.o].surface) {
-            const int w = objects[p.o].width, h = objects[p.o].height;
+        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && draw.objects[p.o].surface) {
+            const int w = draw.objects[p.o].width, h = draw.objects[p.o].height;
             p.l = static_cast<int>(rng() % (w + 20)) - 10;
             p.t = static_cast<int>(rng() % (h + 20)) - 10;
             p.r = p.l + static_cast<int>(rng() % (w + 20)) - 5;
@@ -259,9 +218,9 @@ TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
             SetClip(0, 0, 797, 599);
         const auto& [name, call] = calls[rng() % calls.size()];
         // The table loops as well, but not for the blur (they cost the block size per pixel).
-        effectReference = round % 5 == 0 && std::string(name) != "DrawBlur" ? 1 : 0;
+        draw.effectReference = round % 5 == 0 && std::string(name) != "DrawBlur" ? 1 : 0;
         call();
-        for (os::Surface* s : Surfaces()) ASSERT_TRUE(Intact(s)) << name << " in round " << round;
+        ASSERT_EQ(Damaged(), nullptr) << name << " in round " << round;
     }
 }
 

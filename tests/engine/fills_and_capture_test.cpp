@@ -15,16 +15,16 @@ namespace {
 using namespace elDraw;
 using namespace effect_test;
 
-class FillsTest : public EngineTest {
+// Each test on a desktop of 16 and of 32 bits per pixel.
+class FillsTest : public DepthTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        OpenDisplay();
-        bpp_ = BytesPerPixel(backBuffer);
+        DepthTest::SetUp();
+        bpp_ = effect_test::BytesPerPixel(draw.backBuffer);
     }
-    uint32_t At(int x, int y) { return PixelAt(backBuffer, x, y); }
+    uint32_t At(int x, int y) { return PixelAt(draw.backBuffer, x, y); }
     void Back(uint32_t v) {
-        Fill(backBuffer, [&](int, int) { return v; });
+        Fill(draw.backBuffer, [&](int, int) { return v; });
     }
     static std::vector<uint8_t> ReadFile(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
@@ -34,11 +34,11 @@ class FillsTest : public EngineTest {
     static std::string BesideProgram(const char* name) {
         return os::ResolvePath((std::string(ProgramFolder()) + name).c_str());
     }
-    uint32_t White() const { return pixelFormat.colorMask; }
+    uint32_t White() const { return draw.pixelFormat.colorMask; }
     int bpp_ = 2;
 };
 
-TEST_F(FillsTest, FillsColourRectanglesWithoutClipping) {
+TEST_P(FillsTest, FillsColourRectanglesWithoutClipping) {
     Back(0x1234);
     FillRectWhite(10, 10, 20, 12);
     EXPECT_EQ(At(10, 10), White());
@@ -58,14 +58,14 @@ TEST_F(FillsTest, FillsColourRectanglesWithoutClipping) {
     EXPECT_EQ(At(0, 0), White());
     EXPECT_EQ(At(799, 599), White());
     const int o = CreateObject(7, 5, 2);
-    Fill(objects[o].surface, [](int, int) { return 0x5555u; });
+    Fill(draw.objects[o].surface, [](int, int) { return 0x5555u; });
     ClearObject(o);
-    EXPECT_EQ(PixelAt(objects[o].surface, 6, 4), 0u);
+    EXPECT_EQ(PixelAt(draw.objects[o].surface, 6, 4), 0u);
     ClearObject(400);  // an unused entry: nothing happens
     ClearObject(-2);
 }
 
-TEST_F(FillsTest, FrameRectOutlinesTheSquare) {
+TEST_P(FillsTest, FrameRectOutlinesTheSquare) {
     ClearWhite();
     FrameRect(10, 10, 20, 20);
     for (int y = 8; y < 22; ++y)
@@ -76,37 +76,37 @@ TEST_F(FillsTest, FrameRectOutlinesTheSquare) {
         }
 }
 
-TEST_F(FillsTest, BlendRectHalvesOverTheClipRectangle) {
+TEST_P(FillsTest, BlendRectHalvesOverTheClipRectangle) {
     Back(0);
     EXPECT_EQ(BlendRect(5, 5, 10, 10, White()), 1);
-    EXPECT_EQ(At(5, 5), pixelFormat.halfMask);
-    EXPECT_EQ(At(9, 9), pixelFormat.halfMask);
+    EXPECT_EQ(At(5, 5), draw.pixelFormat.halfMask);
+    EXPECT_EQ(At(9, 9), draw.pixelFormat.halfMask);
     EXPECT_EQ(At(10, 9), 0u);
     // Blending again: half of the half plus half of white.
     BlendRect(5, 5, 6, 6, White());
-    EXPECT_EQ(At(5, 5),
-              ((pixelFormat.halfMask >> 1) & pixelFormat.halfMask) + pixelFormat.halfMask);
+    EXPECT_EQ(At(5, 5), ((draw.pixelFormat.halfMask >> 1) & draw.pixelFormat.halfMask) +
+                            draw.pixelFormat.halfMask);
     // Cut to the clip rectangle; a rectangle outside it leaves everything and returns 1.
     Back(0);
     SetClip(100, 100, 200, 200);
     EXPECT_EQ(BlendRect(50, 150, 150, 250, White()), 1);
     EXPECT_EQ(At(99, 150), 0u);
-    EXPECT_EQ(At(100, 150), pixelFormat.halfMask);
-    EXPECT_EQ(At(149, 199), pixelFormat.halfMask);
+    EXPECT_EQ(At(100, 150), draw.pixelFormat.halfMask);
+    EXPECT_EQ(At(149, 199), draw.pixelFormat.halfMask);
     EXPECT_EQ(At(149, 200), 0u);
     EXPECT_EQ(BlendRect(300, 300, 310, 310, White()), 1);
     EXPECT_EQ(At(305, 305), 0u);
     // A clip rectangle beyond the back buffer does not let the blend leave it.
     SetClip(-100, -100, 5000, 5000);
     EXPECT_EQ(BlendRect(-1000000, -1000000, 1000000, 1000000, White()), 1);
-    EXPECT_EQ(At(0, 0), pixelFormat.halfMask);
-    EXPECT_EQ(At(799, 599), pixelFormat.halfMask);
+    EXPECT_EQ(At(0, 0), draw.pixelFormat.halfMask);
+    EXPECT_EQ(At(799, 599), draw.pixelFormat.halfMask);
     os::testing::SetFaultHook([](const char* op) { return std::string(op) == "Lock"; });
     EXPECT_EQ(BlendRect(0, 0, 10, 10, White()), 0);
     os::testing::SetFaultHook(nullptr);
 }
 
-TEST_F(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
+TEST_P(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
     Back(0);
     SetPixel(3, 4, 0x0000FF);
     int r = 0, g = 0, b = 0;
@@ -141,15 +141,15 @@ TEST_F(FillsTest, PixelsAndPrimitivesDrawOnTheBackBuffer) {
     // While the back buffer is locked nothing is drawn and nothing fails.
     void* bits = nullptr;
     int pitch = 0;
-    ASSERT_EQ(os::Lock(backBuffer, &bits, &pitch), os::DD_OK);
+    ASSERT_EQ(os::Lock(draw.backBuffer, &bits, &pitch), os::DD_OK);
     Line(0, 5, 10, 5, 0xFFFFFF, 1);
     SetPixel(0, 6, 0xFFFFFF);
-    os::Unlock(backBuffer);
+    os::Unlock(draw.backBuffer);
     EXPECT_EQ(At(0, 5), 0u);
     EXPECT_EQ(At(0, 6), 0u);
 }
 
-TEST_F(FillsTest, PolygonStylesChooseTheBrushAndTheBackground) {
+TEST_P(FillsTest, PolygonStylesChooseTheBrushAndTheBackground) {
     const os::Point square[] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
     const uint32_t colour = os::ColorToPixel(0x0000FF, bpp_);
     const uint32_t background = os::ColorToPixel(0x00FF00, bpp_);
@@ -164,7 +164,7 @@ TEST_F(FillsTest, PolygonStylesChooseTheBrushAndTheBackground) {
     }
 }
 
-TEST_F(FillsTest, SaveScreenWritesTheTopLeftAsABottomUpBmp) {
+TEST_P(FillsTest, SaveScreenWritesTheTopLeftAsABottomUpBmp) {
     // 5 x 2: rows of 15 bytes of pixels and 1 of padding.
     Back(0);
     const uint32_t colours[2][5] = {{0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000},
@@ -200,7 +200,7 @@ TEST_F(FillsTest, SaveScreenWritesTheTopLeftAsABottomUpBmp) {
     std::remove(path.c_str());
 }
 
-TEST_F(FillsTest, SaveScreenCutsItsAreaAndFailsOnlyWithoutALock) {
+TEST_P(FillsTest, SaveScreenCutsItsAreaAndFailsOnlyWithoutALock) {
     const std::string path = BesideProgram("capture_big.bmp");
     ASSERT_EQ(SaveScreen("capture_big.bmp", 100000, -5), 1);
     std::vector<uint8_t> file = ReadFile(path);
@@ -218,5 +218,7 @@ TEST_F(FillsTest, SaveScreenCutsItsAreaAndFailsOnlyWithoutALock) {
     os::testing::SetFaultHook(nullptr);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDepths, FillsTest, testing::Values(16, 32), DepthName);
 
 }  // namespace

@@ -132,13 +132,13 @@ TEST_F(FrameTimingTest, TheClockWaitReturnsTheFirstReadingPastTheSpan) {
 
 TEST_F(FrameTimingTest, TimerPacingOffReturnsAtOnceAndTurnsOnTheVerticalBlankWait) {
     UseTimerWait(false);
-    EXPECT_EQ(elDraw::vblankWait, 1);
+    EXPECT_EQ(elDraw::draw.vblankWait, 1);
     const uint64_t before = headless::NowMicroseconds();
     WaitFrame();
     EXPECT_EQ(headless::NowMicroseconds(), before);
     EXPECT_TRUE(headless::Sleeps().empty());
     UseTimerWait(true);
-    EXPECT_EQ(elDraw::vblankWait, 0);
+    EXPECT_EQ(elDraw::draw.vblankWait, 0);
 }
 
 TEST_F(FrameTimingTest, FrameTimeMeasuresSinceTheLastMeasurement) {

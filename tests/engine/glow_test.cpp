@@ -16,7 +16,7 @@ class GlowTest : public MotionTest {
     void SetUp() override {
         MotionTest::SetUp();
         for (int n = 0; n + 1 < 10000; ++n)
-            if (randomTable[n] == 0 && randomTable[n + 1] == 0) {
+            if (tables.randomTable[n] == 0 && tables.randomTable[n + 1] == 0) {
                 zeroAt = n;
                 break;
             }
@@ -24,7 +24,7 @@ class GlowTest : public MotionTest {
     // The next two sprite pixels take the random entry 0.
     void NoDimming() {
         ASSERT_GE(zeroAt, 0);
-        glowRandomPosition = zeroAt;
+        draw.glowRandomPosition = zeroAt;
     }
     int zeroAt = -1;
 };
@@ -39,7 +39,7 @@ TEST_F(GlowTest, AWhitePixelSendsRaysFadingFromThirtyToOne) {
     for (int reference : {1, 0})
         for (const auto& d : directions) {
             SCOPED_TRACE(testing::Message() << std::hex << d.bit << " ref " << reference);
-            effectReference = reference;
+            draw.effectReference = reference;
             Back(0);
             NoDimming();
             EXPECT_EQ(DrawGlow(400, 300, 0, 0, 0, d.bit, 0, o, 0, 0, 1, 1), 1);
@@ -58,7 +58,7 @@ TEST_F(GlowTest, SharedPlacesAddUpToThirtyOne) {
     // start on the pixel itself.
     const int o = Sprite(1, 1, [](int, int) { return static_cast<uint32_t>(P5(10, 0, 4)); });
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         Back(0);
         NoDimming();
         DrawGlow(400, 300, 0, 0, 0, 0xFF, 0, o, 0, 0, 1, 1);
@@ -85,8 +85,8 @@ TEST_F(GlowTest, DimPixelsAndLargeShiftsSendNothing) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pixel);
         const int o = Sprite(1, 1, [&](int, int) { return c.pixel; });
         for (int n = 0; n < 10000; ++n)
-            if (randomTable[n] == c.random) {
-                glowRandomPosition = n;
+            if (tables.randomTable[n] == c.random) {
+                draw.glowRandomPosition = n;
                 break;
             }
         Back(0x0841);
@@ -101,7 +101,7 @@ TEST_F(GlowTest, RaysStopAtTheClipRectangle) {
     const int o = Sprite(1, 1, [](int, int) { return 0xFFFFu; });
     SetClip(100, 100, 300, 300);
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         // In the clip rectangle's top row an upward ray lights nothing.
         Back(0);
         NoDimming();
@@ -139,7 +139,7 @@ TEST_F(GlowTest, ADrawnSpriteIsDrawnBeforeItsOwnRaysAndUnderLaterOnes) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << std::hex << c.directions << " draw " << c.draw << " ref " << reference);
-            effectReference = reference;
+            draw.effectReference = reference;
             Back(0);
             NoDimming();
             DrawGlow(100, 50, 0, 0, 0, c.directions, c.draw, o, 0, 0, 2, 1);
@@ -151,15 +151,15 @@ TEST_F(GlowTest, ADrawnSpriteIsDrawnBeforeItsOwnRaysAndUnderLaterOnes) {
 
 TEST_F(GlowTest, TheRandomPositionAdvancesPerNonBlackPixelAndWrapsToZero) {
     const int o = Sprite(4, 3, [](int x, int y) { return (x + y) % 3 ? 0xFFFFu : 0u; });
-    glowRandomPosition = 100;
+    draw.glowRandomPosition = 100;
     DrawGlow(300, 300, 0, 0, 0, 0, 0, o, 0, 0, 4, 3);
-    EXPECT_EQ(glowRandomPosition, 108);  // 8 of the 12 pixels are not black
-    glowRandomPosition = 9995;
+    EXPECT_EQ(draw.glowRandomPosition, 108);  // 8 of the 12 pixels are not black
+    draw.glowRandomPosition = 9995;
     DrawGlow(300, 300, 0, 0, 0, 0, 0, o, 0, 0, 4, 3);
-    EXPECT_EQ(glowRandomPosition, 3);
-    glowRandomPosition = 20000;  // out of the table: starts again at 0
+    EXPECT_EQ(draw.glowRandomPosition, 3);
+    draw.glowRandomPosition = 20000;  // out of the table: starts again at 0
     DrawGlow(300, 300, 0, 0, 0, 0, 0, o, 0, 0, 4, 3);
-    EXPECT_EQ(glowRandomPosition, 8);
+    EXPECT_EQ(draw.glowRandomPosition, 8);
 }
 
 TEST_F(GlowTest, TheSummedLoopMatchesThePlainOne) {
@@ -176,7 +176,7 @@ TEST_F(GlowTest, TheSummedLoopMatchesThePlainOne) {
         const int shift[3] = {static_cast<int>(rng() % 4), static_cast<int>(rng() % 4),
                               static_cast<int>(rng() % 7) - 1};
         const uint16_t directions = static_cast<uint16_t>(rng() & 0xFF);
-        const int draw = static_cast<int>(rng() % 2);
+        const int drawSprite = static_cast<int>(rng() % 2);
         const int start = static_cast<int>(rng() % 10000);
         if (round % 3 == 0)
             SetClip(static_cast<int>(rng() % 300), static_cast<int>(rng() % 200),
@@ -187,14 +187,14 @@ TEST_F(GlowTest, TheSummedLoopMatchesThePlainOne) {
         Pixels results[2];
         int positions[2];
         for (int reference : {1, 0}) {
-            effect_test::Write(backBuffer, background);
-            effectReference = reference;
-            glowRandomPosition = start;
-            ASSERT_EQ(DrawGlow(x, y, shift[0], shift[1], shift[2], directions, draw, o, l, t,
+            effect_test::Write(draw.backBuffer, background);
+            draw.effectReference = reference;
+            draw.glowRandomPosition = start;
+            ASSERT_EQ(DrawGlow(x, y, shift[0], shift[1], shift[2], directions, drawSprite, o, l, t,
                                static_cast<uint16_t>(w), static_cast<uint16_t>(h)),
                       1);
             results[reference] = Screen();
-            positions[reference] = glowRandomPosition;
+            positions[reference] = draw.glowRandomPosition;
         }
         ASSERT_EQ(positions[0], positions[1]);
         ASSERT_TRUE(results[0] == results[1])

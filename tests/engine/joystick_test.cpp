@@ -155,18 +155,18 @@ TEST_F(JoystickTest, ButtonStatesStepLikeKeys) {
     };
     for (const auto& s : steps) {
         Pad(0, kCentre, kCentre, s.buttons);
-        elDraw::fadeLevel = s.fadeLevel;
+        elDraw::draw.fadeLevel = s.fadeLevel;
         EXPECT_EQ(GetJoyButtonState(0, 1), s.state);
     }
-    elDraw::fadeLevel = 0;
+    elDraw::draw.fadeLevel = 0;
     Pad(0, kCentre, kCentre, 0x6);
     int st[4];
     GetJoyButtonStates(0, &st[0], &st[1], &st[2], &st[3]);
     EXPECT_EQ(std::vector<int>(st, st + 4), (std::vector<int>{0, 1, 1, 0}));
-    elDraw::scrollActive = 1;
+    elDraw::draw.scrollActive = 1;
     GetJoyButtonStates(0, &st[0], &st[1], &st[2], &st[3]);
     EXPECT_EQ(std::vector<int>(st, st + 4), (std::vector<int>{0, 0, 0, 0}));
-    elDraw::scrollActive = 0;
+    elDraw::draw.scrollActive = 0;
     DivertInput();
     EXPECT_EQ(GetJoyButtonState(0, 2), 0);
     EndDivert();

@@ -58,12 +58,12 @@ TEST_F(KeyStateTest, DivertedInputReadsUpAndTheHeldKeyIsPressedAgainAfterwards) 
 TEST_F(KeyStateTest, ARunningTransitionOrScrollPageReadsUp) {
     headless::PressKey(os::VK_LEFT);
     EXPECT_EQ(Poll(), 1);
-    elDraw::fadeLevel = 3;
+    elDraw::draw.fadeLevel = 3;
     EXPECT_EQ(Poll(), 0);
-    elDraw::fadeLevel = 0;
-    elDraw::scrollActive = 1;
+    elDraw::draw.fadeLevel = 0;
+    elDraw::draw.scrollActive = 1;
     EXPECT_EQ(Poll(), 0);
-    elDraw::scrollActive = 0;
+    elDraw::draw.scrollActive = 0;
     EXPECT_EQ(Poll(), 1);
 }
 

@@ -37,7 +37,7 @@ TEST_F(LineEffectTest, WaveOfAmplitudeZeroDrawsThePictureUnchanged) {
     for (int divisor : {0, 3})
         for (int alternate : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "divisor " << divisor << " alternate " << alternate);
-            lineEffects.wavePhase = 77.0f;
+            draw.lineEffects.wavePhase = 77.0f;
             Back(0);
             DrawWave(100, 50, 0, divisor, 90.0f, o, 0, 0, 40, 30, alternate);
             EXPECT_EQ(Screen(), expected);
@@ -64,7 +64,7 @@ TEST_F(LineEffectTest, WaveShiftsEachRowByTheTruncatedCosineOfItsAngle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "divisor " << c.divisor << " row " << c.row);
-        lineEffects.wavePhase = c.phase;
+        draw.lineEffects.wavePhase = c.phase;
         Back(0);
         DrawWave(100, 50, 10, c.divisor, 0.0f, o, 0, 0, 8, 200, 0);
         EXPECT_EQ(FirstColumn(50 + c.row), c.x);
@@ -93,7 +93,7 @@ TEST_F(LineEffectTest, AlternateWavesFlipTheirSignPerRowAndKeepItBetweenCalls) {
     Back(0);
     DrawWave(100, -1, 10, 0, 0.0f, o, 0, 0, 8, 3, 1);
     EXPECT_EQ(shifts(0, 2), (std::vector<int>{9, -9}));
-    EXPECT_EQ(lineEffects.waveSign, 1);
+    EXPECT_EQ(draw.lineEffects.waveSign, 1);
 }
 
 TEST_F(LineEffectTest, PhasesAdvanceByFrameTimeAndStayWithinATurn) {
@@ -108,16 +108,16 @@ TEST_F(LineEffectTest, PhasesAdvanceByFrameTimeAndStayWithinATurn) {
         {0.0f, 21600.0f, 0.0f},   // exactly a turn a frame
     };
     for (const auto& c : cases) {
-        lineEffects.wavePhase = c.start;
+        draw.lineEffects.wavePhase = c.start;
         DrawWave(100, 50, 10, 0, c.speed, o, 0, 0, 8, 4, 0);
-        EXPECT_NEAR(lineEffects.wavePhase, c.expected, 1e-3) << c.start << " + " << c.speed;
+        EXPECT_NEAR(draw.lineEffects.wavePhase, c.expected, 1e-3) << c.start << " + " << c.speed;
     }
     // Several turns a frame still leave a phase below one turn.
-    lineEffects.wavePhase = 0.0f;
+    draw.lineEffects.wavePhase = 0.0f;
     for (int i = 0; i < 10; ++i) {
         DrawWave(100, 50, 10, 0, 1e9f, o, 0, 0, 8, 4, 0);
-        ASSERT_GE(lineEffects.wavePhase, 0.0f);
-        ASSERT_LT(lineEffects.wavePhase, 360.0f);
+        ASSERT_GE(draw.lineEffects.wavePhase, 0.0f);
+        ASSERT_LT(draw.lineEffects.wavePhase, 360.0f);
     }
 }
 
@@ -125,8 +125,8 @@ TEST_F(LineEffectTest, TilesCoverTheScreenFromTheirOffset) {
     const int o = Sprite(64, 48, Named);
     for (float offset : {0.0f, -10.5f, -63.9f}) {
         SCOPED_TRACE(offset);
-        lineEffects.tiledX = offset;
-        lineEffects.tiledY = offset;
+        draw.lineEffects.tiledX = offset;
+        draw.lineEffects.tiledY = offset;
         Back(0);
         DrawTiled(0.0f, 0.0f, o, 0, 0, 64, 48);
         const int shift = -static_cast<int>(offset);
@@ -150,29 +150,29 @@ TEST_F(LineEffectTest, TileOffsetsScrollEndlesslyInEitherDirection) {
         {0.0f, 0.0f, 0.0f},      {-64.0f, 0.0f, -64.0f},
     };
     for (const auto& c : cases) {
-        lineEffects.tiledX = c.start;
+        draw.lineEffects.tiledX = c.start;
         DrawTiled(c.speed, 0.0f, o, 0, 0, 64, 48);
-        EXPECT_NEAR(lineEffects.tiledX, c.expected, 1e-3) << c.start << " + " << c.speed;
+        EXPECT_NEAR(draw.lineEffects.tiledX, c.expected, 1e-3) << c.start << " + " << c.speed;
     }
     // More than a tile a frame stays within one tile, so the screen stays covered.
     for (int i = 0; i < 20; ++i) {
         DrawTiled(1e7f, -3e5f, o, 0, 0, 64, 48);
-        ASSERT_GE(lineEffects.tiledX, -64.0f);
-        ASSERT_LE(lineEffects.tiledX, 0.0f);
-        ASSERT_GE(lineEffects.tiledY, -48.0f);
-        ASSERT_LE(lineEffects.tiledY, 0.0f);
+        ASSERT_GE(draw.lineEffects.tiledX, -64.0f);
+        ASSERT_LE(draw.lineEffects.tiledX, 0.0f);
+        ASSERT_GE(draw.lineEffects.tiledY, -48.0f);
+        ASSERT_LE(draw.lineEffects.tiledY, 0.0f);
     }
     // A tile of no width draws nothing and keeps its offsets.
     Back(0x1234);
-    lineEffects.tiledX = -3.0f;
+    draw.lineEffects.tiledX = -3.0f;
     DrawTiled(600.0f, 600.0f, o, 10, 0, 10, 48);
-    EXPECT_EQ(lineEffects.tiledX, -3.0f);
+    EXPECT_EQ(draw.lineEffects.tiledX, -3.0f);
     EXPECT_EQ(At(0, 0), 0x1234u);
 }
 
 TEST_F(LineEffectTest, WaveScrollTakesItsRowsFromTheScrolledPlaceAndDrawsThemAtYPlusRow) {
     const int o = Rows(4, 10);
-    lineEffects.waveScrollOffset = 3.7f;
+    draw.lineEffects.waveScrollOffset = 3.7f;
     Back(0);
     DrawWaveScroll(50, 100, 0, 0, 0.0f, 0.0f, o, 0, 2, 4, 10);  // rows 2 … 9, h = 8
     EXPECT_EQ(At(50, 100), 0u);
@@ -184,12 +184,12 @@ TEST_F(LineEffectTest, WaveScrollTakesItsRowsFromTheScrolledPlaceAndDrawsThemAtY
     // The scroll goes down by frameTime × scrollSpeed, wrapped into 0 … h.
     elSystem::frameTime = 1.0f / 60.0f;
     DrawWaveScroll(50, 100, 0, 0, 0.0f, 60.0f, o, 0, 2, 4, 10);
-    EXPECT_NEAR(lineEffects.waveScrollOffset, 2.7f, 1e-4);
-    lineEffects.waveScrollOffset = 0.5f;
+    EXPECT_NEAR(draw.lineEffects.waveScrollOffset, 2.7f, 1e-4);
+    draw.lineEffects.waveScrollOffset = 0.5f;
     DrawWaveScroll(50, 100, 0, 0, 0.0f, 60.0f, o, 0, 2, 4, 10);
-    EXPECT_NEAR(lineEffects.waveScrollOffset, 7.5f, 1e-4);
+    EXPECT_NEAR(draw.lineEffects.waveScrollOffset, 7.5f, 1e-4);
     DrawWaveScroll(50, 100, 0, 0, 0.0f, -120.0f, o, 0, 2, 4, 10);
-    EXPECT_NEAR(lineEffects.waveScrollOffset, 1.5f, 1e-4);  // 9.5 is past 8
+    EXPECT_NEAR(draw.lineEffects.waveScrollOffset, 1.5f, 1e-4);  // 9.5 is past 8
 }
 
 TEST_F(LineEffectTest, WaveBandFillsItsRowsWithShiftedTiles) {
@@ -210,7 +210,7 @@ TEST_F(LineEffectTest, WaveBandFillsItsRowsWithShiftedTiles) {
         EXPECT_EQ(got.At(x, 300), 0u);
     }
     // Scrolled by 3: line i shows tile row (i mod 8) + 3, less 8 past the last row.
-    lineEffects.waveBandOffset = 3.2f;
+    draw.lineEffects.waveBandOffset = 3.2f;
     Back(0);
     DrawWaveBand(100, 300, 0, 0, 0.0f, 0.0f, o, 0, 0, 16, 8);
     for (int i = 0; i < 16; ++i) {
@@ -317,9 +317,9 @@ TEST_F(LineEffectTest, RollSpreadsTheRisingHalfOfTheDrumOverItsRows) {
         float expected;
     } cases[] = {{8.5f, 1, 0.5f}, {0.5f, 0, 8.5f}, {3.0f, 1, 4.0f}, {3.0f, 0, 2.0f}};
     for (const auto& c : cases) {
-        lineEffects.rollPhase = c.start;
+        draw.lineEffects.rollPhase = c.start;
         DrawRoll(20, 30, c.forward, 60.0f, o, 0, 0, 4, 9);
-        EXPECT_NEAR(lineEffects.rollPhase, c.expected, 1e-4) << c.start;
+        EXPECT_NEAR(draw.lineEffects.rollPhase, c.expected, 1e-4) << c.start;
     }
     // One row is drawn as it is.
     Back(0x1234);

@@ -1,5 +1,5 @@
-// The moving effects on the 32-bit display (run in a process of its own with MILTERRA_DEPTH=32):
-// the same placements as on 16 bits, and the component arithmetic on 8-bit components.
+// The moving effects on the 32-bit display: the same placements as on 16 bits, and the component
+// arithmetic on 8-bit components.
 #include <random>
 
 #include "engine/draw/effect_frame.h"
@@ -43,7 +43,7 @@ TEST_F(ThirtyTwoBitMotion, RotationsPlacePixelsAsOnSixteenBits) {
         const float z = 0.2f + static_cast<float>(rng() % 100) / 30.0f;
         Pixels results[2];
         for (int reference : {1, 0}) {
-            effectReference = reference;
+            draw.effectReference = reference;
             Back(0);
             RotateZoomTint(100, 80, 500, 400, angle, z, 0.003f, z, -0.001f, 0.7f, 1.3f, 1.0f, noise,
                            0, 0, 37, 29);
@@ -74,13 +74,13 @@ TEST_F(ThirtyTwoBitMotion, MirrorSmearAndRippleCopyWholePixels) {
 }
 
 TEST_F(ThirtyTwoBitMotion, TheDisplacementTakesTheTopFiveBitsOfTheRed) {
-    effect_test::Fill(backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
+    effect_test::Fill(draw.backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
     const struct {
         uint32_t pixel;
         int distance;
     } cases[] = {{P8(255, 0, 0), 31}, {P8(80, 9, 9), 10}, {P8(7, 255, 255), 0}};
     for (const auto& c : cases) {
-        effect_test::Fill(backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
+        effect_test::Fill(draw.backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
         const int o = Sprite(1, 50, [&](int, int y) { return y == 0 ? c.pixel : 0u; });
         EXPECT_EQ(DrawDisplace(10, 100, 1.0f, o, 0, 0, 1, 50), 1);
         EXPECT_EQ(At(10, 100), static_cast<uint32_t>(1 + 100 + c.distance)) << std::hex << c.pixel;
@@ -93,26 +93,26 @@ TEST_F(ThirtyTwoBitMotion, GlowRaysFadeByAFiveBitStepShownInEightBits) {
     effects::EnsureRandomTable();  // a 32-bit desktop's set-up does not make it
     int zero = -1, one = -1;
     for (int n = 0; n < 10000 && (zero < 0 || one < 0); ++n) {
-        if (randomTable[n] == 0 && zero < 0) zero = n;
-        if (randomTable[n] == 1 && one < 0) one = n;
+        if (tables.randomTable[n] == 0 && zero < 0) zero = n;
+        if (tables.randomTable[n] == 1 && one < 0) one = n;
     }
     ASSERT_GE(zero, 0);
     ASSERT_GE(one, 0);
     Back(0);
-    glowRandomPosition = zero;
+    draw.glowRandomPosition = zero;
     EXPECT_EQ(DrawGlow(400, 300, 0, 0, 0, 0x10, 0, o, 0, 0, 1, 1), 1);
     for (int k = 0; k < 31; ++k)
         EXPECT_EQ(At(400 + k, 300), P8(247 - 8 * k, 247 - 8 * k, 247 - 8 * k)) << k;
     EXPECT_EQ(At(431, 300), 0u);
     // A random entry of 1 dims by 8 more; shifts halve the 8-bit components.
     Back(0);
-    glowRandomPosition = one;
+    draw.glowRandomPosition = one;
     DrawGlow(400, 300, 1, 0, 8, 0x02, 1, o, 0, 0, 1, 1);
     EXPECT_EQ(At(400, 300), P8(255, 255, 255));
     EXPECT_EQ(At(400, 301), P8(127 - 8 - 8, 255 - 8 - 8, 0));
     // Components saturate at 255.
     Back(P8(250, 250, 250));
-    glowRandomPosition = zero;
+    draw.glowRandomPosition = zero;
     DrawGlow(400, 300, 0, 0, 0, 0x40, 0, o, 0, 0, 1, 1);
     EXPECT_EQ(At(400, 299), P8(255, 255, 255));
 }
@@ -129,7 +129,7 @@ TEST_F(ThirtyTwoBitMotion, LineEffectsAndStretchingDrawAsDrawObjectDoes) {
     DrawRowRepeat(40, 50, 1, o, 0, 0, 30, 20);
     EXPECT_EQ(Screen(), expected);
     for (int flag : {1, 0}) {
-        stretchFlag = flag;
+        draw.stretchFlag = flag;
         Back(0x010101);
         DrawStretch(40, 50, o, 0, 0, 30, 20, 30, 20);
         EXPECT_EQ(Screen(), expected) << flag;
@@ -143,8 +143,8 @@ TEST_F(ThirtyTwoBitMotion, ThePolarMapDrawsWholePixels) {
     EXPECT_EQ(DrawPolarMap(10, 10, 3, 5, texture), 1);
     for (int i = 0; i < 40; i += 3)
         for (int j = 0; j < 50; j += 3) {
-            const int u = (polarMap[i * 50 + j][0] + 3) % 64,
-                      v = (polarMap[i * 50 + j][1] + 5) % 32;
+            const int u = (tables.polarMap[i * 50 + j][0] + 3) % 64,
+                      v = (tables.polarMap[i * 50 + j][1] + 5) % 32;
             ASSERT_EQ(At(10 + j, 10 + i), Place(u, v));
         }
 }

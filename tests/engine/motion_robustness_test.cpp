@@ -12,58 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/surface.h"
-#include "tests/engine/effect_support.h"
+#include "tests/engine/robustness_fixture.h"
 
 namespace {
 
 using namespace elDraw;
 
-constexpr uint8_t kCanary = 0x5A;
-
-class MotionRobustnessTest : public EngineTest {
+class MotionRobustnessTest : public RobustnessTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenWindow();
-        ASSERT_EQ(Screen(797, 599, 1), 1);
-        for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {301, 5}, {5, 301}, {797, 599}, {64, 64}})
-            sprites_.push_back(CreateObject(w, h, 2));
-        std::mt19937 rng(9);
-        const int bpp = backBuffer->bytesPerPixel;
-        for (int n : sprites_)
-            effect_test::Fill(objects[n].surface,
-                              [&](int, int) { return effect_test::RandomPixel(rng, bpp, 3); });
-        for (int i = 0; i < kObjectCount; ++i)
-            if (objects[i].surface) Paint(objects[i].surface);
-        Paint(backBuffer);
-    }
-    void TearDown() override {
-        effectReference = 0;
-        wipeState = 0;
-        polarMapWidth = polarMapHeight = 0;
-        EngineTest::TearDown();
-    }
-    static void Paint(os::Surface* s) {
-        const int used = s->width * s->bytesPerPixel;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = used; x < s->pitch; ++x) s->Row(y)[x] = kCanary;
-    }
-    // The first surface whose row ends changed or that was left locked, or nullptr.
-    static os::Surface* Damaged() {
-        std::vector<os::Surface*> all{backBuffer};
-        for (int i = 0; i < kObjectCount; ++i)
-            if (objects[i].surface) all.push_back(objects[i].surface);
-        for (os::Surface* s : all) {
-            const int used = s->width * s->bytesPerPixel;
-            for (int y = 0; y < s->height; ++y)
-                for (int x = used; x < s->pitch; ++x)
-                    if (s->Row(y)[x] != kCanary) return s;
-            if (s->locked || s->dcHeld) return s;
-        }
-        return nullptr;
-    }
-    std::vector<int> sprites_;
+    MotionRobustnessTest() : RobustnessTest(9, false) {}
 };
 
 TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
@@ -128,8 +85,8 @@ TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
     };
     auto place = [&]() {
         Place p{any(), any(), object(), any(), any(), any(), any()};
-        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && objects[p.o].surface) {
-            const int w = objects[p.o].width, h = objects[p.o].height;
+        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && draw.objects[p.o].surface) {
+            const int w = draw.objects[p.o].width, h = draw.objects[p.o].height;
             p.l = static_cast<int>(rng() % (w + 20)) - 10;
             p.t = static_cast<int>(rng() % (h + 20)) - 10;
             p.r = p.l + static_cast<int>(rng() % (w + 20)) - 5;
@@ -193,17 +150,17 @@ TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
         {"DrawStretch",
          [&] {
              const Place p = place();
-             stretchFlag = static_cast<int32_t>(rng() % 2);
+             draw.stretchFlag = static_cast<int32_t>(rng() % 2);
              DrawStretch(p.x, p.y, p.o, p.l, p.t, p.r, p.b, rng() % 3 ? small() : any(),
                          rng() % 3 ? small() : any());
-             stretchFlag = 1;
+             draw.stretchFlag = 1;
          }},
         {"DrawStretchOpaque",
          [&] {
              const Place p = place();
-             stretchFlag = static_cast<int32_t>(rng() % 2);
+             draw.stretchFlag = static_cast<int32_t>(rng() % 2);
              DrawStretchOpaque(p.x, p.y, p.o, p.l, p.t, p.r, p.b, small(), small());
-             stretchFlag = 1;
+             draw.stretchFlag = 1;
          }},
         {"DrawMirror",
          [&] {
@@ -272,7 +229,7 @@ TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
         {"DrawGlow",
          [&] {
              const Place p = place();
-             glowRandomPosition = rng() % 8 ? glowRandomPosition : any();
+             draw.glowRandomPosition = rng() % 8 ? draw.glowRandomPosition : any();
              DrawGlow(p.x, p.y, any(), any(), any(), static_cast<uint16_t>(rng()),
                       static_cast<int>(rng() % 2), p.o, p.l, p.t, static_cast<uint16_t>(p.r),
                       static_cast<uint16_t>(p.b));
@@ -283,16 +240,16 @@ TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
             SetClip(any(), any(), any(), any());
         else if (round % 4 == 1)
             SetClip(-1000, -1000, 100000, 100000);
-        else if (wipeState == 0)
+        else if (draw.wipeState == 0)
             SetClip(0, 0, 797, 599);
         elSystem::frameTime = rng() % 4 ? 1.0f / 60.0f : real();
         if (round % 50 == 0) {
             // Phases far away or not numbers at all.
             const float v = real();
-            lineEffects = LineEffectState{v, rng() % 2 ? 1 : -1, v, -v, v, v, -v, v, v};
+            draw.lineEffects = LineEffectState{v, rng() % 2 ? 1 : -1, v, -v, v, v, -v, v, v};
         }
         const auto& [name, call] = calls[rng() % calls.size()];
-        effectReference = round % 5 == 0 ? 1 : 0;
+        draw.effectReference = round % 5 == 0 ? 1 : 0;
         call();
         ASSERT_EQ(Damaged(), nullptr) << name << " in round " << round;
     }

@@ -77,7 +77,7 @@ class PackTest : public EngineTest {
     }
     // The object's pixels as the surface holds them (16- or 32-bit values).
     static std::vector<uint32_t> Pixels(int object) {
-        os::Surface* s = objects[object].surface;
+        os::Surface* s = draw.objects[object].surface;
         std::vector<uint32_t> out;
         void* bits = nullptr;
         int pitch = 0, w = 0, h = 0;
@@ -96,7 +96,7 @@ class PackTest : public EngineTest {
     }
     static int TakenEntries() {
         int n = 0;
-        for (int i = kFirstLoadedObject; i < kObjectCount; ++i) n += objects[i].name[0] != 0;
+        for (int i = kFirstLoadedObject; i < kObjectCount; ++i) n += draw.objects[i].name[0] != 0;
         return n;
     }
     std::string dir;
@@ -110,7 +110,7 @@ TEST_F(PackTest, ALookupIgnoresTheCaseOfTheRequestedName) {
     for (const char* name : {"title.bmp", "TITLE.BMP", "Title.Bmp"}) {
         const int object = LoadPack(name, 1);
         ASSERT_GE(object, kFirstLoadedObject) << name;
-        const SpriteObject& e = objects[object];
+        const SpriteObject& e = draw.objects[object];
         EXPECT_STREQ(e.name, "TITLE.BMP");
         EXPECT_EQ(e.fromPack, 1);
         EXPECT_EQ(e.reloadPlacement, 2);
@@ -151,9 +151,10 @@ TEST_F(PackTest, ALoadedPackObjectGetsTheColourKeyMode) {
     SetColorKeyPixel();
     const int object = LoadPack("TITLE.BMP", 1);
     uint32_t low = 0, high = 0;
-    ASSERT_EQ(os::GetColorKey(objects[object].surface, os::DDCKEY_SRCBLT, &low, &high), os::DD_OK);
+    ASSERT_EQ(os::GetColorKey(draw.objects[object].surface, os::DDCKEY_SRCBLT, &low, &high),
+              os::DD_OK);
     EXPECT_EQ(low, 0xFFDFu);  // the top-left pixel
-    EXPECT_EQ(objects[object].key, 0xFFFFFFFFu);
+    EXPECT_EQ(draw.objects[object].key, 0xFFFFFFFFu);
 }
 
 // A pack is outside input: records that run past the end are failed loads, and no size is
@@ -248,14 +249,14 @@ TEST_F(PackTest, SwapPackReloadsIntoTheSameObject) {
     SetPackFile("pak-pics\\test.pak");
     const int object = CreateObject(50, 40, 1);
     EXPECT_EQ(SwapPack("a.bmp", object, 1), object);
-    EXPECT_EQ(objects[object].width, 2);
-    EXPECT_STREQ(objects[object].name, "A.BMP");
-    EXPECT_EQ(objects[object].fromPack, 1);
+    EXPECT_EQ(draw.objects[object].width, 2);
+    EXPECT_STREQ(draw.objects[object].name, "A.BMP");
+    EXPECT_EQ(draw.objects[object].fromPack, 1);
     EXPECT_EQ(Pixels(object), (std::vector<uint32_t>{0x0001, 0xFFDF}));
-    EXPECT_EQ(SwapPack(objects[object].name, object, 2), object);  // its own name
+    EXPECT_EQ(SwapPack(draw.objects[object].name, object, 2), object);  // its own name
     EXPECT_EQ(SwapPack("title.bmp", object, 2), object);
-    EXPECT_EQ(objects[object].width, 3);
-    EXPECT_EQ(objects[object].height, 2);
+    EXPECT_EQ(draw.objects[object].width, 3);
+    EXPECT_EQ(draw.objects[object].height, 2);
     EXPECT_EQ(SwapPack("title.bmp", 512, 2), 0);
     EXPECT_EQ(SwapPack("title.bmp", -1, 2), 0);
     EXPECT_TRUE(ErrorTexts().empty());
@@ -267,9 +268,9 @@ TEST_F(PackTest, SwapPackIntoAFreeEntryFillsThatEntry) {
     WritePack("test.pak", Bytes({kTitle}));
     SetPackFile("pak-pics\\test.pak");
     const int before = TakenEntries();
-    ASSERT_EQ(objects[kFirstLoadedObject].name[0], 0);
+    ASSERT_EQ(draw.objects[kFirstLoadedObject].name[0], 0);
     EXPECT_EQ(SwapPack("title.bmp", kFirstLoadedObject, 1), kFirstLoadedObject);
-    const SpriteObject& e = objects[kFirstLoadedObject];
+    const SpriteObject& e = draw.objects[kFirstLoadedObject];
     ASSERT_NE(e.surface, nullptr);
     EXPECT_STREQ(e.name, "TITLE.BMP");
     EXPECT_EQ(Pixels(kFirstLoadedObject),
@@ -312,8 +313,8 @@ TEST_F(PackTest, RestoreReloadsAPackObjectUnderItsNumber) {
     const std::vector<uint32_t> pixels = Pixels(object);
     os::testing::LoseAllSurfaces();
     Restore();
-    EXPECT_EQ(objects[object].fromPack, 1);
-    EXPECT_STREQ(objects[object].name, "TITLE.BMP");
+    EXPECT_EQ(draw.objects[object].fromPack, 1);
+    EXPECT_STREQ(draw.objects[object].name, "TITLE.BMP");
     EXPECT_EQ(Pixels(object), pixels);
     EXPECT_TRUE(ErrorTexts().empty());
     // The same through a lost draw, as a frame meets it.

@@ -12,14 +12,14 @@ using effect_test::Pixels;
 
 class PolarMapTest : public MotionTest {
   protected:
-    int U(int row, int column) { return polarMap[row * polarMapWidth + column][0]; }
-    int V(int row, int column) { return polarMap[row * polarMapWidth + column][1]; }
+    int U(int row, int column) { return tables.polarMap[row * draw.polarMapWidth + column][0]; }
+    int V(int row, int column) { return tables.polarMap[row * draw.polarMapWidth + column][1]; }
 };
 
 TEST_F(PolarMapTest, RaysShareAColumnAndCirclesShareARow) {
     MakePolarMap(128, 128, 64, 64, -1, -1, -1, 0, 0, 0);  // centre (32, 32)
-    EXPECT_EQ(polarMapWidth, 64);
-    EXPECT_EQ(polarMapHeight, 64);
+    EXPECT_EQ(draw.polarMapWidth, 64);
+    EXPECT_EQ(draw.polarMapHeight, 64);
     // The angle measured from the right, a quarter turn a quarter of the columns.
     EXPECT_EQ(U(32, 40), 0);
     EXPECT_EQ(U(40, 32), 32);
@@ -47,17 +47,17 @@ TEST_F(PolarMapTest, EveryKindAndMotionStoresEntriesInsideTheTexture) {
                 MakePolarMap(100, 37, 40, 30, motion == 5 ? 3 : -1, -1, motion, motion, distance,
                              depth);
                 for (int n = 0; n < 40 * 30; ++n) {
-                    ASSERT_GE(polarMap[n][0], 0);
-                    ASSERT_LT(polarMap[n][0], 100);
-                    ASSERT_GE(polarMap[n][1], 0);
-                    ASSERT_LT(polarMap[n][1], 37);
+                    ASSERT_GE(tables.polarMap[n][0], 0);
+                    ASSERT_LT(tables.polarMap[n][0], 100);
+                    ASSERT_GE(tables.polarMap[n][1], 0);
+                    ASSERT_LT(tables.polarMap[n][1], 37);
                 }
             }
 }
 
 TEST_F(PolarMapTest, RefusedArgumentsLeaveTheMapAsItWas) {
     MakePolarMap(64, 64, 20, 10, -1, -1, -1, 0, 0, 0);
-    const int16_t first = polarMap[5][1];
+    const int16_t first = tables.polarMap[5][1];
     const struct {
         int tw, th, w, h, distance, depth;
     } cases[] = {{0, 64, 20, 10, 0, 0},  {64, -1, 20, 10, 0, 0}, {40000, 64, 20, 10, 0, 0},
@@ -65,15 +65,15 @@ TEST_F(PolarMapTest, RefusedArgumentsLeaveTheMapAsItWas) {
                  {64, 64, 20, 10, 0, 6}, {64, 64, 20, 10, -1, 0}};
     for (const auto& c : cases) {
         MakePolarMap(c.tw, c.th, c.w, c.h, -1, -1, -1, 0, c.distance, c.depth);
-        EXPECT_EQ(polarMapWidth, 20);
-        EXPECT_EQ(polarMapHeight, 10);
-        EXPECT_EQ(polarTextureWidth, 64);
-        EXPECT_EQ(polarMap[5][1], first);
+        EXPECT_EQ(draw.polarMapWidth, 20);
+        EXPECT_EQ(draw.polarMapHeight, 10);
+        EXPECT_EQ(draw.polarTextureWidth, 64);
+        EXPECT_EQ(tables.polarMap[5][1], first);
     }
     // A map larger than the table keeps the rows that fit.
     MakePolarMap(64, 64, 1000, 1000, -1, -1, -1, 0, 0, 0);
-    EXPECT_EQ(polarMapWidth, 1000);
-    EXPECT_EQ(polarMapHeight, kPolarMapEntries / 1000);
+    EXPECT_EQ(draw.polarMapWidth, 1000);
+    EXPECT_EQ(draw.polarMapHeight, kPolarMapEntries / 1000);
 }
 
 TEST_F(PolarMapTest, TheTextureScrollsThroughTheMap) {

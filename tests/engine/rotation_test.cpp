@@ -196,7 +196,7 @@ TEST_F(RotationTest, AZoomThatIsNotANumberSamplesTheFirstPixelEverywhere) {
     // trunc(NaN) is held to 0, so every position is (0, 0); on both loops.
     const int o = Sprite(8, 8, Named);
     for (int reference : {1, 0}) {
-        effectReference = reference;
+        draw.effectReference = reference;
         Back(0x0841);
         EXPECT_EQ(RotateZoom(100, 100, 140, 120, 33, std::nanf(""), o, 0, 0, 8, 8), 1);
         for (int y = 90; y < 130; ++y)
@@ -324,12 +324,12 @@ TEST_F(RotationTest, TheFasterLoopMatchesThePlainOne) {
                 SetClip(pick(0, 300), pick(0, 200), pick(300, 900), pick(200, 700));
             else
                 SetClip(0, 0, 800, 600);
-            effect_test::Write(backBuffer, background);
-            effectReference = 1;
+            effect_test::Write(draw.backBuffer, background);
+            draw.effectReference = 1;
             const int expectedResult = c();
             const Pixels expected = Screen();
-            effect_test::Write(backBuffer, background);
-            effectReference = 0;
+            effect_test::Write(draw.backBuffer, background);
+            draw.effectReference = 0;
             ASSERT_EQ(c(), expectedResult);
             ASSERT_TRUE(Screen() == expected)
                 << "kind " << kind << " round " << round << " sprite " << w << "x" << h << " src "
@@ -377,12 +377,12 @@ TEST_F(RotationTest, TheFasterTintOverLargeAreasMatchesThePlainOne) {
             c.dzy = static_cast<float>(pick(0, 10)) / 1000.0f;
             for (float& k : c.k) k = factors[rng() % std::size(factors)];
             SetClip(0, 0, 800, 600);
-            effect_test::Write(backBuffer, background);
-            effectReference = 1;
+            effect_test::Write(draw.backBuffer, background);
+            draw.effectReference = 1;
             ASSERT_EQ(c(), 1);
             const Pixels expected = Screen();
-            effect_test::Write(backBuffer, background);
-            effectReference = 0;
+            effect_test::Write(draw.backBuffer, background);
+            draw.effectReference = 0;
             ASSERT_EQ(c(), 1);
             ASSERT_TRUE(Screen() == expected)
                 << "tile " << tile.w << "x" << tile.h << " round " << round << " angle " << c.angle

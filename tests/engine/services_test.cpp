@@ -27,7 +27,7 @@ class ServicesTest : public EngineTest {
     }
     void TearDown() override {
         for (const auto& f : written) std::remove(f.c_str());
-        elDraw::fullScreenDepth = 16;
+        elDraw::draw.fullScreenDepth = 16;
         EngineTest::TearDown();
     }
     void Key(uint32_t message, int vk) { WndProc(message, static_cast<uintptr_t>(vk), 0); }
@@ -364,7 +364,7 @@ TEST_F(ServicesTest, CheckColorDepthWarnsAsksAndRemembersTheChoice) {
         shutdownGuard = 0;
         closeState = 0;
         os::testing::SetDesktopBitsPerPixel(c.desktop);
-        elDraw::fullScreenDepth = c.depth;
+        elDraw::draw.fullScreenDepth = c.depth;
         fullScreen = c.fullScreenBefore;
         headless::SetMessageBoxAnswer(c.answer);
         EXPECT_EQ(CheckColorDepth(c.name), c.result);

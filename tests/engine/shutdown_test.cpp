@@ -35,8 +35,8 @@ TEST_F(ShutdownTest, EscapeShutsDownOncePostsCloseAndEndsTheLoop) {
                                                "PostMessage WM_CLOSE", "DestroyWindow"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(closeState, 2);
-    EXPECT_EQ(elDraw::directDraw, nullptr);
-    EXPECT_EQ(elDraw::fontDescription, nullptr);
+    EXPECT_EQ(elDraw::draw.directDraw, nullptr);
+    EXPECT_EQ(elDraw::draw.fontDescription, nullptr);
     EXPECT_EQ(instanceMutex, 0u);
     EXPECT_FALSE(os::WindowExists());
 }

@@ -89,7 +89,8 @@ TEST_F(SmearTest, OtherDirectionsAndFailures) {
 class DisplaceTest : public SmearTest {};
 
 TEST_F(DisplaceTest, LevelZeroChangesNothingAndLevelOneMovesByTheRed) {
-    Fill(backBuffer, [](int x, int y) { return static_cast<uint32_t>(1 + y + 700 * (x & 1)); });
+    Fill(draw.backBuffer,
+         [](int x, int y) { return static_cast<uint32_t>(1 + y + 700 * (x & 1)); });
     const Pixels before = Screen();
     const int red31 = Sprite(4, 40, [](int, int) { return static_cast<uint32_t>(P5(31, 0, 0)); });
     EXPECT_EQ(DrawDisplace(10, 100, 0.0f, red31, 0, 0, 4, 40), 1);
@@ -106,7 +107,7 @@ TEST_F(DisplaceTest, LevelZeroChangesNothingAndLevelOneMovesByTheRed) {
 }
 
 TEST_F(DisplaceTest, TheDistanceIsTheRedAboveThirtyOneLessThirtyOneLevel) {
-    Fill(backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
+    Fill(draw.backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
     const struct {
         uint16_t pixel;
         float level;
@@ -121,8 +122,8 @@ TEST_F(DisplaceTest, TheDistanceIsTheRedAboveThirtyOneLessThirtyOneLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pixel << " level " << c.level);
         for (int reference : {1, 0}) {
-            effectReference = reference;
-            Fill(backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
+            draw.effectReference = reference;
+            Fill(draw.backBuffer, [](int, int y) { return static_cast<uint32_t>(1 + y); });
             const int o = Sprite(1, 50, [&](int, int y) { return y == 0 ? c.pixel : 0u; });
             DrawDisplace(10, 100, c.level, o, 0, 0, 1, 50);
             EXPECT_EQ(At(10, 100), static_cast<uint32_t>(1 + 100 + c.distance));
@@ -142,12 +143,12 @@ TEST_F(DisplaceTest, TheShiftFreeLoopMatchesTheTableOne) {
         const int o = Sprite(w, h, [&](int, int) { return effect_test::RandomPixel(rng, 2); });
         const int x = static_cast<int>(rng() % 900) - 50, y = static_cast<int>(rng() % 700) - 50;
         const float level = static_cast<float>(rng() % 300) / 200.0f - 0.25f;
-        effect_test::Write(backBuffer, background);
-        effectReference = 1;
+        effect_test::Write(draw.backBuffer, background);
+        draw.effectReference = 1;
         DrawDisplace(x, y, level, o, 0, 0, w, h);
         const Pixels expected = Screen();
-        effect_test::Write(backBuffer, background);
-        effectReference = 0;
+        effect_test::Write(draw.backBuffer, background);
+        draw.effectReference = 0;
         DrawDisplace(x, y, level, o, 0, 0, w, h);
         ASSERT_TRUE(Screen() == expected) << round;
         ReleaseObject(o);

@@ -43,7 +43,7 @@ class Locked {
 };
 
 void Fill(int object, uint32_t pixel) {
-    os::Blt(object < 0 ? backBuffer : objects[object].surface, nullptr, nullptr, nullptr,
+    os::Blt(object < 0 ? draw.backBuffer : draw.objects[object].surface, nullptr, nullptr, nullptr,
             os::DDBLT_COLORFILL, pixel);
 }
 
@@ -61,8 +61,8 @@ class SmoothTextTest : public EngineTest {
         EngineTest::SetUp();
         if (bitsPerPixel() == 32) os::SetCurrentPixelFormat(32);
         OpenDisplay();
-        spriteFontHeight = 0;
-        boxCount = revealedCount = 0;
+        draw.spriteFontHeight = 0;
+        draw.boxCount = draw.revealedCount = 0;
         Clear();
     }
     void TearDown() override {
@@ -78,11 +78,12 @@ class SmoothTextTest : public EngineTest {
     Components Split(uint32_t p) const {
         const bool sixteen = bitsPerPixel() == 16;
         const uint32_t top = sixteen ? 31 : 255;
-        const int16_t* shift = sixteen ? pixelFormat.shift5 : pixelFormat.shift;
+        const int16_t* shift = sixteen ? draw.pixelFormat.shift5 : draw.pixelFormat.shift;
         return {(p >> shift[0]) & top, (p >> shift[1]) & top, (p >> shift[2]) & top};
     }
     uint32_t Join(Components c) const {
-        const int16_t* shift = bitsPerPixel() == 16 ? pixelFormat.shift5 : pixelFormat.shift;
+        const int16_t* shift =
+            bitsPerPixel() == 16 ? draw.pixelFormat.shift5 : draw.pixelFormat.shift;
         return (c.r << shift[0]) | (c.g << shift[1]) | (c.b << shift[2]);
     }
     uint32_t Top() const { return bitsPerPixel() == 16 ? 31 : 255; }
@@ -111,7 +112,7 @@ void RunReduction(const SmoothTextTest* t, Components lone, Components pair) {
     Fill(kFontSprite, 0);
     Fill(kFontBufferSprite, 0);
     {
-        Locked buffer(objects[kFontBufferSprite].surface);
+        Locked buffer(draw.objects[kFontBufferSprite].surface);
         ASSERT_TRUE(buffer.ok());
         buffer.Set(2, 2, t->Join({top, top, top}));  // alone in its neighbourhood
         buffer.Set(9, 3, t->Join({top, 0, 0}));      // two pixels around (10, 2)
@@ -137,7 +138,7 @@ void RunReduction(const SmoothTextTest* t, Components lone, Components pair) {
         {8, 1, false, {}},              // the output is 8 wide
         {1, 4, false, {}},              // and 4 high
     };
-    Locked font(objects[kFontSprite].surface);
+    Locked font(draw.objects[kFontSprite].surface);
     ASSERT_TRUE(font.ok());
     for (const Case& c : cases) {
         const uint32_t p = font.Get(100 + c.ox, 50 + c.oy);
@@ -157,7 +158,7 @@ TEST_F(SmoothTextTest, ReductionCountsLitNeighboursAndBlendsTheEdgesWithTheBackB
 }
 
 TEST_F(SmoothLine32Test, ReductionAtThirtyTwoBitsUsesWholeBytes) {
-    ASSERT_EQ(backBuffer->bytesPerPixel, 4);
+    ASSERT_EQ(draw.backBuffer->bytesPerPixel, 4);
     // B = (63, 127, 31) of 255.
     RunReduction(this, {118, 174, 90}, {111, 127, 87});
 }
@@ -166,13 +167,13 @@ TEST_F(SmoothTextTest, ReductionIsClippedAndTheSourceFollowsAtTwiceTheAmount) {
     Fill(kFontSprite, 0);
     Fill(kFontBufferSprite, 0);
     {
-        Locked buffer(objects[kFontBufferSprite].surface);
+        Locked buffer(draw.objects[kFontBufferSprite].surface);
         buffer.Set(2, 2, Join({Top(), Top(), Top()}));
     }
     SetClip(101, 51, 800, 600);
     EXPECT_EQ(SmoothLine(100, 50, 16, 8), 1);
     {
-        Locked font(objects[kFontSprite].surface);
+        Locked font(draw.objects[kFontSprite].surface);
         EXPECT_NE(font.Get(101, 51), 0u);  // still the reduction of (2, 2)
         EXPECT_EQ(font.Get(100, 51), 0u);
         EXPECT_EQ(font.Get(101, 50), 0u);
@@ -182,7 +183,7 @@ TEST_F(SmoothTextTest, ReductionIsClippedAndTheSourceFollowsAtTwiceTheAmount) {
                                      std::tuple{100, 50, 0, 8}, std::tuple{100, 50, -16, 8}}) {
         EXPECT_EQ(SmoothLine(x, y, w, h), 1);
     }
-    Locked font(objects[kFontSprite].surface);
+    Locked font(draw.objects[kFontSprite].surface);
     EXPECT_EQ(font.Get(0, 0), 0u);
 }
 
@@ -196,12 +197,12 @@ TEST_F(SmoothTextTest, ASegmentWhoseSurfacesCannotBeLockedIsSkipped) {
         EXPECT_EQ(SmoothLine(0, 0, 16, 8), 0) << failing;
         os::testing::SetFaultHook(nullptr);
         // Whatever was locked before the failure is unlocked again.
-        for (os::Surface* s :
-             {objects[kFontBufferSprite].surface, objects[kFontSprite].surface, backBuffer}) {
+        for (os::Surface* s : {draw.objects[kFontBufferSprite].surface,
+                               draw.objects[kFontSprite].surface, draw.backBuffer}) {
             Locked again(s);
             EXPECT_TRUE(again.ok()) << failing;
         }
-        Locked font(objects[kFontSprite].surface);
+        Locked font(draw.objects[kFontSprite].surface);
         EXPECT_EQ(font.Get(1, 1), 0u);
     }
 }
@@ -210,7 +211,7 @@ TEST_F(SmoothTextTest, PrintSmoothSetsLinesWithSoftEdgesAndHangingPunctuation) {
     LargeGothic();
     PrintSmooth(100, 50, 137, 300, Sjis("あいう。え").c_str(), 0);
     ReleaseSpriteFont();
-    const std::vector<os::Rect> boxes(characterBoxes + 1, characterBoxes + boxCount);
+    const std::vector<os::Rect> boxes(draw.characterBoxes + 1, draw.characterBoxes + draw.boxCount);
     const int expected[][4] = {
         {100, 50, 112, 63}, {112, 50, 124, 63}, {124, 50, 136, 63}, {100, 63, 112, 76}};
     ASSERT_EQ(boxes.size(), 4u);
@@ -220,7 +221,7 @@ TEST_F(SmoothTextTest, PrintSmoothSetsLinesWithSoftEdgesAndHangingPunctuation) {
         EXPECT_EQ(boxes[i].right, expected[i][2]) << i;
         EXPECT_EQ(boxes[i].bottom, expected[i][3]) << i;
     }
-    const os::Rect& whole = characterBoxes[0];
+    const os::Rect& whole = draw.characterBoxes[0];
     EXPECT_EQ((std::vector<int>{whole.left, whole.top, whole.right, whole.bottom}),
               (std::vector<int>{100, 50, 148, 76}));
     int white = 0, soft = 0, hanging = 0, outside = 0;
@@ -255,10 +256,10 @@ TEST_F(SmoothTextTest, StyleBitsWidenTheBoxesAtHalfTheDoubleSize) {
         LargeGothic();
         PrintSmooth(100, 50, 400, 300, Sjis("ああ").c_str(), c.style);
         ReleaseSpriteFont();
-        ASSERT_EQ(boxCount, 3);
-        EXPECT_EQ(characterBoxes[1].right - characterBoxes[1].left, c.width) << c.style;
-        EXPECT_EQ(characterBoxes[1].bottom - characterBoxes[1].top, c.height) << c.style;
-        EXPECT_EQ(characterBoxes[2].left, 100 + c.width) << c.style;
+        ASSERT_EQ(draw.boxCount, 3);
+        EXPECT_EQ(draw.characterBoxes[1].right - draw.characterBoxes[1].left, c.width) << c.style;
+        EXPECT_EQ(draw.characterBoxes[1].bottom - draw.characterBoxes[1].top, c.height) << c.style;
+        EXPECT_EQ(draw.characterBoxes[2].left, 100 + c.width) << c.style;
     }
     // The shadow, two double-size pixels right and down, shows in the background colour.
     Clear();
@@ -278,7 +279,7 @@ TEST_F(SmoothTextTest, ASegmentIsCutAtTheBottomLimit) {
     LargeGothic();
     PrintSmooth(100, 50, 400, 56, Sjis("あい").c_str(), 0);
     ReleaseSpriteFont();
-    EXPECT_EQ(characterBoxes[0].bottom, 56);
+    EXPECT_EQ(draw.characterBoxes[0].bottom, 56);
     int above = 0, below = 0;
     for (int y = 40; y < 80; ++y)
         for (int x = 90; x < 140; ++x) (y < 56 ? above : below) += BackBufferPixel(x, y) != 0;
@@ -295,21 +296,21 @@ TEST_F(SmoothTextTest, ABlockTooNarrowForAnyCharacterEndsAboveTheBottomLimit) {
         LargeGothic();
         PrintSmooth(100, 50, 105, c.bottom, Sjis("あい").c_str(), 0);
         ReleaseSpriteFont();
-        EXPECT_EQ(boxCount, 1);
-        EXPECT_EQ(characterBoxes[0].right, 100);
-        EXPECT_EQ(characterBoxes[0].bottom, c.reached);
+        EXPECT_EQ(draw.boxCount, 1);
+        EXPECT_EQ(draw.characterBoxes[0].right, 100);
+        EXPECT_EQ(draw.characterBoxes[0].bottom, c.reached);
     }
 }
 
 TEST_F(SmoothTextTest, TheSpriteFontsContextIsKeptForItsRelease) {
     LargeGothic();
-    EXPECT_EQ(spriteFontHeight, -24);
-    EXPECT_EQ(textSurface, objects[kFontBufferSprite].surface);
+    EXPECT_EQ(draw.spriteFontHeight, -24);
+    EXPECT_EQ(draw.textSurface, draw.objects[kFontBufferSprite].surface);
     PrintSmooth(100, 50, 400, 300, "AB", 0);
-    EXPECT_EQ(textSurface, objects[kFontBufferSprite].surface);
+    EXPECT_EQ(draw.textSurface, draw.objects[kFontBufferSprite].surface);
     ReleaseSpriteFont();
-    EXPECT_EQ(textDC, nullptr);
-    Locked buffer(objects[kFontBufferSprite].surface);
+    EXPECT_EQ(draw.textDC, nullptr);
+    Locked buffer(draw.objects[kFontBufferSprite].surface);
     EXPECT_TRUE(buffer.ok());
 }
 
@@ -318,10 +319,10 @@ TEST_F(SmoothTextTest, PrintSmoothLeavesAnyOtherContextAsItFoundIt) {
     ReleaseSpriteFont();
     SetTextColor(0xFFFFFF, 0, 1);
     PrintSmooth(100, 50, 400, 300, "AB", 0);  // no context taken: none left taken
-    EXPECT_EQ(textDC, nullptr);
+    EXPECT_EQ(draw.textDC, nullptr);
     SetFont(1, 12, 0, 0, 0, 0);  // the back buffer's: given back to the caller
     PrintSmooth(100, 100, 400, 300, "AB", 0);
-    EXPECT_EQ(textSurface, backBuffer);
+    EXPECT_EQ(draw.textSurface, draw.backBuffer);
     ReleaseFont();
     int first = 0, second = 0;
     for (int y = 40; y < 130; ++y)
@@ -344,15 +345,15 @@ TEST_F(SmoothTextTest, PrepareSmoothLeavesTheRevealToTypeText) {
 }
 
 TEST_F(SmoothTextTest, SpriteFontByNameTakesTheListedCharacterSet) {
-    ASSERT_GT(fontCount, 0);
-    SetSpriteFontByName(fontList[0].face, 8);
-    EXPECT_STREQ(fontDescription->faceName, fontList[0].face);
-    EXPECT_EQ(fontDescription->charSet, fontList[0].charSet);
-    EXPECT_EQ(fontDescription->height, 16);
-    EXPECT_EQ(fontDescription->weight, 400);
+    ASSERT_GT(draw.fontCount, 0);
+    SetSpriteFontByName(draw.fontList[0].face, 8);
+    EXPECT_STREQ(draw.fontDescription->faceName, draw.fontList[0].face);
+    EXPECT_EQ(draw.fontDescription->charSet, draw.fontList[0].charSet);
+    EXPECT_EQ(draw.fontDescription->height, 16);
+    EXPECT_EQ(draw.fontDescription->weight, 400);
     ReleaseSpriteFont();
     SetSpriteFontByName("no such face", 8);
-    EXPECT_EQ(fontDescription->charSet, 128);
+    EXPECT_EQ(draw.fontDescription->charSet, 128);
     ReleaseSpriteFont();
 }
 

@@ -69,10 +69,10 @@ uint32_t Blue(int, int) {
 TEST_F(SpriteObjectsTest, LoadedPictureDrawsWithBlackTransparent) {
     const int n = LoadObject(Picture("framed.bmp", 16, 16, Framed).c_str(), 2);
     ASSERT_GE(n, kFirstLoadedObject);
-    EXPECT_EQ(objects[n].width, 16);
-    EXPECT_EQ(objects[n].height, 16);
-    EXPECT_EQ(objects[n].key, kBlack);
-    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x001F);  // blue
+    EXPECT_EQ(draw.objects[n].width, 16);
+    EXPECT_EQ(draw.objects[n].height, 16);
+    EXPECT_EQ(draw.objects[n].key, kBlack);
+    os::Blt(draw.backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x001F);  // blue
     DrawObject(100, 100, n, 0, 0, 16, 16);
     EXPECT_EQ(BackBufferPixel(100, 100), 0x0000FFu);  // black frame: transparent
     EXPECT_EQ(BackBufferPixel(105, 107) & 0xF8FCF8, Framed(5, 7) & 0xF8FCF8);
@@ -84,7 +84,7 @@ TEST_F(SpriteObjectsTest, TopLeftModeKeysOnTheTopLeftPixel) {
     SetColorKeyPixel();
     const int n = LoadObject(Picture("corner.bmp", 9, 9, TopLeftMagenta).c_str(), 2);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(objects[n].key, 0xFFFFFFFFu);
+    EXPECT_EQ(draw.objects[n].key, 0xFFFFFFFFu);
     Clear();
     DrawObject(0, 0, n, 0, 0, 9, 9);
     EXPECT_EQ(BackBufferPixel(0, 0), 0u);
@@ -96,7 +96,7 @@ TEST_F(SpriteObjectsTest, TheKeyIsTakenFromTheConvertedSurface) {
     // Near-black truncates to the 16-bit value of black, so it turns transparent too.
     const int n = LoadObject(Picture("nearblack.bmp", 4, 4, NearBlack).c_str(), 2);
     ASSERT_GT(n, 0);
-    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x07E0);  // green
+    os::Blt(draw.backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x07E0);  // green
     DrawObject(10, 10, n, 0, 0, 4, 4);
     EXPECT_EQ(BackBufferPixel(10, 10), BackBufferPixel(0, 0));
     EXPECT_EQ(BackBufferPixel(12, 10), 0x848284u);  // 0x808080 in 5-6-5, expanded again
@@ -115,7 +115,7 @@ TEST_F(SpriteObjectsTest, NamesUpToThirtyCharacters) {
         "elDraw::LoadObject : ファイル名またはリソース名が長すぎます",
         "elDraw::SwapObject : ファイル名またはリソース名が長すぎます"};
     EXPECT_EQ(ErrorTexts(), expected);
-    EXPECT_EQ(objects[nextFree].name[0], 0);  // refused before an entry was taken
+    EXPECT_EQ(draw.objects[nextFree].name[0], 0);  // refused before an entry was taken
 }
 
 TEST_F(SpriteObjectsTest, AFullTableRefusesAndAFreedEntryIsReusedFirst) {
@@ -137,7 +137,7 @@ TEST_F(SpriteObjectsTest, LoadingTheSameFileTwiceGivesTwoObjects) {
     const int b = LoadObject(name.c_str(), 2);
     EXPECT_GT(a, 0);
     EXPECT_EQ(b, a + 1);
-    EXPECT_NE(objects[a].surface, objects[b].surface);
+    EXPECT_NE(draw.objects[a].surface, draw.objects[b].surface);
 }
 
 TEST_F(SpriteObjectsTest, MissingOrMalformedFilesReportAndKeepTheEntry) {
@@ -148,8 +148,8 @@ TEST_F(SpriteObjectsTest, MissingOrMalformedFilesReportAndKeepTheEntry) {
     EXPECT_EQ(malformed, 0);
     const std::vector<std::string> expected(2, "elDraw::LoadObject : BMPファイルを読み込めません");
     EXPECT_EQ(ErrorTexts(), expected);
-    EXPECT_STREQ(objects[4].name, "spr-pics\\none.bmp");
-    EXPECT_EQ(objects[4].surface, nullptr);
+    EXPECT_STREQ(draw.objects[4].name, "spr-pics\\none.bmp");
+    EXPECT_EQ(draw.objects[4].surface, nullptr);
     EXPECT_EQ(CreateObject(1, 1, 2), 6);  // both entries stay taken
     Restore();                            // passes over entries without a surface
     EXPECT_EQ(ErrorTexts().size(), 2u);
@@ -200,13 +200,13 @@ TEST_F(SpriteObjectsTest, AFailedLoadSaysWhichFileAndWhy) {
 TEST_F(SpriteObjectsTest, SwapObjectReplacesThePictureAndItsSize) {
     const int n = LoadObject(Picture("small.bmp", 4, 4, Blue).c_str(), 2);
     ASSERT_EQ(SwapObject(Picture("large.bmp", 16, 16, Framed).c_str(), n, 2), 1);
-    EXPECT_EQ(objects[n].width, 16);
-    EXPECT_EQ(objects[n].height, 16);
+    EXPECT_EQ(draw.objects[n].width, 16);
+    EXPECT_EQ(draw.objects[n].height, 16);
     EXPECT_EQ(SwapObject("spr-pics\\gone.bmp", n, 2), 0);
     EXPECT_EQ(ErrorTexts(),
               std::vector<std::string>{"elDraw::SwapObject : BMPファイルを読み込めません"});
-    EXPECT_EQ(objects[n].surface, nullptr);
-    EXPECT_STREQ(objects[n].name, "spr-pics\\gone.bmp");
+    EXPECT_EQ(draw.objects[n].surface, nullptr);
+    EXPECT_STREQ(draw.objects[n].name, "spr-pics\\gone.bmp");
 }
 
 TEST_F(SpriteObjectsTest, LostSurfacesComeBackWithTheirPicturesAndBlankObjectsBlank) {
@@ -221,13 +221,13 @@ TEST_F(SpriteObjectsTest, LostSurfacesComeBackWithTheirPicturesAndBlankObjectsBl
     os::testing::LoseAllSurfaces();
     DrawObject(0, 0, picture, 0, 0, 16, 16);  // answers lost: everything is restored
 
-    EXPECT_FALSE(os::IsLost(backBuffer));
+    EXPECT_FALSE(os::IsLost(draw.backBuffer));
     Clear();
     DrawObjectOpaque(0, 0, picture, 0, 0, 16, 16);
     EXPECT_EQ(BackBufferPixel(5, 7) & 0xF8FCF8, Framed(5, 7) & 0xF8FCF8);
     DrawObjectOpaque(20, 0, blank, 0, 0, 16, 16);
     EXPECT_NE(BackBufferPixel(25, 7) & 0xF8FCF8, Framed(5, 7) & 0xF8FCF8);  // not redrawn
-    EXPECT_EQ(objects[corner].key, 0xFFFFFFFFu);
+    EXPECT_EQ(draw.objects[corner].key, 0xFFFFFFFFu);
     Clear();
     DrawObject(0, 0, corner, 0, 0, 9, 9);
     EXPECT_EQ(BackBufferPixel(0, 0), 0u);  // still keyed on its top-left pixel
@@ -239,16 +239,16 @@ TEST_F(SpriteObjectsTest, ObjectColorKeysCanBeSetAndCopied) {
     const int a = LoadObject(Picture("keys.bmp", 9, 9, TopLeftMagenta).c_str(), 2);
     const int b = CreateObject(9, 9, 2);
     SetObjectColorKey(a, 0xFF00FF);
-    EXPECT_EQ(objects[a].key, 0xFF00FFu);
+    EXPECT_EQ(draw.objects[a].key, 0xFF00FFu);
     uint32_t key = 0;
-    os::GetColorKey(objects[a].surface, os::DDCKEY_SRCBLT, &key, nullptr);
+    os::GetColorKey(draw.objects[a].surface, os::DDCKEY_SRCBLT, &key, nullptr);
     EXPECT_EQ(key, 0xF81Fu);
     CopyColorKey(b, a);
     uint32_t copied = 0;
-    os::GetColorKey(objects[b].surface, os::DDCKEY_SRCBLT, &copied, nullptr);
+    os::GetColorKey(draw.objects[b].surface, os::DDCKEY_SRCBLT, &copied, nullptr);
     EXPECT_EQ(copied, 0xF81Fu);
     SetObjectColorKeyPixel(b);
-    EXPECT_EQ(objects[b].key, 0xFFFFFFFFu);
+    EXPECT_EQ(draw.objects[b].key, 0xFFFFFFFFu);
 }
 
 TEST_F(SpriteObjectsTest, KeyRuleRetriesWhileTheSurfaceIsStillDrawing) {
@@ -257,7 +257,7 @@ TEST_F(SpriteObjectsTest, KeyRuleRetriesWhileTheSurfaceIsStillDrawing) {
         [&busy](const char* op) { return std::strcmp(op, "LockBusy") == 0 && busy-- > 0; });
     const int n = CreateObject(4, 4, 2);
     uint32_t key = 1;
-    os::GetColorKey(objects[n].surface, os::DDCKEY_SRCBLT, &key, nullptr);
+    os::GetColorKey(draw.objects[n].surface, os::DDCKEY_SRCBLT, &key, nullptr);
     EXPECT_EQ(key, 0u);
     EXPECT_EQ(busy, -1);
 }

@@ -11,7 +11,7 @@ class StretchTest : public MotionTest, public testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
         MotionTest::SetUp();
-        stretchFlag = GetParam();
+        draw.stretchFlag = GetParam();
     }
     // 6 x 4 pixels, a black one among them.
     int Picture() {
@@ -62,7 +62,7 @@ TEST_P(StretchTest, EdgesOfTheBackBufferAndOfTheObject) {
     Back(0x1234);
     const Pixels before = Screen();
     DrawStretch(-4, 10, o, 0, 0, 6, 4, 12, 8);
-    if (stretchFlag) {
+    if (draw.stretchFlag) {
         EXPECT_EQ(Screen(), before);
     } else {
         EXPECT_EQ(At(0, 10), Named(2, 0));
@@ -73,11 +73,11 @@ TEST_P(StretchTest, EdgesOfTheBackBufferAndOfTheObject) {
     // object's pixels.
     Back(0x1234);
     DrawStretch(10, 10, o, 0, 0, 60, 4, 12, 8);
-    EXPECT_EQ(At(10, 10), stretchFlag ? 0x1234u : Named(0, 0));
+    EXPECT_EQ(At(10, 10), draw.stretchFlag ? 0x1234u : Named(0, 0));
 }
 
 TEST_P(StretchTest, TheBufferSpritesOldPixelsNeverShowWhereTheSourceLeavesTheObject) {
-    if (stretchFlag) GTEST_SKIP() << "the blitter refuses such a source rectangle";
+    if (draw.stretchFlag) GTEST_SKIP() << "the blitter refuses such a source rectangle";
     const int o = Picture();
     // What an earlier stretch left on the Buffer sprite.
     Back(0x0F0F);

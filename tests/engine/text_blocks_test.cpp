@@ -76,7 +76,7 @@ struct Box {
 };
 
 std::vector<Box> Boxes() {
-    return std::vector<Box>(characterBoxes + 1, characterBoxes + boxCount);
+    return std::vector<Box>(draw.characterBoxes + 1, draw.characterBoxes + draw.boxCount);
 }
 
 class TextBlockTest : public EngineTest {
@@ -84,9 +84,9 @@ class TextBlockTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
-        spriteFontHeight = 0;
-        boxCount = revealedCount = 0;
-        revealTimer = 0;
+        draw.spriteFontHeight = 0;
+        draw.boxCount = draw.revealedCount = 0;
+        draw.revealTimer = 0;
         Clear();
     }
     void TearDown() override {
@@ -104,7 +104,7 @@ class TextBlockTest : public EngineTest {
         PrintBlock(x, y, right, bottom, text.c_str(), style);
         ReleaseFont();
     }
-    static Picture Screen() { return Capture(backBuffer); }
+    static Picture Screen() { return Capture(draw.backBuffer); }
 };
 
 TEST_F(TextBlockTest, WrapsAtTheRightLimitWithPunctuationHangingPastIt) {
@@ -114,7 +114,7 @@ TEST_F(TextBlockTest, WrapsAtTheRightLimitWithPunctuationHangingPastIt) {
         {100, 63, 112, 76}, {112, 63, 124, 76}, {124, 63, 136, 76},  // えおか, "、" hangs
         {100, 76, 112, 89}};                                         // き
     EXPECT_EQ(Boxes(), expected);
-    EXPECT_EQ(Box(characterBoxes[0]), Box(100, 50, 148, 89));
+    EXPECT_EQ(Box(draw.characterBoxes[0]), Box(100, 50, 148, 89));
     const Picture p = Screen();
     EXPECT_GT(p.Lit(136, 50, 148, 63), 3);  // "。" past the limit on the first line
     EXPECT_GT(p.Lit(136, 63, 148, 76), 1);  // "、" (a few pixels) on the second
@@ -141,8 +141,8 @@ TEST_F(TextBlockTest, EveryLineEndCharacterHangsAndNoOtherDoes) {
         // A limit one pixel short of the character after "あい".
         const int width = last.size() == 2 ? 12 : 6;
         Block(100, 50, 124 + width - 1, 300, Sjis("あい") + last);
-        EXPECT_EQ(boxCount, c.hangs ? 3 : 4) << c.utf8;
-        EXPECT_EQ(Box(characterBoxes[0]),
+        EXPECT_EQ(draw.boxCount, c.hangs ? 3 : 4) << c.utf8;
+        EXPECT_EQ(Box(draw.characterBoxes[0]),
                   c.hangs ? Box(100, 50, 124 + width, 63) : Box(100, 50, 124, 63 + kCell))
             << c.utf8;
     }
@@ -150,9 +150,9 @@ TEST_F(TextBlockTest, EveryLineEndCharacterHangsAndNoOtherDoes) {
 
 TEST_F(TextBlockTest, AnOrdinaryCharacterPastTheLimitGoesToTheNextLine) {
     Block(100, 50, 136, 300, Sjis("あいうえ"));
-    ASSERT_EQ(boxCount, 5);
-    EXPECT_EQ(Box(characterBoxes[4]), Box(100, 63, 112, 76));
-    EXPECT_EQ(Box(characterBoxes[0]), Box(100, 50, 136, 76));
+    ASSERT_EQ(draw.boxCount, 5);
+    EXPECT_EQ(Box(draw.characterBoxes[4]), Box(100, 63, 112, 76));
+    EXPECT_EQ(Box(draw.characterBoxes[0]), Box(100, 50, 136, 76));
     EXPECT_EQ(Screen().Lit(136, 40, 200, 100), 0);
 }
 
@@ -164,7 +164,7 @@ TEST_F(TextBlockTest, ALineFeedStartsANewLineAndHasNoBox) {
                         // height and the characters' heights
     };
     for (const Case& c : {Case{0, 0, 63}, Case{0, 20, 70}, Case{10, 6, 66}}) {
-        spriteFontHeight = c.spriteHeight;
+        draw.spriteFontHeight = c.spriteHeight;
         Block(100, 50, 400, 300, Sjis("あ\nい"), c.style);
         const std::vector<Box> expected = {{100, 50, 112, 63},
                                            {100, c.secondTop, 112, c.secondTop + kCell}};
@@ -175,16 +175,16 @@ TEST_F(TextBlockTest, ALineFeedStartsANewLineAndHasNoBox) {
 TEST_F(TextBlockTest, TheBottomLimitStopsTheBlock) {
     Block(100, 50, 136, 85, Sjis("あいうえおかきくけこ"));
     // A third line would start at 76 and reach 89, past 85.
-    EXPECT_EQ(boxCount, 7);
-    EXPECT_EQ(Box(characterBoxes[6]), Box(124, 63, 136, 76));
-    EXPECT_EQ(characterBoxes[0].bottom, 76);
+    EXPECT_EQ(draw.boxCount, 7);
+    EXPECT_EQ(Box(draw.characterBoxes[6]), Box(124, 63, 136, 76));
+    EXPECT_EQ(draw.characterBoxes[0].bottom, 76);
     EXPECT_EQ(Screen().Lit(0, 76, 800, 600), 0);
 }
 
 TEST_F(TextBlockTest, ABlockNarrowerThanItsFirstCharacterDrawsNothing) {
     Block(100, 50, 105, 500, Sjis("あい"));
-    EXPECT_EQ(boxCount, 1);
-    EXPECT_EQ(Box(characterBoxes[0]), Box(100, 50, 100, 50));
+    EXPECT_EQ(draw.boxCount, 1);
+    EXPECT_EQ(Box(draw.characterBoxes[0]), Box(100, 50, 100, 50));
     EXPECT_EQ(Screen().LitBounds().left, 800);
 }
 
@@ -192,7 +192,7 @@ TEST_F(TextBlockTest, EntryZeroCoversExactlyTheCharactersOfAShortBlock) {
     Block(10, 20, 400, 300, "AB");
     const std::vector<Box> expected = {{10, 20, 16, 33}, {16, 20, 22, 33}};
     EXPECT_EQ(Boxes(), expected);
-    EXPECT_EQ(Box(characterBoxes[0]), Box(10, 20, 22, 33));
+    EXPECT_EQ(Box(draw.characterBoxes[0]), Box(10, 20, 22, 33));
     const os::Rect lit = Screen().LitBounds();
     EXPECT_GE(lit.left, 10);
     EXPECT_GE(lit.top, 20);
@@ -228,7 +228,7 @@ TEST_F(TextBlockTest, ShadowWideAndTallStrokesAreOffsetCopies) {
     for (const Case& c : cases) {
         Clear();
         Block(200, 100, 400, 300, Sjis("あ"), c.style);
-        EXPECT_EQ(Box(characterBoxes[1]), Box(200, 100, 200 + c.boxWidth, 100 + c.boxHeight))
+        EXPECT_EQ(Box(draw.characterBoxes[1]), Box(200, 100, 200 + c.boxWidth, 100 + c.boxHeight))
             << c.style;
         const Picture p = Screen();
         int wrong = 0;
@@ -257,8 +257,8 @@ TEST_F(TextBlockTest, ColoursTooDarkForTheKeyBecomeDarkGrey) {
         SetTextColor(c.color, c.color, 1);
         PrintBlock(10, 10, 400, 300, "A", 0);
         ReleaseFont();
-        EXPECT_EQ(textColor, c.becomes) << std::hex << c.color;
-        EXPECT_EQ(backgroundColor, c.becomes) << std::hex << c.color;
+        EXPECT_EQ(draw.textColor, c.becomes) << std::hex << c.color;
+        EXPECT_EQ(draw.backgroundColor, c.becomes) << std::hex << c.color;
     }
     // Black text is set in RGB(16, 16, 16), which the key colour does not hide.
     Clear();
@@ -277,15 +277,15 @@ TEST_F(TextBlockTest, PrepareBlockSetsTheBlockWithoutDrawingIt) {
     Gothic();
     PrepareBlock(10, 10, 400, 300, "ABC", 0);
     ReleaseFont();
-    EXPECT_EQ(boxCount, 4);
-    EXPECT_EQ(spriteTextDrawFlag, 1);
+    EXPECT_EQ(draw.boxCount, 4);
+    EXPECT_EQ(draw.spriteTextDrawFlag, 1);
     EXPECT_EQ(Screen().Lit(0, 0, 800, 600), 0);
-    EXPECT_GT(Capture(objects[kFontSprite].surface).Lit(10, 10, 28, 23), 10);
+    EXPECT_GT(Capture(draw.objects[kFontSprite].surface).Lit(10, 10, 28, 23), 10);
 }
 
 // Which of the boxes show characters on the back buffer.
 std::vector<bool> Shown(const std::vector<Box>& boxes) {
-    const Picture p = Capture(backBuffer);
+    const Picture p = Capture(draw.backBuffer);
     std::vector<bool> shown;
     for (const Box& b : boxes) shown.push_back(p.Lit(b.left, b.top, b.right, b.bottom) > 0);
     return shown;
@@ -317,7 +317,7 @@ TEST_F(TextBlockTest, AHangingCharacterShowsOnlyWithTheWholeBlock) {
     Gothic();
     PrepareBlock(100, 50, 136, 300, Sjis("あいう。").c_str(), 0);
     ReleaseFont();
-    ASSERT_EQ(boxCount, 4);
+    ASSERT_EQ(draw.boxCount, 4);
     elSystem::frameTime = 1.0f;
     int frame = 0, result = 0;
     while (result == 0 && frame < 20) {
@@ -340,22 +340,22 @@ TEST_F(TextBlockTest, TypeTextWithIntervalZeroShowsTheWholeBlockAtOnce) {
     ReleaseFont();
     EXPECT_EQ(TypeText(0.0f), 1);
     EXPECT_EQ(Shown(Boxes()), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(revealedCount, boxCount + 1);
+    EXPECT_EQ(draw.revealedCount, draw.boxCount + 1);
 }
 
 TEST_F(TextBlockTest, CharactersPastTheTableAreDrawnButNotRecorded) {
     // 4000 characters, 100 to a line of 6-pixel characters: 40 lines.
     const std::string text(4000, 'M');
     Block(10, 10, 610, 600, text);
-    EXPECT_EQ(boxCount, kCharacterBoxes);
-    EXPECT_EQ(Box(characterBoxes[3199]),
+    EXPECT_EQ(draw.boxCount, kCharacterBoxes);
+    EXPECT_EQ(Box(draw.characterBoxes[3199]),
               Box(10 + 98 * 6, 10 + 31 * kCell, 10 + 99 * 6, 10 + 32 * kCell));
-    EXPECT_EQ(Box(characterBoxes[0]), Box(10, 10, 610, 10 + 40 * kCell));
+    EXPECT_EQ(Box(draw.characterBoxes[0]), Box(10, 10, 610, 10 + 40 * kCell));
     const Picture p = Screen();
     EXPECT_GT(p.Lit(10, 10 + 39 * kCell, 610, 10 + 40 * kCell), 100);  // the 40th line
     // The reveal runs through the recorded characters, then shows everything.
     elSystem::frameTime = 1.0f;
-    revealedCount = kCharacterBoxes;
+    draw.revealedCount = kCharacterBoxes;
     Clear();
     EXPECT_EQ(TypeText(1.0f), 0);
     EXPECT_EQ(Screen().Lit(10, 10 + 39 * kCell, 610, 10 + 40 * kCell), 0);
@@ -372,9 +372,9 @@ TEST_F(TextBlockTest, AStringEndingInALoneLeadByte) {
     text[2] = '\0';
     Gothic();
     PrintBlock(10, 10, 400, 300, text.get(), 0);
-    EXPECT_EQ(boxCount, 3);
-    EXPECT_EQ(characterBoxes[2].left, 16);
-    EXPECT_GT(characterBoxes[2].right, 16);
+    EXPECT_EQ(draw.boxCount, 3);
+    EXPECT_EQ(draw.characterBoxes[2].left, 16);
+    EXPECT_GT(draw.characterBoxes[2].right, 16);
     EXPECT_EQ(MeasureTextBox(0, 0, 400, 300, text.get()), kCell);
     DrawTextBox(0, 100, 400, 300, text.get(), 0);
     ReleaseFont();
@@ -383,16 +383,16 @@ TEST_F(TextBlockTest, AStringEndingInALoneLeadByte) {
 TEST_F(TextBlockTest, PrintBlockGivesTheCallerItsContextBack) {
     Gothic();
     PrintBlock(10, 10, 400, 300, "A", 0);
-    EXPECT_EQ(textSurface, backBuffer);
+    EXPECT_EQ(draw.textSurface, draw.backBuffer);
     SetTextColor(kWhite, 0, 1);
     PutText(300, 300, "W");
     ReleaseFont();
     EXPECT_GT(Screen().Lit(300, 300, 320, 320), 3);
     // Without a context taken, none is left taken.
     PrintBlock(10, 100, 400, 300, "A", 0);
-    EXPECT_EQ(textDC, nullptr);
+    EXPECT_EQ(draw.textDC, nullptr);
     const int n = CreateObject(4, 4, 2);
-    os::Blt(objects[n].surface, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
+    os::Blt(draw.objects[n].surface, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
     DrawObject(500, 500, n, 0, 0, 4, 4);
     EXPECT_EQ(BackBufferPixel(501, 501), kWhite);
 }
@@ -438,11 +438,11 @@ TEST_F(TextBlockTest, ANewTextContextGivesTheOneStillTakenBack) {
     SetFont(1, 12, 0, 0, 0, 0);
     SetFont(1, 20, 0, 0, 0, 0);
     SetSpriteFont(1, 12);
-    EXPECT_EQ(textSurface, objects[kFontBufferSprite].surface);
+    EXPECT_EQ(draw.textSurface, draw.objects[kFontBufferSprite].surface);
     ReleaseFont();
-    EXPECT_EQ(textDC, nullptr);
-    EXPECT_EQ(currentFont, nullptr);
-    for (os::Surface* s : {backBuffer, objects[kFontBufferSprite].surface}) {
+    EXPECT_EQ(draw.textDC, nullptr);
+    EXPECT_EQ(draw.currentFont, nullptr);
+    for (os::Surface* s : {draw.backBuffer, draw.objects[kFontBufferSprite].surface}) {
         void* bits = nullptr;
         int pitch = 0;
         ASSERT_EQ(os::Lock(s, &bits, &pitch), os::DD_OK);

@@ -58,7 +58,7 @@ TEST_F(TextTest, AnEmptyLineDrawsNothing) {
 TEST_F(TextTest, TheBackBufferTakesBlitsRightAfterPrint) {
     Print(0, 0, "%d", 1);
     const int n = CreateObject(4, 4, 2);
-    os::Blt(objects[n].surface, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
+    os::Blt(draw.objects[n].surface, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0xFFFF);
     DrawObject(300, 300, n, 0, 0, 4, 4);
     EXPECT_EQ(BackBufferPixel(301, 301), kWhite);
 }
@@ -66,15 +66,15 @@ TEST_F(TextTest, TheBackBufferTakesBlitsRightAfterPrint) {
 TEST_F(TextTest, SetFontWithAnotherFaceKeepsThePreviousFaceName) {
     SetFont(0, 20, 0, 1, 0, 0);
     ReleaseFont();
-    EXPECT_EQ(Utf8(fontDescription->faceName), "標準明朝");
-    EXPECT_EQ(fontDescription->weight, 700);
+    EXPECT_EQ(Utf8(draw.fontDescription->faceName), "標準明朝");
+    EXPECT_EQ(draw.fontDescription->weight, 700);
     SetFont(2, 12, 45, 5, 1, 1);
     ReleaseFont();
-    EXPECT_EQ(Utf8(fontDescription->faceName), "標準明朝");
-    EXPECT_EQ(fontDescription->escapement, 450);
-    EXPECT_EQ(fontDescription->weight, 0);
-    EXPECT_EQ(fontDescription->italic, 1);
-    EXPECT_EQ(fontDescription->charSet, 128);
+    EXPECT_EQ(Utf8(draw.fontDescription->faceName), "標準明朝");
+    EXPECT_EQ(draw.fontDescription->escapement, 450);
+    EXPECT_EQ(draw.fontDescription->weight, 0);
+    EXPECT_EQ(draw.fontDescription->italic, 1);
+    EXPECT_EQ(draw.fontDescription->charSet, 128);
 }
 
 TEST_F(TextTest, TheAngleIsKeptInTenthsOfADegree) {
@@ -89,7 +89,7 @@ TEST_F(TextTest, TheAngleIsKeptInTenthsOfADegree) {
         SetFont(1, 12, c.angle, 0, 0, 0);
         PutText(400, 300, "A");
         ReleaseFont();
-        EXPECT_EQ(fontDescription->escapement, c.escapement) << c.angle;
+        EXPECT_EQ(draw.fontDescription->escapement, c.escapement) << c.angle;
     }
 }
 
@@ -101,14 +101,14 @@ TEST_F(TextTest, AMissingTextOrFaceNameDrawsNothing) {
     Print(10, 30, nullptr);
     PrintText(10, 50, nullptr);
     SetFontByName(nullptr, 12, 0, 0, 0, 0);
-    EXPECT_EQ(textDC, nullptr);
-    EXPECT_EQ(Utf8(fontDescription->faceName), "標準ゴシック");
+    EXPECT_EQ(draw.textDC, nullptr);
+    EXPECT_EQ(Utf8(draw.fontDescription->faceName), "標準ゴシック");
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 100; ++x) ASSERT_EQ(BackBufferPixel(x, y), 0u) << x << "," << y;
 }
 
 TEST_F(TextTest, TransparentTextLeavesTheBackgroundAlone) {
-    os::Blt(backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x07E0);
+    os::Blt(draw.backBuffer, nullptr, nullptr, nullptr, os::DDBLT_COLORFILL, 0x07E0);
     SetFont(1, 12, 0, 0, 0, 0);
     SetTextColor(0x0000FF, 0, 1);
     PutText(0, 0, "MMMM");
@@ -130,17 +130,17 @@ TEST_F(TextTest, ALineLongerThanTheBufferIsCut) {
 }
 
 TEST_F(TextTest, FontListHoldsTheInstalledJapaneseFaces) {
-    ASSERT_GT(fontCount, 0);
+    ASSERT_GT(draw.fontCount, 0);
     bool gothic = false;
-    for (int i = 0; i < fontCount; ++i) {
-        if (Utf8(fontList[i].face).find("IPAGothic") != std::string::npos) {
+    for (int i = 0; i < draw.fontCount; ++i) {
+        if (Utf8(draw.fontList[i].face).find("IPAGothic") != std::string::npos) {
             gothic = true;
-            EXPECT_EQ(fontList[i].kind, 1);
-            EXPECT_EQ(fontList[i].charSet, 128);
+            EXPECT_EQ(draw.fontList[i].kind, 1);
+            EXPECT_EQ(draw.fontList[i].charSet, 128);
         }
     }
     EXPECT_TRUE(gothic);
-    for (int i = fontCount; i < 200; ++i) EXPECT_EQ(fontList[i].kind, -1);
+    for (int i = draw.fontCount; i < 200; ++i) EXPECT_EQ(draw.fontList[i].kind, -1);
 }
 
 }  // namespace

@@ -88,17 +88,17 @@ class TransitionTest : public EngineTest {
         EngineTest::SetUp();
         OpenWindow();
         ASSERT_EQ(Screen(kW, kH, 1), 1);
-        FillSurface(objects[1].surface, Place);
+        FillSurface(draw.objects[1].surface, Place);
     }
     // One transition step at `level` of a transition of `type` and `steps`, on an untouched frame.
     std::vector<uint16_t> Step(int type, int level, int steps) {
-        FillSurface(backBuffer, [](int, int) { return kUntouched; });
-        transitionType = type;
-        transitionSteps = steps;
-        fadeLevel = level;
-        fadeDirection = 1;
+        FillSurface(draw.backBuffer, [](int, int) { return kUntouched; });
+        draw.transitionType = type;
+        draw.transitionSteps = steps;
+        draw.fadeLevel = level;
+        draw.fadeDirection = 1;
         TransitionStep();
-        return Pixels(backBuffer);
+        return Pixels(draw.backBuffer);
     }
 };
 
@@ -222,18 +222,18 @@ TEST_F(TransitionTest, ATransitionLastsTenPresentedFramesAndEnds) {
     for (const auto& c : cases) {
         c.start();
         std::vector<int> seen;
-        for (int frame = 0; frame < 12 && fadeLevel != 0; ++frame) {
-            seen.push_back(fadeLevel);
+        for (int frame = 0; frame < 12 && draw.fadeLevel != 0; ++frame) {
+            seen.push_back(draw.fadeLevel);
             Refresh();
         }
         EXPECT_EQ(seen, c.levels);
-        EXPECT_EQ(fadeDirection, 0);
+        EXPECT_EQ(draw.fadeDirection, 0);
     }
     FadeIn();
     Refresh();
     FadeOut();  // a new transition restarts from its first level
-    EXPECT_EQ(fadeLevel, 1);
-    EXPECT_EQ(fadeDirection, 1);
+    EXPECT_EQ(draw.fadeLevel, 1);
+    EXPECT_EQ(draw.fadeDirection, 1);
 }
 
 // The tile fade: frame k of the strip is colour 1000 + k, with one key-coloured (black) pixel.
@@ -241,16 +241,16 @@ class TileFadeTest : public TransitionTest {
   protected:
     void SetUp() override {
         TransitionTest::SetUp();
-        fadeStrip = CreateObject(640, 48, 1);
-        ASSERT_NE(fadeStrip, 0);
-        FillSurface(objects[fadeStrip].surface, [](int x, int y) {
+        draw.fadeStrip = CreateObject(640, 48, 1);
+        ASSERT_NE(draw.fadeStrip, 0);
+        FillSurface(draw.objects[draw.fadeStrip].surface, [](int x, int y) {
             return static_cast<uint16_t>(x % 64 == 3 && y == 3 ? 0 : 1000 + x / 64);
         });
-        ApplyKeyRule(objects[fadeStrip].surface, 0x000000);
-        transitionType = 0;
+        ApplyKeyRule(draw.objects[draw.fadeStrip].surface, 0x000000);
+        draw.transitionType = 0;
     }
     int FrameShown() {
-        const auto p = Pixels(backBuffer);
+        const auto p = Pixels(draw.backBuffer);
         if (p[0] != kUntouched) {
             EXPECT_EQ(p[3 * kW + 3], kUntouched) << "the strip's key colour lets the frame show";
         }
@@ -272,7 +272,7 @@ TEST_F(TileFadeTest, FadeInShowsStripFramesNineDownToZeroThenNothing) {
         c.start();
         std::vector<int> seen;
         for (int frame = 0; frame < 11; ++frame) {
-            FillSurface(backBuffer, [](int, int) { return kUntouched; });
+            FillSurface(draw.backBuffer, [](int, int) { return kUntouched; });
             Refresh();
             seen.push_back(FrameShown());
         }
@@ -281,27 +281,27 @@ TEST_F(TileFadeTest, FadeInShowsStripFramesNineDownToZeroThenNothing) {
 }
 
 TEST_F(TileFadeTest, WithoutAStripTheBufferSpriteIsDrawn) {
-    fadeStrip = 0;
-    FillSurface(objects[0].surface,
+    draw.fadeStrip = 0;
+    FillSurface(draw.objects[0].surface,
                 [](int x, int y) { return static_cast<uint16_t>(500 + x + y); });
-    fadeLevel = 1;
-    fadeDirection = 1;
-    FillSurface(backBuffer, [](int, int) { return kUntouched; });
+    draw.fadeLevel = 1;
+    draw.fadeDirection = 1;
+    FillSurface(draw.backBuffer, [](int, int) { return kUntouched; });
     Refresh();
-    EXPECT_EQ(Pixels(backBuffer), Pixels(objects[0].surface));
+    EXPECT_EQ(Pixels(draw.backBuffer), Pixels(draw.objects[0].surface));
 }
 
 TEST_F(EngineTest, AWipeOfTenStepsCoversEightyPixelsALevelOnAnEightHundredPixelScreen) {
     OpenDisplay();
-    FillSurface(objects[1].surface, [](int, int) { return uint16_t{0x1234}; });
-    transitionType = 11;
-    transitionSteps = 10;
+    FillSurface(draw.objects[1].surface, [](int, int) { return uint16_t{0x1234}; });
+    draw.transitionType = 11;
+    draw.transitionSteps = 10;
     for (int level : {1, 5, 10}) {
-        FillSurface(backBuffer, [](int, int) { return kUntouched; });
-        fadeLevel = level;
-        fadeDirection = 1;
+        FillSurface(draw.backBuffer, [](int, int) { return kUntouched; });
+        draw.fadeLevel = level;
+        draw.fadeDirection = 1;
         TransitionStep();
-        const auto p = Pixels(backBuffer);
+        const auto p = Pixels(draw.backBuffer);
         for (int x : {0, 80 * level - 1, 80 * level}) {
             if (x >= 800) continue;
             EXPECT_EQ(p[599 * 800 + x], x < 80 * level ? 0x1234 : kUntouched)
@@ -315,29 +315,29 @@ class ScrollPageTest : public TransitionTest {
   protected:
     void SetUp() override {
         TransitionTest::SetUp();
-        pageObject = CreateObject(20, 60, 1);
-        tileObject = CreateObject(64, 48, 1);
+        draw.pageObject = CreateObject(20, 60, 1);
+        draw.tileObject = CreateObject(64, 48, 1);
         // The page is keyed black above row 30; below it shows its own place.
-        FillSurface(objects[pageObject].surface,
+        FillSurface(draw.objects[draw.pageObject].surface,
                     [](int x, int y) { return static_cast<uint16_t>(y < 30 ? 0 : Place(x, y)); });
-        FillSurface(objects[tileObject].surface,
+        FillSurface(draw.objects[draw.tileObject].surface,
                     [](int x, int y) { return static_cast<uint16_t>(2000 + y * 64 + x); });
-        ApplyKeyRule(objects[pageObject].surface, 0x000000);
-        scrollLimit = 60;
-        pageOffset = 0.0f;
+        ApplyKeyRule(draw.objects[draw.pageObject].surface, 0x000000);
+        draw.scrollLimit = 60;
+        draw.pageOffset = 0.0f;
         elSystem::frameTime = 1.0f / 60.0f;
     }
 };
 
 TEST_F(ScrollPageTest, TogglingNeedsALoadedPage) {
-    scrollLimit = 0;
+    draw.scrollLimit = 0;
     ToggleScroll();
-    EXPECT_EQ(scrollActive, 0);
-    scrollLimit = 60;
+    EXPECT_EQ(draw.scrollActive, 0);
+    draw.scrollLimit = 60;
     ToggleScroll();
-    EXPECT_EQ(scrollActive, 1);
+    EXPECT_EQ(draw.scrollActive, 1);
     ToggleScroll();
-    EXPECT_EQ(scrollActive, 0);
+    EXPECT_EQ(draw.scrollActive, 0);
 }
 
 TEST_F(ScrollPageTest, ThePageKeyMovesThePageWithinItsLimits) {
@@ -358,37 +358,37 @@ TEST_F(ScrollPageTest, ThePageKeyMovesThePageWithinItsLimits) {
         EXPECT_EQ(elSystem::pageKey, s.key);
         EXPECT_EQ(elSystem::lastKey, 0);
         for (int i = 0; i < s.frames; ++i) Refresh();
-        EXPECT_NEAR(pageOffset, s.offset, 1e-3f) << s.key;
+        EXPECT_NEAR(draw.pageOffset, s.offset, 1e-3f) << s.key;
     }
     ToggleScroll();
     Refresh();
-    EXPECT_EQ(pageOffset, 0.0f);  // kept while off
+    EXPECT_EQ(draw.pageOffset, 0.0f);  // kept while off
 }
 
 TEST_F(ScrollPageTest, APageShorterThanTheClipStaysAtTheTop) {
-    scrollLimit = 12;
+    draw.scrollLimit = 12;
     ToggleScroll();
     elSystem::KeyDown(os::VK_DOWN);
     for (int i = 0; i < 30; ++i) Refresh();
-    EXPECT_EQ(pageOffset, 0.0f);
+    EXPECT_EQ(draw.pageOffset, 0.0f);
 }
 
 TEST_F(ScrollPageTest, ThePageIsDrawnOverTheDriftingTiles) {
     ToggleScroll();
-    pageOffset = 25.0f;
-    driftX = -10.5f;
-    driftY = -47.99f;
-    FillSurface(backBuffer, [](int, int) { return kUntouched; });
+    draw.pageOffset = 25.0f;
+    draw.driftX = -10.5f;
+    draw.driftY = -47.99f;
+    FillSurface(draw.backBuffer, [](int, int) { return kUntouched; });
     Refresh();
-    const auto p = Pixels(backBuffer);
+    const auto p = Pixels(draw.backBuffer);
     // Rows 0 … 4 of the screen show page rows 25 … 29 (keyed), so the tiles show through.
     EXPECT_EQ(p[0], 2000 + 47 * 64 + 10);      // tile (10, 47) at (0, 0)
     EXPECT_EQ(p[1 * kW], 2000 + 0 * 64 + 10);  // the next tile row starts one line lower
     EXPECT_EQ(p[5 * kW + 7], Place(7, 30));
     EXPECT_EQ(p[19 * kW + 19], Place(19, 44));
     // 10 pixels a second up and to the left; past a whole tile it starts again.
-    EXPECT_NEAR(driftX, -10.5f - 1.0f / 6.0f, 1e-4f);
-    EXPECT_NEAR(driftY, -47.99f - 1.0f / 6.0f + 48.0f, 1e-4f);
+    EXPECT_NEAR(draw.driftX, -10.5f - 1.0f / 6.0f, 1e-4f);
+    EXPECT_NEAR(draw.driftY, -47.99f - 1.0f / 6.0f + 48.0f, 1e-4f);
 }
 
 // Pictures beside the program, in a folder of the test's own.
@@ -418,31 +418,31 @@ class ScrollLoadTest : public EngineTest {
 TEST_F(ScrollLoadTest, LoadsOnceThenReloadsIntoTheSameObjects) {
     SetColorKeyPixel();
     LoadScroll("trn-pics\\page.bmp", "trn-pics\\tile.bmp", 300);
-    EXPECT_EQ(keyTopLeft, 0);
-    EXPECT_EQ(keyColor, 0u);  // black is the key of both pictures
-    const int page = pageObject, tile = tileObject;
+    EXPECT_EQ(draw.keyTopLeft, 0);
+    EXPECT_EQ(draw.keyColor, 0u);  // black is the key of both pictures
+    const int page = draw.pageObject, tile = draw.tileObject;
     EXPECT_NE(page, 0);
     EXPECT_NE(tile, 0);
-    EXPECT_EQ(objects[page].width, 32);
-    EXPECT_EQ(scrollLimit, 300);
-    pageOffset = 50.0f;
+    EXPECT_EQ(draw.objects[page].width, 32);
+    EXPECT_EQ(draw.scrollLimit, 300);
+    draw.pageOffset = 50.0f;
     LoadScroll("trn-pics\\page2.bmp", "trn-pics\\tile.bmp", 500);
-    EXPECT_EQ(pageObject, page);
-    EXPECT_EQ(tileObject, tile);
-    EXPECT_EQ(objects[page].width, 40);
-    EXPECT_EQ(objects[page].height, 500);
-    EXPECT_EQ(pageOffset, 0.0f);
-    EXPECT_EQ(scrollLimit, 500);
+    EXPECT_EQ(draw.pageObject, page);
+    EXPECT_EQ(draw.tileObject, tile);
+    EXPECT_EQ(draw.objects[page].width, 40);
+    EXPECT_EQ(draw.objects[page].height, 500);
+    EXPECT_EQ(draw.pageOffset, 0.0f);
+    EXPECT_EQ(draw.scrollLimit, 500);
     EXPECT_TRUE(ErrorTexts().empty());
 }
 
 TEST_F(ScrollLoadTest, LoadFadeKeysTheStripOnBlack) {
     SetColorKey(0xFFFFFF);
     LoadFade("trn-pics\\tile.bmp");
-    ASSERT_NE(fadeStrip, 0);
-    EXPECT_EQ(objects[fadeStrip].key, 0u);
+    ASSERT_NE(draw.fadeStrip, 0);
+    EXPECT_EQ(draw.objects[draw.fadeStrip].key, 0u);
     uint32_t low = 1, high = 1;
-    ASSERT_EQ(os::GetColorKey(objects[fadeStrip].surface, os::DDCKEY_SRCBLT, &low, &high),
+    ASSERT_EQ(os::GetColorKey(draw.objects[draw.fadeStrip].surface, os::DDCKEY_SRCBLT, &low, &high),
               os::DD_OK);
     EXPECT_EQ(low, 0u);
 }
@@ -459,15 +459,16 @@ void FadingFrame() {
     Refresh();
     if (gLog.size() == 3) {
         elSystem::nextScene = 2;
-        wipeState = 3;
-        savedClipRect = os::Rect{0, 0, 800, 600};
+        draw.wipeState = 3;
+        draw.savedClipRect = os::Rect{0, 0, 800, 600};
         SetClip(100, 100, 200, 200);
         FadeOut();
     }
 }
 void OtherScenes(int scene) {
     gLog.push_back("scene " + std::to_string(scene) + " changed " +
-                   std::to_string(elSystem::sceneChanged) + " fade " + std::to_string(fadeLevel));
+                   std::to_string(elSystem::sceneChanged) + " fade " +
+                   std::to_string(draw.fadeLevel));
     Refresh();
 }
 
@@ -475,7 +476,7 @@ TEST_F(EngineTest, AFadeOutRunsOnlyRefreshThenTheNextSceneStarts) {
     gLog.clear();
     std::vector<int> levels;
     headless::SetPresentHook([&] {
-        levels.push_back(fadeLevel);
+        levels.push_back(draw.fadeLevel);
         if (headless::PresentCount() == 16) os::PostMessage(os::WM_CLOSE, 0, 0);
     });
     static const std::string title = Sjis("フェード");
@@ -488,9 +489,9 @@ TEST_F(EngineTest, AFadeOutRunsOnlyRefreshThenTheNextSceneStarts) {
     // Three frames of scene 1, ten steps of the fade-out (the level after each), then scene 2.
     const std::vector<int> wantLevels{0, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0};
     EXPECT_EQ(levels, wantLevels);
-    EXPECT_EQ(wipeState, 0);  // the scene change ended the wipe
-    EXPECT_EQ(clipRect.left, 0);
-    EXPECT_EQ(clipRect.right, 800);
+    EXPECT_EQ(draw.wipeState, 0);  // the scene change ended the wipe
+    EXPECT_EQ(draw.clipRect.left, 0);
+    EXPECT_EQ(draw.clipRect.right, 800);
     // The fade's steps are paced like frames: 16 presents, 16 waits.
     EXPECT_EQ(headless::Sleeps().size(), 16u);
 }

@@ -57,8 +57,8 @@ TEST_F(WindowProcTest, MouseMoveTakesBothHalvesUnsigned) {
 }
 
 TEST_F(WindowProcTest, MoveKeepsTheClientOriginSignedAndMovesThePresentRectangle) {
-    elDraw::screenWidth = 800;
-    elDraw::screenHeight = 600;
+    elDraw::draw.screenWidth = 800;
+    elDraw::draw.screenHeight = 600;
     const struct {
         int lowWord, highWord, x, y;
     } cases[] = {{100, 200, 100, 200}, {65526, 65535, -10, -1}, {32768, 32769, 32768, -32767}};
@@ -66,10 +66,10 @@ TEST_F(WindowProcTest, MoveKeepsTheClientOriginSignedAndMovesThePresentRectangle
         WndProc(os::WM_MOVE, 0, Point(c.lowWord, c.highWord));
         EXPECT_EQ(clientX, c.x);
         EXPECT_EQ(clientY, c.y);
-        EXPECT_EQ(elDraw::presentDest.left, c.x);
-        EXPECT_EQ(elDraw::presentDest.top, c.y);
-        EXPECT_EQ(elDraw::presentDest.right, c.x + 800);
-        EXPECT_EQ(elDraw::presentDest.bottom, c.y + 600);
+        EXPECT_EQ(elDraw::draw.presentDest.left, c.x);
+        EXPECT_EQ(elDraw::draw.presentDest.top, c.y);
+        EXPECT_EQ(elDraw::draw.presentDest.right, c.x + 800);
+        EXPECT_EQ(elDraw::draw.presentDest.bottom, c.y + 600);
     }
 }
 

@@ -59,18 +59,18 @@ TEST_F(WipeTest, EachPatternsClipRectangleFromStartToEnd) {
         SCOPED_TRACE(testing::Message()
                      << (c.direction ? "closing" : "opening") << " pattern " << c.pattern);
         SetClip(0, 0, 800, 600);
-        wipeState = 0;
+        draw.wipeState = 0;
         ASSERT_EQ(StartWipe(c.direction, c.pattern, 0.0f, 40), 1);
-        EXPECT_EQ(wipeState, c.direction ? 2 : 1);
-        EXPECT_TRUE(clipRect == c.start) << Text(clipRect);
-        EXPECT_TRUE(savedClipRect == (os::Rect{0, 0, 800, 600}));
+        EXPECT_EQ(draw.wipeState, c.direction ? 2 : 1);
+        EXPECT_TRUE(draw.clipRect == c.start) << Text(draw.clipRect);
+        EXPECT_TRUE(draw.savedClipRect == (os::Rect{0, 0, 800, 600}));
         ASSERT_EQ(StepWipe(), 1);
-        EXPECT_TRUE(clipRect == c.first) << Text(clipRect);
+        EXPECT_TRUE(draw.clipRect == c.first) << Text(draw.clipRect);
         EXPECT_EQ(1 + StepsToEnd(), c.steps);
-        EXPECT_TRUE(clipRect == c.end) << Text(clipRect);
-        EXPECT_EQ(wipeState, c.direction ? -1 : 0);
+        EXPECT_TRUE(draw.clipRect == c.end) << Text(draw.clipRect);
+        EXPECT_EQ(draw.wipeState, c.direction ? -1 : 0);
         EXPECT_EQ(StepWipe(), 0);
-        EXPECT_TRUE(clipRect == c.end);
+        EXPECT_TRUE(draw.clipRect == c.end);
     }
 }
 
@@ -78,43 +78,43 @@ TEST_F(WipeTest, EachMovingEdgeGoesTruncFrameTimeTimesSpeedPlusOnePixels) {
     elSystem::frameTime = 1.0f / 60.0f;
     ASSERT_EQ(StartWipe(0, 1, 600.0f, 0), 1);
     StepWipe();
-    EXPECT_EQ(clipRect.top, 600 - 11);  // trunc(10.000001) + 1
+    EXPECT_EQ(draw.clipRect.top, 600 - 11);  // trunc(10.000001) + 1
     // The last step would pass the saved edge and stops exactly on it: 600 = 54 × 11 + 6.
     EXPECT_EQ(1 + StepsToEnd(), 55);
-    EXPECT_TRUE(clipRect == (os::Rect{0, 0, 800, 600}));
+    EXPECT_TRUE(draw.clipRect == (os::Rect{0, 0, 800, 600}));
     // Closing edges are not held where they meet: pattern 5 ends with T >= B.
     ASSERT_EQ(StartWipe(1, 5, 600.0f, 0), 1);
     EXPECT_EQ(StepsToEnd(), 28);
-    EXPECT_TRUE(clipRect == (os::Rect{0, 308, 800, 292})) << Text(clipRect);
+    EXPECT_TRUE(draw.clipRect == (os::Rect{0, 308, 800, 292})) << Text(draw.clipRect);
     EXPECT_EQ(StepWipe(), 0);
     // Backward and absurd speeds still move an edge by one pixel at least, 2^30 at most.
     SetClip(0, 0, 800, 600);
     ASSERT_EQ(StartWipe(0, 4, -1e6f, 0), 1);
     StepWipe();
-    EXPECT_EQ(clipRect.right, 1);
-    wipeState = 0;
+    EXPECT_EQ(draw.clipRect.right, 1);
+    draw.wipeState = 0;
     SetClip(0, 0, 800, 600);
     ASSERT_EQ(StartWipe(0, 4, 1e30f, 0), 1);
     EXPECT_EQ(StepsToEnd(), 1);
-    EXPECT_EQ(clipRect.right, 800);
+    EXPECT_EQ(draw.clipRect.right, 800);
 }
 
 TEST_F(WipeTest, ARunningWipeRefusesAnotherAndUnknownPatternsAreRefused) {
     ASSERT_EQ(StartWipe(0, 6, 0.0f, 0), 1);
     StepWipe();
-    const os::Rect during = clipRect;
+    const os::Rect during = draw.clipRect;
     EXPECT_EQ(StartWipe(1, 2, 100.0f, 9), 0);
-    EXPECT_TRUE(clipRect == during);
-    EXPECT_EQ(wipeState, 1);
-    EXPECT_EQ(wipePattern, 6);
+    EXPECT_TRUE(draw.clipRect == during);
+    EXPECT_EQ(draw.wipeState, 1);
+    EXPECT_EQ(draw.wipePattern, 6);
     StepWipe();
-    EXPECT_EQ(clipRect.left, during.left - 1);
-    wipeState = 0;
+    EXPECT_EQ(draw.clipRect.left, during.left - 1);
+    draw.wipeState = 0;
     SetClip(0, 0, 800, 600);
     for (int pattern : {10, -1, 1000}) {
         EXPECT_EQ(StartWipe(0, pattern, 0.0f, 0), 0) << pattern;
-        EXPECT_EQ(wipeState, 0);
-        EXPECT_TRUE(clipRect == (os::Rect{0, 0, 800, 600}));
+        EXPECT_EQ(draw.wipeState, 0);
+        EXPECT_TRUE(draw.clipRect == (os::Rect{0, 0, 800, 600}));
     }
 }
 
@@ -122,12 +122,12 @@ TEST_F(WipeTest, PatternZeroPicksOneOfTheNine) {
     std::set<int> seen;
     for (unsigned seed = 1; seed <= 60; ++seed) {
         std::srand(seed);
-        wipeState = 0;
+        draw.wipeState = 0;
         SetClip(0, 0, 800, 600);
         ASSERT_EQ(StartWipe(1, 0, 0.0f, 0), 1);
-        ASSERT_GE(wipePattern, 1);
-        ASSERT_LE(wipePattern, 9);
-        seen.insert(wipePattern);
+        ASSERT_GE(draw.wipePattern, 1);
+        ASSERT_LE(draw.wipePattern, 9);
+        seen.insert(draw.wipePattern);
     }
     EXPECT_EQ(seen.size(), 9u);
 }
@@ -137,21 +137,21 @@ TEST_F(WipeTest, SlitsAndCentresOfOtherClipRectangles) {
     // truncated: (101 - 0) / 2 = 50.
     SetClip(0, 0, 101, 81);
     ASSERT_EQ(StartWipe(0, 8, 0.0f, 5), 1);
-    EXPECT_TRUE(clipRect == (os::Rect{48, 40, 52, 40})) << Text(clipRect);
-    wipeState = 0;
+    EXPECT_TRUE(draw.clipRect == (os::Rect{48, 40, 52, 40})) << Text(draw.clipRect);
+    draw.wipeState = 0;
     SetClip(100, 50, 500, 450);
     ASSERT_EQ(StartWipe(0, 7, 0.0f, 0), 1);
-    EXPECT_TRUE(clipRect == (os::Rect{300, 250, 300, 250})) << Text(clipRect);
+    EXPECT_TRUE(draw.clipRect == (os::Rect{300, 250, 300, 250})) << Text(draw.clipRect);
     EXPECT_EQ(StepsToEnd(), 200);
-    EXPECT_TRUE(clipRect == (os::Rect{100, 50, 500, 450}));
+    EXPECT_TRUE(draw.clipRect == (os::Rect{100, 50, 500, 450}));
 }
 
 TEST_F(WipeTest, AClosedPictureDrawsNoSpriteUntilAnOpeningWipeMovesTheEdges) {
     const int o = Sprite(800, 600, [](int, int) { return 0xFFFFu; });
     SetClip(0, 0, 800, 600);
     CloseClip();
-    EXPECT_EQ(wipeState, -1);
-    EXPECT_TRUE(clipRect == (os::Rect{0, 0, 0, 0}));
+    EXPECT_EQ(draw.wipeState, -1);
+    EXPECT_TRUE(draw.clipRect == (os::Rect{0, 0, 0, 0}));
     Back(0);
     DrawObject(0, 0, o, 0, 0, 800, 600);
     EXPECT_EQ(At(0, 0), 0u);
@@ -159,7 +159,7 @@ TEST_F(WipeTest, AClosedPictureDrawsNoSpriteUntilAnOpeningWipeMovesTheEdges) {
     EXPECT_EQ(StepWipe(), 0);
     // The opening wipe starts from the rectangle of normal use.
     ASSERT_EQ(StartWipe(0, 6, 0.0f, 0), 1);
-    EXPECT_TRUE(savedClipRect == (os::Rect{0, 0, 800, 600}));
+    EXPECT_TRUE(draw.savedClipRect == (os::Rect{0, 0, 800, 600}));
     StepWipe();
     Back(0);
     DrawObject(0, 0, o, 0, 0, 800, 600);
@@ -173,15 +173,15 @@ TEST_F(WipeTest, ClosingAgainOrDuringAWipeKeepsTheRectangleOfNormalUse) {
     SetClip(10, 20, 700, 500);
     CloseClip();
     CloseClip();
-    EXPECT_TRUE(savedClipRect == (os::Rect{10, 20, 700, 500}));
-    EXPECT_TRUE(clipRect == (os::Rect{10, 20, 10, 20}));
+    EXPECT_TRUE(draw.savedClipRect == (os::Rect{10, 20, 700, 500}));
+    EXPECT_TRUE(draw.clipRect == (os::Rect{10, 20, 10, 20}));
     ASSERT_EQ(StartWipe(0, 1, 0.0f, 0), 1);
     StepWipe();
     CloseClip();
-    EXPECT_TRUE(savedClipRect == (os::Rect{10, 20, 700, 500}));
+    EXPECT_TRUE(draw.savedClipRect == (os::Rect{10, 20, 700, 500}));
     ASSERT_EQ(StartWipe(0, 5, 0.0f, 0), 1);
     StepsToEnd();
-    EXPECT_TRUE(clipRect == (os::Rect{10, 20, 700, 500}));
+    EXPECT_TRUE(draw.clipRect == (os::Rect{10, 20, 700, 500}));
 }
 
 // The main loop's idle pass: a scene change ends a running wipe at once.
@@ -208,7 +208,7 @@ TEST_F(WipeTest, ASceneChangeShowsTheWholeClipRectangleAtOnceButKeepsAClosedPict
         SCOPED_TRACE(testing::Message()
                      << c.direction << " " << c.closeFirst << " " << c.nextScene);
         SetClip(0, 0, 800, 600);
-        wipeState = 0;
+        draw.wipeState = 0;
         if (c.closeFirst) {
             CloseClip();
         } else {
@@ -218,8 +218,8 @@ TEST_F(WipeTest, ASceneChangeShowsTheWholeClipRectangleAtOnceButKeepsAClosedPict
         elSystem::scene = elSystem::previousScene = 1;
         nextSceneNumber = c.nextScene;
         elSystem::IdlePass();
-        EXPECT_EQ(wipeState, c.state);
-        EXPECT_TRUE(clipRect == c.clip) << Text(clipRect);
+        EXPECT_EQ(draw.wipeState, c.state);
+        EXPECT_TRUE(draw.clipRect == c.clip) << Text(draw.clipRect);
     }
 }
 

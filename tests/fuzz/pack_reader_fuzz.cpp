@@ -50,8 +50,9 @@ void CheckReader(const uint8_t* pack, size_t size, const char* wanted) {
         for (int y = 0; y < r.height; ++y)
             if (!elDraw::pack::ReadPixels(f, row, r.width)) std::abort();
         for (int x = 0; x < r.width && r.height > 0; ++x) {
-            if (elDraw::pack::DisplayPixel(row[x], elDraw::pixelFormat, 16) > 0xFFFF) std::abort();
-            if (elDraw::pack::DisplayPixel(row[x], elDraw::pixelFormat, 32) > 0xFFFFFF)
+            if (elDraw::pack::DisplayPixel(row[x], elDraw::draw.pixelFormat, 16) > 0xFFFF)
+                std::abort();
+            if (elDraw::pack::DisplayPixel(row[x], elDraw::draw.pixelFormat, 32) > 0xFFFFFF)
                 std::abort();
         }
     }
@@ -62,7 +63,7 @@ void CheckReader(const uint8_t* pack, size_t size, const char* wanted) {
 void ClearObjects() {
     for (int i = elDraw::kFirstLoadedObject; i < elDraw::kObjectCount; ++i) {
         elDraw::ReleaseObject(i);
-        elDraw::objects[i].name[0] = 0;
+        elDraw::draw.objects[i].name[0] = 0;
     }
 }
 
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int object = elDraw::LoadPack(name.c_str(), (choice & 0x20) ? 1 : 2);
     if (object != 0) {
-        const elDraw::SpriteObject& e = elDraw::objects[object];
+        const elDraw::SpriteObject& e = elDraw::draw.objects[object];
         int w = 0, h = 0;
         if (!e.surface || os::GetSurfaceDesc(e.surface, &w, &h) != os::DD_OK || w != e.width ||
             h != e.height || e.fromPack != 1)

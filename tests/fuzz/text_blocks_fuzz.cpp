@@ -111,14 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
     }
-    Check(elDraw::textDC == nullptr && elDraw::textSurface == nullptr);
-    Check(elDraw::spriteTextDrawFlag == 1);
+    Check(elDraw::draw.textDC == nullptr && elDraw::draw.textSurface == nullptr);
+    Check(elDraw::draw.spriteTextDrawFlag == 1);
     if (operation == 4) return 0;  // no block set
-    Check(elDraw::boxCount >= 1 && elDraw::boxCount <= elDraw::kCharacterBoxes);
-    const os::Rect& whole = elDraw::characterBoxes[0];
+    Check(elDraw::draw.boxCount >= 1 && elDraw::draw.boxCount <= elDraw::kCharacterBoxes);
+    const os::Rect& whole = elDraw::draw.characterBoxes[0];
     Check(whole.left == x && whole.top == y && whole.right >= x && whole.bottom >= y);
-    for (int i = 1; i < elDraw::boxCount; ++i) {
-        const os::Rect& b = elDraw::characterBoxes[i];
+    for (int i = 1; i < elDraw::draw.boxCount; ++i) {
+        const os::Rect& b = elDraw::draw.characterBoxes[i];
         Check(b.left <= b.right && b.top <= b.bottom && b.top >= y);
     }
     return 0;

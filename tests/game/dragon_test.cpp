@@ -48,7 +48,7 @@ class DragonTest : public GameTest {
 
     char WingDigit() const { return game.dragonBodyPath[23]; }
     const char* BodyEntryName() const {
-        return elDraw::objects[game.pictures.dragonBodyObject].name;
+        return elDraw::draw.objects[game.pictures.dragonBodyObject].name;
     }
 };
 
@@ -183,7 +183,7 @@ struct Wing {
 
 TEST_F(DragonTest, WingPicturesAreReloadedInTheirSequencesOrder) {
     auto frame = [&] {
-        std::strcpy(elDraw::objects[game.pictures.dragonBodyObject].name, "-");
+        std::strcpy(elDraw::draw.objects[game.pictures.dragonBodyObject].name, "-");
         Step();
         return Wing{WingDigit(), std::string(BodyEntryName()) == game.dragonBodyPath};
     };

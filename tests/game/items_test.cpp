@@ -153,9 +153,9 @@ TEST_F(ItemsTest, HealsAddThreeOrFiveWithoutLimitAndInEveryState) {
 TEST_F(ItemsTest, DrawnWhereTheWorldPutsThemAlsoWhenPickedUp) {
     game.pictures.itemObject = elDraw::CreateObject(96, 48, 2);
     const os::Rect small{0, 0, 48, 48}, large{48, 0, 96, 48};
-    os::Blt(elDraw::objects[game.pictures.itemObject].surface, &small, nullptr, nullptr,
+    os::Blt(elDraw::draw.objects[game.pictures.itemObject].surface, &small, nullptr, nullptr,
             os::DDBLT_COLORFILL, 0xFFFF);
-    os::Blt(elDraw::objects[game.pictures.itemObject].surface, &large, nullptr, nullptr,
+    os::Blt(elDraw::draw.objects[game.pictures.itemObject].surface, &large, nullptr, nullptr,
             os::DDBLT_COLORFILL, 0x001F);
     elDraw::Clear();
     elDraw::DrawObject(0, 0, game.pictures.itemObject, 0, 0, 96, 48);

@@ -145,7 +145,7 @@ TEST_F(RoomsTest, RoomsArePreRenderedFromTheTileSheet) {
     // A 16 x 8 tile sheet: tile 0 white, tile 1 black (the clear colour shows through).
     game.pictures.tileSheetObject = elDraw::CreateObject(640, 8, 2);
     os::Rect white{0, 0, 8, 8};
-    os::Blt(elDraw::objects[game.pictures.tileSheetObject].surface, &white, nullptr, nullptr,
+    os::Blt(elDraw::draw.objects[game.pictures.tileSheetObject].surface, &white, nullptr, nullptr,
             os::DDBLT_COLORFILL, 0xFFFF);
     for (auto& column : game.pictures.roomSurface)
         for (int32_t& room : column) room = elDraw::CreateObject(768, 576, 2);

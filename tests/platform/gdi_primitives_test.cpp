@@ -35,7 +35,7 @@ class GdiPrimitiveTest : public EngineTest {
         os::Surface* s = nullptr;
         const os::SurfaceDesc desc{os::DDSD_CAPS | os::DDSD_WIDTH | os::DDSD_HEIGHT,
                                    os::DDSCAPS_OFFSCREENPLAIN, w, h};
-        EXPECT_EQ(os::CreateSurface(elDraw::directDraw, desc, &s), os::DD_OK);
+        EXPECT_EQ(os::CreateSurface(elDraw::draw.directDraw, desc, &s), os::DD_OK);
         surfaces_.push_back(s);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) Put(s, x, y, kUntouched);

@@ -17,7 +17,7 @@ class GdiTextTest : public EngineTest {
         elDraw::Clear();
         font_ = Gothic(-12);
         ASSERT_NE(font_, nullptr);
-        ASSERT_EQ(os::GetDC(elDraw::backBuffer, &dc_), os::DD_OK);
+        ASSERT_EQ(os::GetDC(elDraw::draw.backBuffer, &dc_), os::DD_OK);
         previous_ = os::SelectObject(dc_, font_);
         os::SetTextColor(dc_, 0xFFFFFF);
         os::SetBkColor(dc_, 0x800000);
@@ -25,7 +25,7 @@ class GdiTextTest : public EngineTest {
     }
     void TearDown() override {
         os::SelectObject(dc_, previous_);
-        os::ReleaseDC(elDraw::backBuffer, dc_);
+        os::ReleaseDC(elDraw::draw.backBuffer, dc_);
         os::DeleteObject(font_);
         EngineTest::TearDown();
     }

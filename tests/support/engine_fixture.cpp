@@ -18,17 +18,6 @@ constexpr int kIdlePassLimit = 100000;
 
 namespace {
 
-// The transition, scroll page and pack state lives as long as the process; each test starts
-// from its start values.
-void ResetTransitionsAndPacks() {
-    using namespace elDraw;
-    fadeLevel = fadeDirection = scrollActive = 0;
-    transitionType = transitionSteps = 0;
-    fadeStrip = scrollLimit = pageObject = tileObject = 0;
-    pageOffset = driftX = driftY = 0.0f;
-    SetPackFile("");
-}
-
 // No sound device, buffer, MIDI piece or bound resource outlives a test.
 void ReleaseSound() {
     elSound::Release();
@@ -53,13 +42,9 @@ void EngineTest::SetUp() {
     });
     os::testing::SetFaultHook(nullptr);
     os::testing::SetDesktopBitsPerPixel(0);
-    ResetTransitionsAndPacks();
     elDraw::Release();
     elDraw::FreeFontDescription();
-    for (auto& e : elDraw::objects) e = elDraw::SpriteObject{nullptr, {}, 0, 2, 0, 0, 0};
-    elDraw::SetColorKey(0);
-    elDraw::SetClip(0, 0, 0, 0);
-    elDraw::screenWidth = elDraw::screenHeight = 0;
+    elDraw::ResetState();
     elSystem::Init();
     // What Init leaves: the program an earlier test ran and the system-key mode.
     elSystem::program = GameHooks{"", nullptr, nullptr};
@@ -117,9 +102,9 @@ std::string Utf8(const char* sjis) {
 
 uint32_t BackBufferPixel(int x, int y) {
     os::DeviceContext* dc = nullptr;
-    if (os::GetDC(elDraw::backBuffer, &dc) != os::DD_OK) return 0xFFFFFFFF;
+    if (os::GetDC(elDraw::draw.backBuffer, &dc) != os::DD_OK) return 0xFFFFFFFF;
     const uint32_t c = os::GetPixel(dc, x, y);
-    os::ReleaseDC(elDraw::backBuffer, dc);
+    os::ReleaseDC(elDraw::draw.backBuffer, dc);
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 

@@ -11,7 +11,7 @@ int label = 0;
 
 void Enter(int) {
     if (!label) label = elDraw::LoadObject("showcase\\drum_label.bmp", 1);
-    elDraw::lineEffects.rollPhase = 0;
+    elDraw::draw.lineEffects.rollPhase = 0;
 }
 
 void Frame(int variant) {

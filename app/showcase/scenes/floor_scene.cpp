@@ -30,7 +30,7 @@ int Angle() {
 void PerspectiveFloor() {
     constexpr int kHorizon = 200, kBand = 16;
     elDraw::DrawTiled(-20.0f, 0.0f, sky, 0, 0, 256, 128);
-    const os::Rect normal = elDraw::clipRect;
+    const os::Rect normal = elDraw::draw.clipRect;
     for (int top = kHorizon; top < 600; top += kBand) {
         const float near = static_cast<float>(top - kHorizon) / (600 - kHorizon);
         const float light = 0.25f + 0.85f * near;

@@ -29,15 +29,15 @@ void Frame(int variant) {
         elDraw::Print(40 + 180 * type, 164, "%s", names[type]);
     }
     // The display stretches; the second variant takes the GDI path as a display that cannot.
-    const int keep = elDraw::stretchFlag;
-    elDraw::stretchFlag = variant == 0;
+    const int keep = elDraw::draw.stretchFlag;
+    elDraw::draw.stretchFlag = variant == 0;
     const float pulse = 1.5f + std::sin(seconds * 2.0f);
     const int w = static_cast<int>(96 * pulse), h = static_cast<int>(40 * pulse);
     elDraw::DrawStretch(200 - w / 2, 300 - h / 2, ship, 0, 0, 96, 40, w, h);
     elDraw::DrawStretchOpaque(560 - w / 2, 300 - h / 2, ship, 0, 0, 96, 40, w, h);
     const int k = static_cast<int>(64 * (2.0f - pulse / 2));
     elDraw::DrawStretch(380 - k / 2, 470 - k / 2, knight, 0, 0, 64, 64, k, k);
-    elDraw::stretchFlag = keep;
+    elDraw::draw.stretchFlag = keep;
     elDraw::Print(150, 380, "DrawStretch (keyed)");
     elDraw::Print(490, 380, "DrawStretchOpaque");
     elDraw::Print(330, 540, "DrawStretch, the other way");

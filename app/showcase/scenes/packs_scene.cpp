@@ -24,7 +24,7 @@ void Enter(int) {
 }
 
 void Show(int object, int x, int y) {
-    const elDraw::SpriteObject& e = elDraw::objects[object];
+    const elDraw::SpriteObject& e = elDraw::draw.objects[object];
     elDraw::DrawObject(x, y, object, 0, 0, e.width, e.height);
     elDraw::Print(x, y + e.height + 6, "#%d %s", object, e.name);
 }
@@ -38,13 +38,13 @@ void Frame(int) {
     // The pack keeps 0 for pure black alone: the darkest greys stay opaque, black is the key.
     elDraw::Print(380, 360, "greys (2,2,2)-(14,14,14) drawn, black keyed:");
     elDraw::Print(380, 378, "stored 0x0001 (2-6), 0x0421 (8-14), 0x0000 (black)");
-    elDraw::Print(80, 440, "pack: %s", elDraw::packFile);
+    elDraw::Print(80, 440, "pack: %s", elDraw::draw.packFile);
     showcase.readout[0] = cover;
     showcase.readout[1] = gem;
     showcase.readout[2] = shades;
     showcase.readout[3] = gemShown;
     showcase.readout[4] = restores;
-    showcase.readout[5] = elDraw::objects[gem].fromPack;
+    showcase.readout[5] = elDraw::draw.objects[gem].fromPack;
 }
 
 void Run(int variant) {

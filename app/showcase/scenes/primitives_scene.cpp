@@ -15,7 +15,7 @@ int probeR = 0, probeG = 0, probeB = 0;
 
 // The display's pixel value for 0xRRGGBB (the fills take pixel values, on 16 or 32 bits).
 uint32_t Pixel(uint32_t rgb) {
-    const elDraw::PixelFormatDescription& f = elDraw::pixelFormat;
+    const elDraw::PixelFormatDescription& f = elDraw::draw.pixelFormat;
     uint32_t v = 0;
     for (int c = 0; c < 3; ++c) {
         const uint32_t byte = (rgb >> (16 - 8 * c)) & 255;
@@ -79,7 +79,7 @@ void Fills() {
         elDraw::FrameRect(40 + i * 8, 200 + i * 8, 440 - i * 8, 360 - i * 8);
     const int x = 480 + static_cast<int>(std::sin(static_cast<float>(frames) * 0.03f) * 120);
     elDraw::BlendRect(x, 200, x + 160, 360, 0);
-    elDraw::BlendRect(x + 60, 260, x + 220, 420, elDraw::pixelFormat.colorMask);
+    elDraw::BlendRect(x + 60, 260, x + 220, 420, elDraw::draw.pixelFormat.colorMask);
     if ((frames / 30) % 2) elDraw::InvertRect(40, 400, 440, 520);
     for (int i = 0; i < 200; ++i) {
         const int px = 480 + (i * 37 + frames * 3) % 280, py = 440 + (i * 53) % 100;

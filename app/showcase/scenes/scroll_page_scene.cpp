@@ -20,43 +20,43 @@ void Enter(int) {
 }
 
 void Frame(int) {
-    if (elDraw::scrollActive && elSystem::pageKey == os::VK_RETURN) elDraw::ToggleScroll();
-    if (elDraw::scrollActive)
+    if (elDraw::draw.scrollActive && elSystem::pageKey == os::VK_RETURN) elDraw::ToggleScroll();
+    if (elDraw::draw.scrollActive)
         elDraw::SetClip(kClipLeft, kClipTop, kClipRight, kClipBottom);
     else
-        elDraw::SetClip(0, 0, elDraw::screenWidth, elDraw::screenHeight);
+        elDraw::SetClip(0, 0, elDraw::draw.screenWidth, elDraw::draw.screenHeight);
     elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
-    if (elDraw::scrollActive) {
+    if (elDraw::draw.scrollActive) {
         // Beside the clip rectangle, where neither the tiles nor the page are drawn.
         elDraw::Print(kClipRight + 12, kClipTop + 8, "clip rectangle");
         elDraw::Print(kClipRight + 12, kClipTop + 26, "(%d,%d)-(%d,%d)", kClipLeft, kClipTop,
                       kClipRight, kClipBottom);
         elDraw::Print(kClipRight + 12, kClipTop + 44, "drift %d, %d",
-                      static_cast<int>(elDraw::driftX), static_cast<int>(elDraw::driftY));
+                      static_cast<int>(elDraw::draw.driftX), static_cast<int>(elDraw::draw.driftY));
     } else {
         elDraw::Print(300, 290, "Enter: show the page");
     }
-    showcase.readout[0] = elDraw::scrollActive;
-    showcase.readout[1] = static_cast<int32_t>(elDraw::pageOffset);
-    showcase.readout[2] = static_cast<int32_t>(elDraw::driftX);
-    showcase.readout[3] = static_cast<int32_t>(elDraw::driftY);
+    showcase.readout[0] = elDraw::draw.scrollActive;
+    showcase.readout[1] = static_cast<int32_t>(elDraw::draw.pageOffset);
+    showcase.readout[2] = static_cast<int32_t>(elDraw::draw.driftX);
+    showcase.readout[3] = static_cast<int32_t>(elDraw::draw.driftY);
     showcase.readout[4] = elSystem::pageKey;
 }
 
 void Run(int) {
-    if (!elDraw::scrollActive) elDraw::ToggleScroll();
+    if (!elDraw::draw.scrollActive) elDraw::ToggleScroll();
 }
 
 void Status(int, char* line) {
-    if (elDraw::scrollActive)
+    if (elDraw::draw.scrollActive)
         std::snprintf(line, 120,
                       "page at %d of %d (%d lines less the clip's %d): Up/Down slow, Left/Right "
                       "fast, Enter closes",
-                      static_cast<int>(elDraw::pageOffset), kPageHeight - (kClipBottom - kClipTop),
-                      kPageHeight, kClipBottom - kClipTop);
+                      static_cast<int>(elDraw::draw.pageOffset),
+                      kPageHeight - (kClipBottom - kClipTop), kPageHeight, kClipBottom - kClipTop);
     else
         std::snprintf(line, 120, "the page keeps its place (%d) while it is away",
-                      static_cast<int>(elDraw::pageOffset));
+                      static_cast<int>(elDraw::draw.pageOffset));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void Captions() {
 
 // The display's pixel value for 0xRRGGBB (the fills take pixel values, on 16 or 32 bits).
 uint32_t Pixel(uint32_t rgb) {
-    const elDraw::PixelFormatDescription& f = elDraw::pixelFormat;
+    const elDraw::PixelFormatDescription& f = elDraw::draw.pixelFormat;
     uint32_t v = 0;
     for (int c = 0; c < 3; ++c) v |= (((rgb >> (16 - 8 * c)) & 255) * f.max[c] / 255) << f.shift[c];
     return v;
@@ -86,16 +86,17 @@ void RightLimit(int variant) {
 // reveal has drawn the boxes before entry `revealed`), a square after its last character once
 // it is shown whole.
 void Cursor(int revealed, bool shownWhole) {
-    const int boxes = elDraw::boxCount;
+    const int boxes = elDraw::draw.boxCount;
     if ((frames / 16) % 2 || boxes < 2) return;
     const uint32_t gold = Pixel(0xF0D070);
-    const os::Rect& last = elDraw::characterBoxes[boxes - 1];
+    const os::Rect& last = elDraw::draw.characterBoxes[boxes - 1];
     if (shownWhole) {
         const int middle = (last.top + last.bottom) / 2;
         elDraw::FillRectColor(last.right + 4, middle - 3, last.right + 10, middle + 3, gold);
         return;
     }
-    const os::Rect& next = revealed < boxes ? elDraw::characterBoxes[std::max(revealed, 1)] : last;
+    const os::Rect& next =
+        revealed < boxes ? elDraw::draw.characterBoxes[std::max(revealed, 1)] : last;
     const int x = revealed < boxes ? next.left : next.right;
     elDraw::FillRectColor(x, next.top + 1, x + 2, next.bottom - 1, gold);
 }
@@ -137,16 +138,16 @@ void Enter(int variant) {
 void Frame(int variant) {
     elDraw::DrawObjectOpaque(0, 0, page, 0, 0, 800, 600);
     RightLimit(variant);
-    const int revealed = elDraw::revealedCount;
+    const int revealed = elDraw::draw.revealedCount;
     showcase.readout[0] = elDraw::TypeText(whole ? 0.0f : kInterval);
     Cursor(revealed, showcase.readout[0] == 1);
     ++frames;
-    showcase.readout[1] = elDraw::revealedCount;
-    showcase.readout[2] = elDraw::boxCount;
+    showcase.readout[1] = elDraw::draw.revealedCount;
+    showcase.readout[2] = elDraw::draw.boxCount;
 }
 
 void Run(int variant) {
-    if (!whole && elDraw::revealedCount <= elDraw::boxCount) {
+    if (!whole && elDraw::draw.revealedCount <= elDraw::draw.boxCount) {
         whole = true;
         return;
     }
@@ -156,9 +157,9 @@ void Run(int variant) {
 }
 
 void Status(int variant, char* line) {
-    const int characters = elDraw::boxCount - 1;
-    const int shown = std::clamp(elDraw::revealedCount - 1, 0, characters);
-    if (elDraw::revealedCount > elDraw::boxCount)
+    const int characters = elDraw::draw.boxCount - 1;
+    const int shown = std::clamp(elDraw::draw.revealedCount - 1, 0, characters);
+    if (elDraw::draw.revealedCount > elDraw::draw.boxCount)
         std::snprintf(line, 120, "%s block shown whole; Enter types it again",
                       variant == 0 ? "plain" : "smooth");
     else

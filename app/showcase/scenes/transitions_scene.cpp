@@ -23,31 +23,31 @@ void Enter(int) {
 // The Screen sprite takes the picture `which`; the transition draws from it.
 void Stage(int which, int type) {
     elDraw::DrawObjectOpaqueTo(kScreenSprite, 0, 0, pictures[which], 0, 0, 800, 600);
-    elDraw::transitionType = type;
-    elDraw::transitionSteps = 10;
+    elDraw::draw.transitionType = type;
+    elDraw::draw.transitionSteps = 10;
 }
 
 void Frame(int variant) {
-    if (fadingOut && elDraw::fadeLevel == 0) {
+    if (fadingOut && elDraw::draw.fadeLevel == 0) {
         // The fade-out has ended: the other picture is now the scene's own.
         fadingOut = false;
         shown = 1 - shown;
         if (variant == 0) elDraw::FadeIn();  // the tile fade comes back out of the dark
     }
     elSystem::GetKey(os::VK_SPACE, &space);
-    if (space == 1 && elDraw::fadeLevel == 0) {
+    if (space == 1 && elDraw::draw.fadeLevel == 0) {
         Stage(shown, variant);
         shown = 1 - shown;
         elDraw::FadeIn();
     }
     elDraw::DrawObjectOpaque(0, 0, pictures[shown], 0, 0, 800, 600);
-    showcase.readout[0] = elDraw::transitionType;
-    showcase.readout[1] = elDraw::fadeLevel;
+    showcase.readout[0] = elDraw::draw.transitionType;
+    showcase.readout[1] = elDraw::draw.fadeLevel;
     showcase.readout[2] = shown;
 }
 
 void Run(int variant) {
-    if (elDraw::fadeLevel != 0) return;
+    if (elDraw::draw.fadeLevel != 0) return;
     Stage(1 - shown, variant);
     fadingOut = true;
     elDraw::FadeOut();

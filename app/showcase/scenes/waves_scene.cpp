@@ -13,7 +13,7 @@ void Enter(int) {
     if (!flag) flag = elDraw::LoadObject("showcase\\wave_flag.bmp", 1);
     if (!sky) sky = elDraw::LoadObject("showcase\\sky_tile.bmp", 1);
     if (!water) water = elDraw::LoadObject("showcase\\water_tile.bmp", 1);
-    elDraw::lineEffects = elDraw::LineEffectState{0, 1, 0, 0, 0, 0, 0, 0, 0};
+    elDraw::draw.lineEffects = elDraw::LineEffectState{0, 1, 0, 0, 0, 0, 0, 0, 0};
 }
 
 void Frame(int variant) {

@@ -26,9 +26,9 @@ void Enter(int variant) {
     if (previous && previous != &wipesScene && previous->enter) previous->enter(0);
     // Each pattern starts from the whole picture: the wipe (or the closed picture) the previous
     // pattern left ends here.
-    if (elDraw::wipeState != 0) {
-        elDraw::clipRect = elDraw::savedClipRect;
-        elDraw::wipeState = 0;
+    if (elDraw::draw.wipeState != 0) {
+        elDraw::draw.clipRect = elDraw::draw.savedClipRect;
+        elDraw::draw.wipeState = 0;
     }
     direction = 1;
     pause = 0;
