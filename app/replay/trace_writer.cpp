@@ -25,7 +25,7 @@ std::string ShowcaseTraceLine(unsigned long long frame, int errors) {
     j.Field("fadeLevel", elDraw::fadeLevel);
     j.Field("fadeDirection", elDraw::fadeDirection);
     j.Field("scrollActive", elDraw::scrollActive);
-    j.Field("inputDiverted", elSystem::inputDiverted);
+    j.Field("inputDiverted", elSystem::systemState.inputDiverted);
     j.Field("padStates", showcase.padStates);
     j.Field("readout", showcase.readout);
     const os::Rect& c = elDraw::clipRect;

@@ -172,7 +172,7 @@ void ScrollPageStep() {
     const int top = elSystem::ToPixel(pageOffset);
     DrawObject(c.left, c.top, pageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
 
-    switch (elSystem::pageKey) {
+    switch (elSystem::systemState.pageKey) {
         case os::VK_UP:
             pageOffset -= 100.0f * frame;
             break;

@@ -57,7 +57,7 @@ void GameInit() {
     damenzuEffectObject = Load("BMP\\damenzu_ef00.bmp");
     elSystem::SetFrameRate(75);
     elSystem::scene = 1;
-    elSystem::previousScene = 0;
+    elSystem::systemState.previousScene = 0;
 }
 
 void GameFrame() {

@@ -61,11 +61,6 @@ void EngineTest::SetUp() {
     elDraw::SetClip(0, 0, 0, 0);
     elDraw::screenWidth = elDraw::screenHeight = 0;
     elSystem::Init();
-    // What Init leaves: the program an earlier test ran and the system-key mode.
-    elSystem::program = GameHooks{"", nullptr, nullptr};
-    elSystem::sysKeyMode = 0;
-    elSystem::SetFrameRate(60);
-    elSystem::UseTimerWait(true);
 }
 
 void EngineTest::TearDown() {
@@ -84,8 +79,8 @@ void EngineTest::OpenWindow() {
     cls.proc = WndProc;
     cls.name = "DEFAULT";
     os::RegisterClass(cls);
-    elSystem::windowFlags = 3;
-    elSystem::fullScreen = 0;
+    elSystem::systemState.windowFlags = 3;
+    elSystem::systemState.fullScreen = 0;
     ASSERT_TRUE(os::CreateWindow(0, "DEFAULT", "test", os::WS_CAPTION | os::WS_SYSMENU, 557, 227,
                                  806, 625));
     os::ShowWindow(os::SW_SHOWNORMAL);

@@ -20,7 +20,8 @@ void Enter(int) {
 }
 
 void Frame(int) {
-    if (elDraw::scrollActive && elSystem::pageKey == os::VK_RETURN) elDraw::ToggleScroll();
+    if (elDraw::scrollActive && elSystem::systemState.pageKey == os::VK_RETURN)
+        elDraw::ToggleScroll();
     if (elDraw::scrollActive)
         elDraw::SetClip(kClipLeft, kClipTop, kClipRight, kClipBottom);
     else
@@ -40,7 +41,7 @@ void Frame(int) {
     showcase.readout[1] = static_cast<int32_t>(elDraw::pageOffset);
     showcase.readout[2] = static_cast<int32_t>(elDraw::driftX);
     showcase.readout[3] = static_cast<int32_t>(elDraw::driftY);
-    showcase.readout[4] = elSystem::pageKey;
+    showcase.readout[4] = elSystem::systemState.pageKey;
 }
 
 void Run(int) {
