@@ -190,7 +190,7 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             return 0;
         case os::MM_MCINOTIFY:
             // A piece that has played to its end starts again or closes.
-            if (wParam == os::MCI_NOTIFY_SUCCESSFUL && elSound::midiOpen) {
+            if (wParam == os::MCI_NOTIFY_SUCCESSFUL && elSound::soundState.midiOpen) {
                 char mode[32] = {};
                 os::MciSendString("status midi mode", mode, sizeof mode, false);
                 if (mode[0] == 's' && mode[1] == 't') elSound::MidiNotify();

@@ -31,10 +31,8 @@ void ResetTransitionsAndPacks() {
 
 // No sound device, buffer, MIDI piece or bound resource outlives a test.
 void ReleaseSound() {
-    elSound::Release();
-    elSound::CloseMidi();
-    elSound::InitMidi();
-    elSound::packFile[0] = 0;
+    elSound::Reset();
+    elSound::CloseMidi();  // also a piece the sequencer was told to open without the player
     os::testing::ClearResources();
 }
 
