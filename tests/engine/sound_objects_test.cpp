@@ -203,7 +203,7 @@ class SoundPackTest : public SoundObjectsTest {
   protected:
     // Three sounds in a folder, converted into "snd-PID\sounds.pak".
     void MakePack() {
-        ::mkdir((folder + "/wavs").c_str(), 0755);
+        Folder("wavs");
         File("wavs/Chime.wav", FlatWave(kMono22, 2205, 1000));
         File("wavs/broken.wav", {'R', 'I', 'F', 'F', 1, 2});
         File("wavs/step.WAV", FlatWave(WaveShape{11025, 2, 8}, 1102, 64 * 256));
@@ -211,11 +211,6 @@ class SoundPackTest : public SoundObjectsTest {
         EXPECT_EQ(Convert((dirName + "\\sounds.pak").c_str(), (dirName + "\\wavs").c_str(), 1), 1);
         Forget("sounds.pak");
         SetPackFile((dirName + "\\sounds.pak").c_str());
-    }
-    void TearDown() override {
-        SoundObjectsTest::TearDown();
-        ::rmdir((folder + "/wavs").c_str());
-        ::rmdir((folder + "/more").c_str());
     }
 };
 
@@ -289,7 +284,7 @@ TEST_F(SoundPackTest, PackErrorsNameTheirCause) {
 TEST_F(SoundPackTest, AFormatChangeReloadsEachPackSoundFromItsOwnFile) {
     MakePack();  // sounds.pak, current
     const int chime = LoadPack("chime.wav", 1);
-    ::mkdir((folder + "/more").c_str(), 0755);
+    Folder("more");
     File("more/hum.wav", FlatWave(kMono22, 2205, 3000));
     Convert((dirName + "\\more.pak").c_str(), (dirName + "\\more").c_str(), 1);
     Forget("more.pak");

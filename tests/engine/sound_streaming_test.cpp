@@ -18,13 +18,9 @@ int Marker(int second) {
 
 class SoundStreamingTest : public SoundTest {
   protected:
-    void TearDown() override {
-        SoundTest::TearDown();
-        ::rmdir((folder + "/wavs").c_str());
-    }
     // A pack holding "music.wav" of `seconds` marked seconds, set as the pack file.
     void MakePack(double seconds) {
-        ::mkdir((folder + "/wavs").c_str(), 0755);
+        Folder("wavs");
         const int frames = static_cast<int>(seconds * kMono8k.rate);
         File("wavs/music.wav",
              WaveBytes(kMono8k, frames, [](int f, int) { return Marker(f / kMono8k.rate); }));
