@@ -28,8 +28,8 @@ bool ValidSlot(int n) {
 
 bool SetFrameRate(uint32_t rate) {
     systemState.frameRate = rate;
-    systemState.frameBudget =
-        rate == 0 ? 0 : 1000 / rate;  // a rate of 0 would divide by zero: no pacing
+    // A rate of 0 would divide by zero: no pacing.
+    systemState.frameBudget = rate == 0 ? 0 : 1000 / rate;
     systemState.waitStart = os::TimeGetTime();
     return true;
 }
