@@ -26,7 +26,8 @@ void OpenDisplay() {
     open = true;
     headless::Reset();
     bench::OpenEngineWindow();
-    elSystem::fullScreen = 0;  // windowed, so that the display takes the desktop's depth
+    // Windowed, so that the display takes the desktop's depth.
+    elSystem::systemState.fullScreen = 0;
     elDraw::Screen(800, 600, 1);
     os::PixelFormat f;
     os::GetPixelFormat(elDraw::draw.backBuffer, &f);

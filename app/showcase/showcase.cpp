@@ -19,7 +19,7 @@ const ShowcaseScene& Current() {
 
 bool InputHeld() {
     return elDraw::draw.fadeLevel != 0 || elDraw::draw.scrollActive != 0 ||
-           elSystem::inputDiverted != 0;
+           elSystem::systemState.inputDiverted != 0;
 }
 
 void EnterVariant(int variant) {
@@ -57,7 +57,7 @@ void Arrive() {
 // The main loop runs the fade-out and switches to the next scene when it ends.
 void Leave(int scene) {
     if (elDraw::draw.fadeLevel != 0) return;
-    elSystem::nextScene = (scene + showcaseSceneCount) % showcaseSceneCount + 1;
+    elSystem::systemState.nextScene = (scene + showcaseSceneCount) % showcaseSceneCount + 1;
     Blacken();
     elDraw::draw.transitionType = 11;
     elDraw::FadeOut();
@@ -79,7 +79,7 @@ void ReadInput() {
         if (held)
             padDownWhileHeld[i] = elSystem::GetJoyButton(0, i + 1);
         else if (padDownWhileHeld[i])
-            elSystem::joysticks[0].buttonState[i] = 3;
+            elSystem::systemState.joysticks[0].buttonState[i] = 3;
         if (!held) padDownWhileHeld[i] = false;
     }
     int32_t* s = showcase.padStates;
@@ -113,13 +113,13 @@ void ShowcaseInit() {
     elDraw::LoadFade("showcase\\fade.bmp");
     elDraw::draw.transitionSteps = 10;
     elSystem::scene = 1;
-    elSystem::previousScene = 0;
+    elSystem::systemState.previousScene = 0;
 }
 
 void ShowcaseFrame() {
     elSystem::frameTime = 1.0f / 60.0f;
-    elSystem::nextScene = elSystem::scene;  // a scene's own fade-out comes back to it
-    if (elSystem::sceneChanged) Arrive();
+    elSystem::systemState.nextScene = elSystem::scene;  // a scene's own fade-out comes back to it
+    if (elSystem::systemState.sceneChanged) Arrive();
     ReadInput();
     elDraw::Clear();
     Current().frame(showcase.variant);

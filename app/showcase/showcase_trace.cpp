@@ -15,7 +15,7 @@ std::string ShowcaseTraceLine(unsigned long long frame, int errors) {
     j.Field("fadeLevel", elDraw::draw.fadeLevel);
     j.Field("fadeDirection", elDraw::draw.fadeDirection);
     j.Field("scrollActive", elDraw::draw.scrollActive);
-    j.Field("inputDiverted", elSystem::inputDiverted);
+    j.Field("inputDiverted", elSystem::systemState.inputDiverted);
     j.Field("padStates", showcase.padStates);
     j.Field("readout", showcase.readout);
     const os::Rect& c = elDraw::draw.clipRect;

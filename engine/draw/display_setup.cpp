@@ -160,11 +160,11 @@ int Screen(int width, int height, int type) {
     draw.primarySurface = nullptr;
     draw.backBuffer = nullptr;
     draw.clipper = nullptr;
-    elSystem::errorFlag = 0;
+    elSystem::systemState.errorFlag = 0;
 
     if (width == -1) {
-        width = elSystem::defaultScreenWidth;
-        height = elSystem::defaultScreenHeight;
+        width = elSystem::systemState.defaultScreenWidth;
+        height = elSystem::systemState.defaultScreenHeight;
     }
     draw.screenWidth = width;
     draw.screenHeight = height;
@@ -175,7 +175,7 @@ int Screen(int width, int height, int type) {
         return Fail("DirectDrawが使用できません");
 
     uint32_t placement = (type == 1 || type == 3) ? 0 : kSystemMemory;
-    const bool full = elSystem::fullScreen != 0;
+    const bool full = elSystem::systemState.fullScreen != 0;
     const uint32_t level = full ? os::DDSCL_FULLSCREEN | os::DDSCL_ALLOWREBOOT | os::DDSCL_EXCLUSIVE
                                 : os::DDSCL_NORMAL;
     if (os::SetCooperativeLevel(draw.directDraw, level) != os::DD_OK)
@@ -245,8 +245,8 @@ int Screen(int width, int height, int type) {
     for (int i = kFirstLoadedObject; i < kObjectCount; ++i) ResetEntry(draw.objects[i]);
 
     draw.presentSource = os::Rect{0, 0, width, height};
-    draw.presentDest = os::Rect{elSystem::clientX, elSystem::clientY, elSystem::clientX + width,
-                                elSystem::clientY + height};
+    draw.presentDest = os::Rect{elSystem::systemState.clientX, elSystem::systemState.clientY, elSystem::systemState.clientX + width,
+                                elSystem::systemState.clientY + height};
 
     elSound::Init();
     elSound::ResetTable();
@@ -254,7 +254,7 @@ int Screen(int width, int height, int type) {
     elSystem::ResetInput();
     InitFont();
     elSystem::InitJoystick();
-    if (elSystem::cursorConfinement) elSystem::ConfineCursorToDisplay();
+    if (elSystem::systemState.cursorConfinement) elSystem::ConfineCursorToDisplay();
     return 1;
 }
 
@@ -265,7 +265,7 @@ void Release() {
         os::Release(e.surface);
         ResetEntry(e);
     }
-    const bool full = elSystem::fullScreen != 0;
+    const bool full = elSystem::systemState.fullScreen != 0;
     if (!full && draw.clipper) {
         os::Release(draw.clipper);
         draw.clipper = nullptr;

@@ -179,7 +179,7 @@ void ScrollPageStep() {
     const int top = elSystem::ToPixel(draw.pageOffset);
     DrawObject(c.left, c.top, draw.pageObject, 0, top, c.right - c.left, top + (c.bottom - c.top));
 
-    switch (elSystem::pageKey) {
+    switch (elSystem::systemState.pageKey) {
         case os::VK_UP:
             draw.pageOffset -= 100.0f * frame;
             break;

@@ -15,14 +15,6 @@ constexpr int kCopyCount = 10;
 constexpr int kNameCapacity = 31;  // at most 30 characters and the NUL
 constexpr int kPathCapacity = 4096;
 
-// Set-up and MIDI state.
-extern os::SoundDevice* directSound;
-extern os::SoundBuffer* primaryBuffer;
-extern int32_t soundAvailable;
-extern int32_t reloading;
-extern int32_t midiOpen;
-extern int32_t midiLoop;
-
 struct SoundCopy {
     os::SoundBuffer* buffer;
     int32_t volume;     // hundredths of a decibel, -10000 … 0
@@ -69,8 +61,27 @@ struct SoundObject {
     std::string packPath;  // the pack file a pack sound came from, which its reload reads again
 };
 
-extern SoundObject sounds[kSoundCount];
-extern char packFile[kPathCapacity];
+// Every variable of elSound, with its start value; programs reach them as
+// elSound::soundState.name.
+struct SoundState {
+    // Set-up and MIDI state.
+    os::SoundDevice* directSound = nullptr;
+    os::SoundBuffer* primaryBuffer = nullptr;
+    int32_t soundAvailable = 0;
+    int32_t reloading = 0;
+    int32_t reloadEntry = -1;  // the entry being reloaded while reloading is set
+    int32_t midiOpen = 0;
+    int32_t midiLoop = 1;
+    bool toldCommandTooLong = false;  // a piece's open command too long for its buffer was said
+
+    SoundObject sounds[kSoundCount] = {};
+    char packFile[kPathCapacity] = {};  // the pack or stream file, program folder included
+};
+extern SoundState soundState;
+
+// Lets go of the device with its buffers and of an open MIDI piece, then gives every variable
+// of elSound its start value.
+void Reset();
 
 // Set-up and release, MIDI.
 int Init();

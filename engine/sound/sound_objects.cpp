@@ -15,12 +15,7 @@
 
 namespace elSound {
 
-SoundObject sounds[kSoundCount];
-char packFile[kPathCapacity];
-
 namespace detail {
-
-int reloadEntry = -1;
 
 int Refuse(const char* operation, const char* message) {
     elSystem::Error(operation, message, 0);
@@ -28,7 +23,8 @@ int Refuse(const char* operation, const char* message) {
 }
 
 bool InUse(int sound) {
-    return soundAvailable && sound >= 0 && sound < kSoundCount && sounds[sound].inUse;
+    return soundState.soundAvailable && sound >= 0 && sound < kSoundCount &&
+           soundState.sounds[sound].inUse;
 }
 
 void DropBuffers(SoundObject& entry, int count) {
@@ -42,10 +38,13 @@ void DropBuffers(SoundObject& entry, int count) {
 }
 
 int TakeEntry() {
-    if (reloading) return reloadEntry >= 0 && reloadEntry < kSoundCount ? reloadEntry : -1;
+    if (soundState.reloading)
+        return soundState.reloadEntry >= 0 && soundState.reloadEntry < kSoundCount
+                   ? soundState.reloadEntry
+                   : -1;
     for (int i = 0; i < kSoundCount; ++i) {
-        if (sounds[i].inUse) continue;
-        DropBuffers(sounds[i], kCopyCount);
+        if (soundState.sounds[i].inUse) continue;
+        DropBuffers(soundState.sounds[i], kCopyCount);
         return i;
     }
     return -1;
@@ -60,7 +59,7 @@ bool MakeCopies(const char* operation, SoundObject& entry, const os::WaveFormat&
     desc.format = &format;
     for (int i = 0; i < copies && i < kCopyCount; ++i) {
         SoundCopy& c = entry.copy[i];
-        if (os::CreateSoundBuffer(directSound, desc, &c.buffer) != os::DS_OK) {
+        if (os::CreateSoundBuffer(soundState.directSound, desc, &c.buffer) != os::DS_OK) {
             c.buffer = nullptr;
             elSystem::Error(operation, "サウンドバッファが生成できません", 0);
             return false;
@@ -73,7 +72,7 @@ bool MakeCopies(const char* operation, SoundObject& entry, const os::WaveFormat&
             if (bytes2) std::memcpy(part2, samples + bytes1, bytes2);
             os::Unlock(c.buffer, part1, bytes1, part2, bytes2);
         }
-        if (reloading) {
+        if (soundState.reloading) {
             os::SetVolume(c.buffer, c.volume);
             os::SetFrequency(c.buffer, static_cast<uint32_t>(c.frequency));
             os::SetPan(c.buffer, c.pan);
@@ -122,11 +121,11 @@ bool TooManyMixes(int mixes) {
 
 // Steps shared by the loaders once the sound is read: the copies, the entry's state.
 bool FillEntry(const char* operation, int index, const WaveImage& wave, int mixes) {
-    SoundObject& e = sounds[index];
+    SoundObject& e = soundState.sounds[index];
     const int copies = mixes < 0 ? -mixes : mixes;
     e.copies = copies;
     e.echoCounter = mixes > 1 ? 0 : -1;
-    if (!reloading) e.nextCopy = 0;
+    if (!soundState.reloading) e.nextCopy = 0;
     const os::WaveFormat format = os::WaveFormatFromBytes(wave.format.data(), wave.format.size());
     const auto bytes = static_cast<uint32_t>(wave.data.size());
     if (!MakeCopies(operation, e, format, bytes, wave.data.data(), bytes, copies, kStaticFlags))
@@ -140,7 +139,7 @@ bool FillEntry(const char* operation, int index, const WaveImage& wave, int mixe
 }  // namespace
 
 void ResetTable() {
-    for (SoundObject& e : sounds) {
+    for (SoundObject& e : soundState.sounds) {
         e.inUse = 0;
         e.copies = 1;
         e.name[0] = 0;
@@ -162,7 +161,7 @@ void ResetTable() {
 
 int LoadObject(const char* name, int mixes) {
     constexpr const char* kOperation = "elSound::LoadObject";
-    if (!soundAvailable) return -1;
+    if (!soundState.soundAvailable) return -1;
     if (!name) name = "";
     if (TooManyMixes(mixes)) return Refuse(kOperation, "ミックス数が多過ぎます");
     const int index = TakeEntry();
@@ -177,21 +176,21 @@ int LoadObject(const char* name, int mixes) {
             return Refuse(kOperation, "WAVEリソースが見つかりません");
     }
     if (!FillEntry(kOperation, index, wave, mixes)) return -1;
-    sounds[index].fromPack = 0;
-    if (reloading) return index;
-    if (!StoreName(sounds[index], name))
+    soundState.sounds[index].fromPack = 0;
+    if (soundState.reloading) return index;
+    if (!StoreName(soundState.sounds[index], name))
         return Refuse(kOperation, "ファイル名またはリソース名が長すぎます");
     return index;
 }
 
 int LoadPack(const char* name, int mixes) {
     constexpr const char* kOperation = "elSound::LoadPack";
-    if (!soundAvailable) return -1;
+    if (!soundState.soundAvailable) return -1;
     if (!name) name = "";
     if (TooManyMixes(mixes)) return Refuse(kOperation, "ミックス数が多過ぎます");
     const int index = TakeEntry();
     if (index < 0) return Refuse(kOperation, "オブジェクト数が多過ぎます");
-    FILE* pack = packFile[0] ? os::OpenFile(packFile, "rb") : nullptr;
+    FILE* pack = soundState.packFile[0] ? os::OpenFile(soundState.packFile, "rb") : nullptr;
     if (!pack) return Refuse(kOperation, "パックファイル名が指定されていません");
     char upper[kPathCapacity];
     UpperCase(name, upper, sizeof upper);
@@ -202,19 +201,20 @@ int LoadPack(const char* name, int mixes) {
     std::fclose(pack);
     if (!found) return Refuse(kOperation, "WAVEファイルを読み込めません");
     if (!FillEntry(kOperation, index, wave, mixes)) return -1;
-    sounds[index].fromPack = 1;
-    if (reloading) return index;
-    sounds[index].packPath = packFile;
-    if (!StoreName(sounds[index], name)) return Refuse(kOperation, "ファイル名が長すぎます");
+    soundState.sounds[index].fromPack = 1;
+    if (soundState.reloading) return index;
+    soundState.sounds[index].packPath = soundState.packFile;
+    if (!StoreName(soundState.sounds[index], name))
+        return Refuse(kOperation, "ファイル名が長すぎます");
     return index;
 }
 
 void SetPackFile(const char* name) {
-    elSystem::CopyCut(packFile, kPathCapacity, InProgramFolder(name).c_str());
+    elSystem::CopyCut(soundState.packFile, kPathCapacity, InProgramFolder(name).c_str());
 }
 
 int Convert(const char* pack, const char* folder, int fresh) {
-    if (!soundAvailable) return 1;
+    if (!soundState.soundAvailable) return 1;
     const std::string packPath = InProgramFolder(pack);
     if (fresh) std::remove(os::ResolvePath(packPath.c_str()).c_str());
     const std::string sub = folder ? folder : "";
@@ -235,7 +235,7 @@ int Convert(const char* pack, const char* folder, int fresh) {
 
 void ReleaseObject(int sound) {
     if (!InUse(sound)) return;
-    SoundObject& e = sounds[sound];
+    SoundObject& e = soundState.sounds[sound];
     e.inUse = 0;
     e.baseFrequency = 0;
     e.name[0] = 0;
@@ -253,34 +253,35 @@ namespace {
 // Step 4 of the format change: every entry in use is loaded again into itself, a pack sound or
 // a stream from the file it came from. The program's own pack file is current again afterwards.
 void ReloadEntries() {
-    const std::string current = packFile;
-    reloading = 1;
+    const std::string current = soundState.packFile;
+    soundState.reloading = 1;
     for (int i = 0; i < kSoundCount; ++i) {
-        SoundObject& e = sounds[i];
+        SoundObject& e = soundState.sounds[i];
         if (!e.inUse) continue;
-        reloadEntry = i;
+        soundState.reloadEntry = i;
         // An entry that could not echo keeps that: its copies are asked for as a negative count.
         const int mixes = e.echoCounter < 0 ? -e.copies : e.copies;
         if (e.stream) {
-            elSystem::CopyCut(packFile, kPathCapacity, e.streamRecord.file.c_str());
+            elSystem::CopyCut(soundState.packFile, kPathCapacity, e.streamRecord.file.c_str());
             LoadStream(e.name, e.streamRecord.loopStart);
         } else if (e.fromPack) {
-            if (!e.packPath.empty()) elSystem::CopyCut(packFile, kPathCapacity, e.packPath.c_str());
+            if (!e.packPath.empty())
+                elSystem::CopyCut(soundState.packFile, kPathCapacity, e.packPath.c_str());
             LoadPack(e.name, mixes);
         } else {
             LoadObject(e.name, mixes);
         }
     }
-    reloadEntry = -1;
-    reloading = 0;
-    elSystem::CopyCut(packFile, kPathCapacity, current.c_str());
+    soundState.reloadEntry = -1;
+    soundState.reloading = 0;
+    elSystem::CopyCut(soundState.packFile, kPathCapacity, current.c_str());
 }
 
 }  // namespace
 
 int SelectFormat(int channels, int rate, int bits) {
-    if (!soundAvailable) return 1;
-    for (SoundObject& e : sounds)
+    if (!soundState.soundAvailable) return 1;
+    for (SoundObject& e : soundState.sounds)
         if (e.inUse) DropBuffers(e, e.copies);
     const uint32_t hz = rate == 8    ? 8000
                         : rate == 11 ? 11025
@@ -295,7 +296,7 @@ int SelectFormat(int channels, int rate, int bits) {
     format.blockAlign = static_cast<uint16_t>(channels * (bits / 8));
     format.avgBytesPerSec = static_cast<uint32_t>(uint64_t{format.blockAlign} * hz);
     format.cbSize = 18;
-    if (!primaryBuffer || os::SetFormat(primaryBuffer, format) != os::DS_OK)
+    if (!soundState.primaryBuffer || os::SetFormat(soundState.primaryBuffer, format) != os::DS_OK)
         return elSystem::Error("elSound::SelectFormat", "再生フォーマットを変更できません", 0);
     ReloadEntries();
     return 1;
@@ -303,13 +304,13 @@ int SelectFormat(int channels, int rate, int bits) {
 
 void Reload() {
     // Without a device, as with every operation here, nothing happens: no device is looked for.
-    if (!soundAvailable) return;
+    if (!soundState.soundAvailable) return;
     Init();
     ReloadEntries();
 }
 
 void PlayWave(const char* file) {
-    if (!soundAvailable) return;
+    if (!soundState.soundAvailable) return;
     Release();
     os::PlaySoundSync(file ? file : "");
     Init();

@@ -50,7 +50,7 @@ void ApplyVolume(SoundCopy& c, int64_t volume) {
 
 void Start(int sound, int copy, bool loop) {
     if (!InUse(sound)) return;
-    SoundObject& e = sounds[sound];
+    SoundObject& e = soundState.sounds[sound];
     if (e.copies <= 0) return;
     int c = copy;
     if (copy < 0) {
@@ -84,7 +84,7 @@ void Start(int sound, int copy, bool loop) {
 
 void EchoStep(int sound, int delay, int repeats, int step, const int* panSpeed) {
     if (!InUse(sound)) return;
-    SoundObject& e = sounds[sound];
+    SoundObject& e = soundState.sounds[sound];
     if (e.echoCounter <= 0 || repeats <= 0) return;
     e.echoTimer += elSystem::frameTime * 1000.0f;
     if (e.echoTimer < static_cast<float>(delay)) return;
@@ -121,7 +121,7 @@ void PlayLoop(int sound, int copy) {
 
 void Stop(int sound, int copy) {
     if (!InUse(sound)) return;
-    SoundObject& e = sounds[sound];
+    SoundObject& e = soundState.sounds[sound];
     if (copy < 0 && e.echoCounter != -1) e.echoCounter = 0;
     auto stop = [](SoundCopy& c) {
         if (!c.buffer) return;
@@ -137,7 +137,7 @@ void Stop(int sound, int copy) {
 
 void Pause(int sound, int copy) {
     if (!InUse(sound)) return;
-    SoundObject& e = sounds[sound];
+    SoundObject& e = soundState.sounds[sound];
     auto toggle = [&e](SoundCopy& c) {
         if (!c.buffer) return;
         uint32_t status = 0;
@@ -163,22 +163,22 @@ void Pause(int sound, int copy) {
 
 void AddFrequency(int sound, int amount, int copy) {
     if (!InUse(sound)) return;
-    ForSelected(sounds[sound], copy, [&](SoundCopy& c) {
+    ForSelected(soundState.sounds[sound], copy, [&](SoundCopy& c) {
         ApplyFrequency(c, int64_t{c.frequency} + amount * int64_t{100});
     });
 }
 
 void SetFrequency(int sound, int amount, int copy) {
     if (!InUse(sound)) return;
-    const int64_t base = sounds[sound].baseFrequency;
-    ForSelected(sounds[sound], copy,
+    const int64_t base = soundState.sounds[sound].baseFrequency;
+    ForSelected(soundState.sounds[sound], copy,
                 [&](SoundCopy& c) { ApplyFrequency(c, base + amount * int64_t{100}); });
 }
 
 void ResetFrequency(int sound, int copy) {
     if (!InUse(sound)) return;
-    const int32_t base = sounds[sound].baseFrequency;
-    ForSelected(sounds[sound], copy, [&](SoundCopy& c) {
+    const int32_t base = soundState.sounds[sound].baseFrequency;
+    ForSelected(soundState.sounds[sound], copy, [&](SoundCopy& c) {
         c.frequency = base;
         if (c.buffer) os::SetFrequency(c.buffer, static_cast<uint32_t>(base));
     });
@@ -186,13 +186,14 @@ void ResetFrequency(int sound, int copy) {
 
 void AddPan(int sound, int amount, int copy) {
     if (!InUse(sound)) return;
-    ForSelected(sounds[sound], copy,
+    ForSelected(soundState.sounds[sound], copy,
                 [&](SoundCopy& c) { ApplyPan(c, int64_t{c.pan} + amount * int64_t{100}); });
 }
 
 void SetPan(int sound, int amount, int copy) {
     if (!InUse(sound)) return;
-    ForSelected(sounds[sound], copy, [&](SoundCopy& c) { ApplyPan(c, amount * int64_t{100}); });
+    ForSelected(soundState.sounds[sound], copy,
+                [&](SoundCopy& c) { ApplyPan(c, amount * int64_t{100}); });
 }
 
 void CenterPan(int sound, int copy) {
@@ -209,13 +210,14 @@ void PanRight(int sound, int copy) {
 
 void AddVolume(int sound, int amount, int copy) {
     if (!InUse(sound)) return;
-    ForSelected(sounds[sound], copy,
+    ForSelected(soundState.sounds[sound], copy,
                 [&](SoundCopy& c) { ApplyVolume(c, int64_t{c.volume} + amount * int64_t{100}); });
 }
 
 void SetVolume(int sound, int amount, int copy) {
     if (!InUse(sound)) return;
-    ForSelected(sounds[sound], copy, [&](SoundCopy& c) { ApplyVolume(c, amount * int64_t{100}); });
+    ForSelected(soundState.sounds[sound], copy,
+                [&](SoundCopy& c) { ApplyVolume(c, amount * int64_t{100}); });
 }
 
 void ResetVolume(int sound, int copy) {
@@ -231,9 +233,11 @@ void EchoPan(int sound, int delay, int repeats, int step, int panSpeed) {
 }
 
 int GetPosition(int sound) {
-    if (!InUse(sound) || sounds[sound].copies <= 0 || !sounds[sound].copy[0].buffer) return 0;
+    if (!InUse(sound) || soundState.sounds[sound].copies <= 0 ||
+        !soundState.sounds[sound].copy[0].buffer)
+        return 0;
     uint32_t play = 0;
-    os::GetCurrentPosition(sounds[sound].copy[0].buffer, &play, nullptr);
+    os::GetCurrentPosition(soundState.sounds[sound].copy[0].buffer, &play, nullptr);
     return static_cast<int>(play);
 }
 

@@ -11,17 +11,9 @@
 
 namespace elSound {
 
-os::SoundDevice* directSound = nullptr;
-os::SoundBuffer* primaryBuffer = nullptr;
-int32_t soundAvailable = 0;
-int32_t reloading = 0;
-int32_t midiOpen = 0;
-int32_t midiLoop = 1;
+SoundState soundState;
 
 namespace {
-
-// Whether the MIDI set-up has said that a piece's command does not fit its buffer.
-bool toldTooLong = false;
 
 void Send(const char* command, bool notify = false) {
     os::MciSendString(command, nullptr, 0, notify);
@@ -29,8 +21,8 @@ void Send(const char* command, bool notify = false) {
 
 // A command too long for its buffer is not sent cut: the piece plays nothing, which is said once.
 void RefuseTooLong(int length) {
-    if (toldTooLong) return;
-    toldTooLong = true;
+    if (soundState.toldCommandTooLong) return;
+    soundState.toldCommandTooLong = true;
     std::fprintf(stderr,
                  "midi: the command to open a piece is %d bytes, longer than the %d that fit its "
                  "buffer (the program's folder is %zu bytes); such pieces play nothing\n",
@@ -41,68 +33,75 @@ void RefuseTooLong(int length) {
 
 int Init() {
     // A device left from an earlier set-up goes first, with its buffers, so none is lost.
-    if (directSound) Release();
-    directSound = nullptr;
-    primaryBuffer = nullptr;
-    if (os::DirectSoundCreate(&directSound) != os::DS_OK) {
-        directSound = nullptr;
-        soundAvailable = 0;
+    if (soundState.directSound) Release();
+    soundState.directSound = nullptr;
+    soundState.primaryBuffer = nullptr;
+    if (os::DirectSoundCreate(&soundState.directSound) != os::DS_OK) {
+        soundState.directSound = nullptr;
+        soundState.soundAvailable = 0;
         return 0;
     }
-    if (os::SetCooperativeLevel(directSound, os::DSSCL_PRIORITY) != os::DS_OK)
-        os::SetCooperativeLevel(directSound, os::DSSCL_NORMAL);
+    if (os::SetCooperativeLevel(soundState.directSound, os::DSSCL_PRIORITY) != os::DS_OK)
+        os::SetCooperativeLevel(soundState.directSound, os::DSSCL_NORMAL);
     os::SoundBufferDesc primary;
     primary.flags = os::DSBCAPS_PRIMARYBUFFER;
-    if (os::CreateSoundBuffer(directSound, primary, &primaryBuffer) != os::DS_OK)
-        primaryBuffer = nullptr;
-    for (SoundObject& s : sounds)
+    if (os::CreateSoundBuffer(soundState.directSound, primary, &soundState.primaryBuffer) !=
+        os::DS_OK)
+        soundState.primaryBuffer = nullptr;
+    for (SoundObject& s : soundState.sounds)
         for (SoundCopy& c : s.copy) c.buffer = nullptr;
-    reloading = 0;
-    soundAvailable = 1;
+    soundState.reloading = 0;
+    soundState.soundAvailable = 1;
     return 1;
 }
 
 void Release() {
-    if (!soundAvailable) return;
-    for (SoundObject& s : sounds)
+    if (!soundState.soundAvailable) return;
+    for (SoundObject& s : soundState.sounds)
         if (s.inUse) detail::DropBuffers(s, s.copies);
-    if (primaryBuffer) {
-        os::Release(primaryBuffer);
-        primaryBuffer = nullptr;
+    if (soundState.primaryBuffer) {
+        os::Release(soundState.primaryBuffer);
+        soundState.primaryBuffer = nullptr;
     }
-    if (directSound) {
-        os::Release(directSound);  // and any buffer still held by an entry not in use
-        directSound = nullptr;
+    if (soundState.directSound) {
+        os::Release(soundState.directSound);  // and any buffer still held by an entry not in use
+        soundState.directSound = nullptr;
     }
-    for (SoundObject& s : sounds)
+    for (SoundObject& s : soundState.sounds)
         for (SoundCopy& c : s.copy) c.buffer = nullptr;
     // Without the device, the operations do nothing until the next set-up.
-    soundAvailable = 0;
+    soundState.soundAvailable = 0;
+}
+
+void Reset() {
+    Release();
+    StopMidi();
+    soundState = SoundState{};
 }
 
 void InitMidi() {
-    midiOpen = 0;
-    midiLoop = 1;
-    toldTooLong = false;
+    soundState.midiOpen = 0;
+    soundState.midiLoop = 1;
+    soundState.toldCommandTooLong = false;
 }
 
 void PlayMidi(const char* name, int loop) {
     char command[elSystem::kTextBufferSize];
     const int n = std::snprintf(command, sizeof command, "open \"%s%s\" type sequencer alias midi",
                                 elDraw::ProgramFolder(), name ? name : "");
-    if (midiOpen) StopMidi();
+    if (soundState.midiOpen) StopMidi();
     if (n >= 0 && n < static_cast<int>(sizeof command))
         Send(command);
     else
         RefuseTooLong(n);
     Send("seek midi to start");
     Send("play midi notify", true);
-    midiOpen = 1;
-    midiLoop = loop;
+    soundState.midiOpen = 1;
+    soundState.midiLoop = loop;
 }
 
 void MidiNotify() {
-    if (midiLoop) {
+    if (soundState.midiLoop) {
         Send("seek midi to start");
         Send("play midi notify", true);
     } else {
@@ -111,10 +110,10 @@ void MidiNotify() {
 }
 
 void StopMidi() {
-    if (!midiOpen) return;
+    if (!soundState.midiOpen) return;
     Send("stop midi");
     Send("close midi");
-    midiOpen = 0;
+    soundState.midiOpen = 0;
 }
 
 void CloseMidi() {
@@ -123,7 +122,7 @@ void CloseMidi() {
 }
 
 void StopMidiLoop() {
-    midiLoop = 0;
+    soundState.midiLoop = 0;
 }
 
 }  // namespace elSound

@@ -87,13 +87,13 @@ int RefillFails(int sound, const char* message) {
 
 int LoadStream(const char* name, int loopStart) {
     constexpr const char* kOperation = "elSound::LoadStream";
-    if (!soundAvailable) return -1;
+    if (!soundState.soundAvailable) return -1;
     if (!name) name = "";
     const int index = TakeEntry();
     if (index < 0) return Refuse(kOperation, "オブジェクト数が多過ぎます");
-    SoundObject& e = sounds[index];
+    SoundObject& e = soundState.sounds[index];
     StreamRecord& r = e.streamRecord;
-    r.file = packFile;
+    r.file = soundState.packFile;
     FILE* f = r.file.empty() ? nullptr : os::OpenFile(r.file.c_str(), "rb");
     if (!f) return Refuse(kOperation, "パックファイル名が指定されていません");
     char upper[kPathCapacity];
@@ -128,22 +128,24 @@ int LoadStream(const char* name, int loopStart) {
     std::fclose(f);
     e.copies = 1;
     e.echoCounter = -1;
-    if (!reloading) e.nextCopy = 0;
+    if (!soundState.reloading) e.nextCopy = 0;
     if (!MakeCopies(kOperation, e, format, r.bufferSize, r.chunk.data(), r.halfSize, 1,
                     kStreamFlags))
         return -1;
     e.inUse = 1;
     e.fromPack = 1;
     e.stream = 1;
-    if (reloading) return index;
+    if (soundState.reloading) return index;
     if (!StoreName(e, name)) return Refuse(kOperation, "ファイル名が長すぎます");
     return index;
 }
 
 int ResetStream(int sound) {
     constexpr const char* kOperation = "elSound::ResetStream";
-    if (!InUse(sound) || !sounds[sound].stream || !sounds[sound].copy[0].buffer) return 0;
-    SoundObject& e = sounds[sound];
+    if (!InUse(sound) || !soundState.sounds[sound].stream ||
+        !soundState.sounds[sound].copy[0].buffer)
+        return 0;
+    SoundObject& e = soundState.sounds[sound];
     StreamRecord& r = e.streamRecord;
     FILE* f = os::OpenFile(r.file.c_str(), "rb");
     if (!f) return elSystem::Error(kOperation, "パックファイル名が指定されていません", 0);
@@ -159,9 +161,9 @@ int ResetStream(int sound) {
 }
 
 int Streaming() {
-    if (!soundAvailable) return 0;
+    if (!soundState.soundAvailable) return 0;
     for (int i = 0; i < kSoundCount; ++i) {
-        SoundObject& e = sounds[i];
+        SoundObject& e = soundState.sounds[i];
         StreamRecord& r = e.streamRecord;
         os::SoundBuffer* buffer = e.copy[0].buffer;
         uint32_t status = 0;

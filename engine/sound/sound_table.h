@@ -8,9 +8,6 @@
 
 namespace elSound::detail {
 
-// The entry being reloaded while `reloading` is set.
-extern int reloadEntry;
-
 // Reports the error through elSystem::Error and gives a loader's failure, -1.
 int Refuse(const char* operation, const char* message);
 // A sound number inside the table whose entry is in use (and sound available).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/joystick.h"
 #include "platform/window.h"
 
 using KeyState = int32_t;  // 0 up, 1 pressed this frame, 3 held, 2 released this frame
@@ -26,17 +27,27 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 namespace elSystem {
 
-// The program WinMain runs (tests that drive idle passes themselves set it directly).
-extern GameHooks program;
+// Joysticks 0 and 1.
+struct JoystickBlock {
+    float speedX, speedY;
+    float acceleration;
+    float holdCounter[4];
+    float holdRate;
+    int32_t buttonState[4];
+};
 
-// The engine's variables with the start values elSystem::Init gives them (the clock-dependent
-// two, blinkSwitchTime and frameTimeClock, it sets from the clock). Each stays reachable under its
-// own name below.
+// Every variable of elSystem, with the start value elSystem::Init gives it (the clock-dependent
+// ones, blinkSwitchTime, frameTimeClock and waitStart, it sets from the clock). Programs reach
+// them as elSystem::systemState.name; scene and frameTime keep their own names below.
 struct SystemState {
+    // The program WinMain runs (tests that drive idle passes themselves set it directly).
+    GameHooks program{"", nullptr, nullptr};
+
     // Start-up settings, which WinMain then sets for the program.
     int32_t fullScreen = 1;
     int32_t windowFlags = 0;  // 1 normal z-order, 2 run while inactive, 4 hidden
     int32_t cursorConfinement = 0;
+    int32_t defaultScreenWidth = 800, defaultScreenHeight = 600;
 
     // Frame state.
     void* instanceHandle = nullptr;
@@ -53,15 +64,21 @@ struct SystemState {
 
     // Keyboard and mouse.
     int32_t lastKey = 0, keyLatch = 0, pageKey = 0;
+    int32_t sysKeyMode = 0;  // 0 swallow system keys, 2 swallow only Alt, else pass them on
     int32_t mouseX = 0, mouseY = 0, mouseLeft = 0, mouseRight = 0;
     int32_t mouseLeftPress = 0, mouseRightPress = 0, mouseLeftDouble = 0, mouseRightDouble = 0;
     int32_t mouseButton = 0, mouseLastButton = 0;
     int32_t cursorConfined = 0;
     int32_t inputDiverted = 0, divertedKey = 0, divertedLeftButton = 0;
 
-    // Frame timing.
+    // Frame timing and pacing (the pacing as the frame timer sets it before WinMain runs).
     float frameTime = 0.0f;
     uint32_t frameTimeClock = 0;
+    uint32_t frameRate = 60;
+    uint32_t frameBudget = 16;
+    uint32_t waitStart = 0;
+    bool timerWait = true;
+    uint32_t timerSlots[12] = {};  // 1 … 10 for the callers, 11 for Delay
 
     // Errors and shutdown.
     int32_t errorFlag = 0;
@@ -74,68 +91,22 @@ struct SystemState {
     char commandLine[4096] = {};
     int32_t choiceState = 0, choiceCode = 0;
     int32_t countedKey = 0, releaseCount = 0;
+
+    // Joysticks: the resting X and Y per joystick, the blocks, and the one record every read
+    // fills.
+    int32_t joystickCentre[2][2] = {};
+    JoystickBlock joysticks[2] = {};
+    os::JoyInfo joystickQuery;
 };
 extern SystemState systemState;
 
-inline int32_t& fullScreen = systemState.fullScreen;
-inline int32_t& windowFlags = systemState.windowFlags;
-inline int32_t& cursorConfinement = systemState.cursorConfinement;
-inline void*& instanceHandle = systemState.instanceHandle;
-inline int32_t& appActive = systemState.appActive;
-inline int32_t& cursorShown = systemState.cursorShown;
-inline int32_t& clientX = systemState.clientX;
-inline int32_t& clientY = systemState.clientY;
+// The words every program on the engine uses.
 inline int32_t& scene = systemState.scene;
-inline int32_t& previousScene = systemState.previousScene;
-inline int32_t& sceneChanged = systemState.sceneChanged;
-inline int32_t& nextScene = systemState.nextScene;
-inline int32_t& blinkFlag = systemState.blinkFlag;
-inline uint32_t& blinkSwitchTime = systemState.blinkSwitchTime;
-inline int32_t& closeState = systemState.closeState;
-inline int32_t& lastKey = systemState.lastKey;
-inline int32_t& keyLatch = systemState.keyLatch;
-inline int32_t& pageKey = systemState.pageKey;
-inline int32_t& mouseX = systemState.mouseX;
-inline int32_t& mouseY = systemState.mouseY;
-inline int32_t& mouseLeft = systemState.mouseLeft;
-inline int32_t& mouseRight = systemState.mouseRight;
-inline int32_t& mouseLeftPress = systemState.mouseLeftPress;
-inline int32_t& mouseRightPress = systemState.mouseRightPress;
-inline int32_t& mouseLeftDouble = systemState.mouseLeftDouble;
-inline int32_t& mouseRightDouble = systemState.mouseRightDouble;
-inline int32_t& mouseButton = systemState.mouseButton;
-inline int32_t& mouseLastButton = systemState.mouseLastButton;
-inline int32_t& cursorConfined = systemState.cursorConfined;
-inline int32_t& inputDiverted = systemState.inputDiverted;
-inline int32_t& divertedKey = systemState.divertedKey;
-inline int32_t& divertedLeftButton = systemState.divertedLeftButton;
 inline float& frameTime = systemState.frameTime;
-inline uint32_t& frameTimeClock = systemState.frameTimeClock;
-inline int32_t& errorFlag = systemState.errorFlag;
-inline int32_t& shutdownGuard = systemState.shutdownGuard;
-inline uintptr_t& instanceMutex = systemState.instanceMutex;
-inline int32_t& cursorKept = systemState.cursorKept;
-inline char (&baseFolder)[256] = systemState.baseFolder;
-inline char (&commandLine)[4096] = systemState.commandLine;
-inline int32_t& choiceState = systemState.choiceState;
-inline int32_t& choiceCode = systemState.choiceCode;
-inline int32_t& countedKey = systemState.countedKey;
-inline int32_t& releaseCount = systemState.releaseCount;
-
-// Set by WinMain before it makes the window; elSystem::Init leaves them.
-extern int32_t defaultScreenWidth, defaultScreenHeight;
-// 0 by static storage; elSystem::ResetInput sets it to 0 again.
-extern int32_t sysKeyMode;
-
-// Frame pacing, kept from one elSystem::SetFrameRate to the next.
-extern uint32_t frameRate;
-extern uint32_t frameBudget;
-extern uint32_t waitStart;
-extern bool timerWait;
-extern uint32_t timerSlots[12];  // 1 … 10 for the callers, 11 for Delay
 
 constexpr int kTextBufferSize = 260;
 
+// Every variable of elSystem to its start value (systemState), the frame pacing included.
 void Init();
 int CheckInstance(const char* title);
 void EnableIME(int flag);
@@ -196,15 +167,6 @@ int VersionNumber(int platform, int major, int minor);
 int CheckColorDepth(const char* name);
 
 // Joysticks 0 and 1.
-struct JoystickBlock {
-    float speedX, speedY;
-    float acceleration;
-    float holdCounter[4];
-    float holdRate;
-    int32_t buttonState[4];
-};
-extern int32_t joystickCentre[2][2];  // resting X and Y per joystick
-extern JoystickBlock joysticks[2];
 void InitJoystick();
 void CalibrateJoystick();
 void ResetJoystick();

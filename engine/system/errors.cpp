@@ -22,13 +22,13 @@ void FormatCut(char* buffer, int reserve, const char* format, va_list args) {
 
 int ShowBox(const char* text, const char* caption, uint32_t style) {
     elDraw::FlipToDesktop();
-    if (cursorShown == 0) {
+    if (systemState.cursorShown == 0) {
         os::ShowCursor(true);
-        cursorShown = 1;
+        systemState.cursorShown = 1;
     }
-    cursorKept = 1;
+    systemState.cursorKept = 1;
     const int answer = os::MessageBox(text, caption, style);
-    cursorKept = 0;
+    systemState.cursorKept = 0;
     ResetFrameTime();
     return answer;
 }
@@ -59,23 +59,23 @@ int Error(const char* operation, const char* message, int) {
     elDraw::FlipToDesktop();
     os::MessageBeep(0xFFFFFFFFu);
     os::MessageBox(text, "エラー発生", os::MB_SYSTEMMODAL | os::MB_ICONWARNING);
-    errorFlag = 1;
+    systemState.errorFlag = 1;
     return 0;
 }
 
 int End() {
-    if (shutdownGuard) return 1;
-    shutdownGuard = 1;
+    if (systemState.shutdownGuard) return 1;
+    systemState.shutdownGuard = 1;
     ReleaseCursor();
     elDraw::FreeFontDescription();
     elSound::Release();
     elDraw::Release();
-    if (instanceMutex) {
-        os::ReleaseMutex(instanceMutex);
-        instanceMutex = 0;
+    if (systemState.instanceMutex) {
+        os::ReleaseMutex(systemState.instanceMutex);
+        systemState.instanceMutex = 0;
     }
-    if (closeState == 0) os::PostMessage(os::WM_CLOSE, 0, 0);
-    closeState = 2;
+    if (systemState.closeState == 0) os::PostMessage(os::WM_CLOSE, 0, 0);
+    systemState.closeState = 2;
     return 1;
 }
 
@@ -111,12 +111,12 @@ int Log(const char* format, ...) {
 }
 
 int IsError() {
-    return errorFlag;
+    return systemState.errorFlag;
 }
 
 int CheckError() {
-    if (errorFlag) End();
-    return errorFlag;
+    if (systemState.errorFlag) End();
+    return systemState.errorFlag;
 }
 
 }  // namespace elSystem

@@ -7,25 +7,20 @@
 
 namespace elSystem {
 
-int32_t joystickCentre[2][2];
-JoystickBlock joysticks[2];
-
 namespace {
 
 constexpr uint32_t kSetUpFlags = os::JOY_RETURNALL | os::JOY_USEDEADZONE;
 constexpr uint32_t kButtonFlags = os::JOY_RETURNBUTTONS;
 constexpr uint32_t kPositionFlags = os::JOY_RETURNX | os::JOY_RETURNY | os::JOY_USEDEADZONE;
 
-os::JoyInfo query;  // shared by every read
-
 bool Valid(int joy) {
     return joy == 0 || joy == 1;
 }
 
 bool Read(int joy, uint32_t flags) {
-    query.size = sizeof query;
-    query.flags = flags;
-    return Valid(joy) && os::JoyGetPosEx(joy, &query) == os::JOYERR_NOERROR;
+    systemState.joystickQuery.size = sizeof systemState.joystickQuery;
+    systemState.joystickQuery.flags = flags;
+    return Valid(joy) && os::JoyGetPosEx(joy, &systemState.joystickQuery) == os::JOYERR_NOERROR;
 }
 
 // -1 at or below half the resting value, +1 at or above one and a half times it, else 0.
@@ -38,7 +33,7 @@ int AxisTest(int32_t centre, uint32_t value) {
 }
 
 bool Down(int button) {
-    return (query.buttons >> (button - 1)) & 1u;
+    return (systemState.joystickQuery.buttons >> (button - 1)) & 1u;
 }
 
 // The keyboard's rule, and no button reads down while the keys read up.
@@ -47,7 +42,7 @@ int32_t StepState(int32_t state, bool down) {
         state = state == 0 ? 1 : 3;
     else
         state = (state == 1 || state == 3) ? 2 : 0;
-    if (elDraw::TransitionRunning() || inputDiverted) state = 0;
+    if (elDraw::TransitionRunning() || systemState.inputDiverted) state = 0;
     return state;
 }
 
@@ -84,19 +79,21 @@ void Put(int* out, int value) {
 void InitJoystick() {
     os::JoyConfigChanged();
     CalibrateJoystick();
-    for (JoystickBlock& b : joysticks) b = JoystickBlock{};
+    for (JoystickBlock& b : systemState.joysticks) b = JoystickBlock{};
 }
 
 void CalibrateJoystick() {
     for (int joy = 0; joy < 2; ++joy) {
         const bool ok = Read(joy, kSetUpFlags);
-        joystickCentre[joy][0] = ok ? static_cast<int32_t>(query.x) : 0;
-        joystickCentre[joy][1] = ok ? static_cast<int32_t>(query.y) : 0;
+        systemState.joystickCentre[joy][0] =
+            ok ? static_cast<int32_t>(systemState.joystickQuery.x) : 0;
+        systemState.joystickCentre[joy][1] =
+            ok ? static_cast<int32_t>(systemState.joystickQuery.y) : 0;
     }
 }
 
 void ResetJoystick() {
-    for (JoystickBlock& b : joysticks) {
+    for (JoystickBlock& b : systemState.joysticks) {
         b.speedX = b.speedY = 0.0f;
         for (float& h : b.holdCounter) h = 0.0f;
     }
@@ -104,19 +101,19 @@ void ResetJoystick() {
 
 void SetJoystickRates(int joy, float acceleration, float holdRate) {
     if (!Valid(joy)) return;
-    joysticks[joy].acceleration = acceleration;
-    joysticks[joy].holdRate = holdRate;
+    systemState.joysticks[joy].acceleration = acceleration;
+    systemState.joysticks[joy].holdRate = holdRate;
 }
 
 void GetJoystickCentre(int joy, int* x, int* y) {
-    Put(x, Valid(joy) ? joystickCentre[joy][0] : 0);
-    Put(y, Valid(joy) ? joystickCentre[joy][1] : 0);
+    Put(x, Valid(joy) ? systemState.joystickCentre[joy][0] : 0);
+    Put(y, Valid(joy) ? systemState.joystickCentre[joy][1] : 0);
 }
 
 void GetJoyPosition(int joy, int* x, int* y) {
     const bool ok = Read(joy, kPositionFlags);
-    Put(x, ok ? static_cast<int>(query.x) : 0);
-    Put(y, ok ? static_cast<int>(query.y) : 0);
+    Put(x, ok ? static_cast<int>(systemState.joystickQuery.x) : 0);
+    Put(y, ok ? static_cast<int>(systemState.joystickQuery.y) : 0);
 }
 
 int GetJoyButton(int joy, int button) {
@@ -132,7 +129,7 @@ void GetJoyButtons(int joy, int* b1, int* b2, int* b3, int* b4) {
 
 int GetJoyButtonState(int joy, int button) {
     if (button < 1 || button > 4 || !Read(joy, kButtonFlags)) return 0;
-    int32_t& state = joysticks[joy].buttonState[button - 1];
+    int32_t& state = systemState.joysticks[joy].buttonState[button - 1];
     state = StepState(state, Down(button));
     return state;
 }
@@ -144,7 +141,7 @@ void GetJoyButtonStates(int joy, int* s1, int* s2, int* s3, int* s4) {
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        int32_t& state = joysticks[joy].buttonState[i];
+        int32_t& state = systemState.joysticks[joy].buttonState[i];
         state = StepState(state, Down(i + 1));
         Put(outs[i], state);
     }
@@ -152,7 +149,7 @@ void GetJoyButtonStates(int joy, int* s1, int* s2, int* s3, int* s4) {
 
 int GetJoyButtonHold(int joy, int button) {
     if (!Valid(joy) || button < 1 || button > 4) return 0;
-    JoystickBlock& b = joysticks[joy];
+    JoystickBlock& b = systemState.joysticks[joy];
     float& counter = b.holdCounter[button - 1];
     counter = StepHold(counter, b.holdRate, GetJoyButton(joy, button) != 0);
     return static_cast<int>(counter);
@@ -164,7 +161,7 @@ void GetJoyButtonHolds(int joy, int* h1, int* h2, int* h3, int* h4) {
         for (int* out : outs) Put(out, 0);
         return;
     }
-    JoystickBlock& b = joysticks[joy];
+    JoystickBlock& b = systemState.joysticks[joy];
     for (int i = 0; i < 4; ++i) {
         b.holdCounter[i] = StepHold(b.holdCounter[i], b.holdRate, Down(i + 1));
         Put(outs[i], static_cast<int>(b.holdCounter[i]));
@@ -173,15 +170,15 @@ void GetJoyButtonHolds(int joy, int* h1, int* h2, int* h3, int* h4) {
 
 void GetJoyDirection(int joy, int* dx, int* dy) {
     const bool ok = Read(joy, kPositionFlags);
-    Put(dx, ok ? AxisTest(joystickCentre[joy][0], query.x) : 0);
-    Put(dy, ok ? AxisTest(joystickCentre[joy][1], query.y) : 0);
+    Put(dx, ok ? AxisTest(systemState.joystickCentre[joy][0], systemState.joystickQuery.x) : 0);
+    Put(dy, ok ? AxisTest(systemState.joystickCentre[joy][1], systemState.joystickQuery.y) : 0);
 }
 
 int GetJoyPad(int joy) {
     if (!Read(joy, kPositionFlags)) return 5;
     static const int kPad[3][3] = {{7, 4, 1}, {8, 5, 2}, {9, 6, 3}};  // [x + 1][y + 1]
-    const int x = AxisTest(joystickCentre[joy][0], query.x);
-    const int y = AxisTest(joystickCentre[joy][1], query.y);
+    const int x = AxisTest(systemState.joystickCentre[joy][0], systemState.joystickQuery.x);
+    const int y = AxisTest(systemState.joystickCentre[joy][1], systemState.joystickQuery.y);
     return kPad[x + 1][y + 1];
 }
 
@@ -191,9 +188,11 @@ void GetJoyAnalog(int joy, int* x, int* y) {
         Put(y, 0);
         return;
     }
-    JoystickBlock& b = joysticks[joy];
-    b.speedX = StepSpeed(b.speedX, b.acceleration, AxisTest(joystickCentre[joy][0], query.x));
-    b.speedY = StepSpeed(b.speedY, b.acceleration, AxisTest(joystickCentre[joy][1], query.y));
+    JoystickBlock& b = systemState.joysticks[joy];
+    b.speedX = StepSpeed(b.speedX, b.acceleration,
+                         AxisTest(systemState.joystickCentre[joy][0], systemState.joystickQuery.x));
+    b.speedY = StepSpeed(b.speedY, b.acceleration,
+                         AxisTest(systemState.joystickCentre[joy][1], systemState.joystickQuery.y));
     Put(x, static_cast<int>(b.speedX));
     Put(y, static_cast<int>(b.speedY));
 }

@@ -72,7 +72,7 @@ bool IsMouseCode(int code) {
 
 void DataFolder(char* out, int capacity) {
     const char* program = elDraw::ProgramFolder();
-    if (!baseFolder[0]) {
+    if (!systemState.baseFolder[0]) {
         CopyCut(out, capacity, program);
         return;
     }
@@ -80,8 +80,8 @@ void DataFolder(char* out, int capacity) {
     const size_t length = std::strlen(program);
     const size_t end = length > 0 && EndsWithSeparator(program) ? length - 1 : length;
     const size_t start = AfterLastSeparator(program, end);
-    const std::string joined =
-        std::string(baseFolder) + "\\" + std::string(program + start, end - start) + "\\";
+    const std::string joined = std::string(systemState.baseFolder) + "\\" +
+                               std::string(program + start, end - start) + "\\";
     CopyCut(out, capacity, joined.c_str());
 }
 
@@ -105,7 +105,7 @@ int ReadNumber(const char* name) {
 }
 
 void SetBaseFolder(const char* name) {
-    baseFolder[0] = 0;
+    systemState.baseFolder[0] = 0;
     std::string path = os::SystemFolder();
     if (!EndsWithSeparator(path.c_str())) path += "\\";
     path += name ? name : "";
@@ -118,7 +118,7 @@ void SetBaseFolder(const char* name) {
         if (n > 0 && line[n - 1] == '\n') line[--n] = 0;
         if (n > 0 && line[n - 1] == '\r') line[--n] = 0;
         if (EndsWithSeparator(line)) line[--n] = 0;
-        CopyCut(baseFolder, sizeof baseFolder, line);
+        CopyCut(systemState.baseFolder, sizeof systemState.baseFolder, line);
     }
     std::fclose(f);
 }
@@ -143,52 +143,55 @@ void GetTime(int* hour, int* minute, int* second) {
 }
 
 int Choice(int first, ...) {
-    if (choiceState == 0 && lastKey == 0 && mouseButton == 0) choiceState = 1;
-    if (choiceState == 1) {
+    if (systemState.choiceState == 0 && systemState.lastKey == 0 && systemState.mouseButton == 0)
+        systemState.choiceState = 1;
+    if (systemState.choiceState == 1) {
         va_list codes;
         va_start(codes, first);
         for (int code = first; code != 0; code = va_arg(codes, int)) {
-            if (code == keyLatch || code == mouseLastButton) {
-                choiceCode = code;
-                choiceState = 2;
+            if (code == systemState.keyLatch || code == systemState.mouseLastButton) {
+                systemState.choiceCode = code;
+                systemState.choiceState = 2;
                 break;
             }
         }
         va_end(codes);
     }
-    if (choiceState == 2) {
-        const bool mouse = IsMouseCode(choiceCode);
-        if (mouse ? mouseLastButton != choiceCode : keyLatch != choiceCode) choiceState = 0;
-        if (mouse ? mouseButton == 0 : lastKey == 0) {
-            choiceState = 0;
-            keyLatch = 0;
-            mouseLastButton = 0;
-            return choiceCode;
+    if (systemState.choiceState == 2) {
+        const bool mouse = IsMouseCode(systemState.choiceCode);
+        if (mouse ? systemState.mouseLastButton != systemState.choiceCode
+                  : systemState.keyLatch != systemState.choiceCode)
+            systemState.choiceState = 0;
+        if (mouse ? systemState.mouseButton == 0 : systemState.lastKey == 0) {
+            systemState.choiceState = 0;
+            systemState.keyLatch = 0;
+            systemState.mouseLastButton = 0;
+            return systemState.choiceCode;
         }
     }
     return 0;
 }
 
 void CountKey(int key) {
-    countedKey = key;
-    releaseCount = 0;
+    systemState.countedKey = key;
+    systemState.releaseCount = 0;
 }
 
 int KeyCount() {
-    return releaseCount;
+    return systemState.releaseCount;
 }
 
 int SetMousePos(int x, int y) {
-    os::SetCursorPos(x + clientX, y + clientY);
+    os::SetCursorPos(x + systemState.clientX, y + systemState.clientY);
     return 1;
 }
 
 const char* CommandLine() {
-    return commandLine;
+    return systemState.commandLine;
 }
 
 int IsWindowed() {
-    return fullScreen == 0 ? 1 : 0;
+    return systemState.fullScreen == 0 ? 1 : 0;
 }
 
 uint32_t DiskFree(char drive) {
@@ -243,7 +246,7 @@ int CheckColorDepth(const char* name) {
         default:
             return 1;
     }
-    if (fullScreen != 0 || os::DesktopBitsPerPixel() >= elDraw::FullScreenDepth()) return 1;
+    if (systemState.fullScreen != 0 || os::DesktopBitsPerPixel() >= elDraw::FullScreenDepth()) return 1;
     Message(
         "　ウィンドウ状態で実行しようとしていますが、画面が%s色以下に設定されています。\n"
         "正しく動作させるには、%s色以上に設定するか、フルスクリーンで実行させて下さい。",
@@ -259,7 +262,7 @@ int CheckColorDepth(const char* name) {
         return 0;
     }
     if (!any) WriteNumber(name, 1);
-    fullScreen = 1;
+    systemState.fullScreen = 1;
     return 1;
 }
 

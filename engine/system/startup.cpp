@@ -9,9 +9,7 @@
 
 namespace elSystem {
 
-GameHooks program{"", nullptr, nullptr};
 SystemState systemState;
-int32_t defaultScreenWidth = 800, defaultScreenHeight = 600;
 
 namespace {
 constexpr const char* kClassName = "DEFAULT";
@@ -20,14 +18,16 @@ constexpr const char* kClassName = "DEFAULT";
 void Init() {
     const uint32_t now = os::TimeGetTime();
     systemState = SystemState{};
-    blinkSwitchTime = now + 1000;
-    frameTimeClock = now;
+    systemState.blinkSwitchTime = now + 1000;
+    systemState.frameTimeClock = now;
+    systemState.waitStart = now;
+    UseTimerWait(systemState.timerWait);
 }
 
 int CheckInstance(const char* title) {
     const std::string name = std::string(title) + ":ElMutex";
     bool alreadyExists = false;
-    instanceMutex = os::CreateMutex(name.c_str(), &alreadyExists);
+    systemState.instanceMutex = os::CreateMutex(name.c_str(), &alreadyExists);
     if (alreadyExists) {
         os::SetForegroundWindow(os::FindWindow(kClassName, title));
         return 0;
@@ -48,7 +48,7 @@ int RunMessageLoop() {
             os::DispatchMessage(msg);
             continue;
         }
-        if (appActive == 0 && !(windowFlags & 2)) {
+        if (systemState.appActive == 0 && !(systemState.windowFlags & 2)) {
             os::WaitMessage();
             continue;
         }
@@ -58,49 +58,51 @@ int RunMessageLoop() {
 
 void IdlePass() {
     UpdateFrameTime();
-    if (previousScene == 0 && scene != 0) {
-        sceneChanged = 1;
-        previousScene = scene;
+    if (systemState.previousScene == 0 && scene != 0) {
+        systemState.sceneChanged = 1;
+        systemState.previousScene = scene;
     }
     if (elDraw::FadingOut()) {
         elDraw::Refresh();
         // Paced like a frame: unpaced, the ten steps would be over before the eye sees them.
         WaitFrame();
-        if (!elDraw::FadingOut()) scene = nextScene;
+        if (!elDraw::FadingOut()) scene = systemState.nextScene;
     } else if (scene == 1) {
-        if (program.frame) program.frame();
+        if (systemState.program.frame) systemState.program.frame();
         WaitFrame();
-    } else if (scene != 0 && program.sceneFrame) {
-        program.sceneFrame(scene);
+    } else if (scene != 0 && systemState.program.sceneFrame) {
+        systemState.program.sceneFrame(scene);
         WaitFrame();
     }
-    if (scene != previousScene) {
-        sceneChanged = 1;
+    if (scene != systemState.previousScene) {
+        systemState.sceneChanged = 1;
         elDraw::EndWipe();
     } else {
-        sceneChanged = 0;
+        systemState.sceneChanged = 0;
     }
-    previousScene = scene;
+    systemState.previousScene = scene;
 
     const uint32_t now = os::TimeGetTime();
-    if (now >= blinkSwitchTime) {
-        blinkFlag = !blinkFlag;
-        blinkSwitchTime = now + (blinkFlag ? 1000 : 200);
+    if (now >= systemState.blinkSwitchTime) {
+        systemState.blinkFlag = !systemState.blinkFlag;
+        systemState.blinkSwitchTime = now + (systemState.blinkFlag ? 1000 : 200);
     }
 
-    mouseLeftPress = mouseRightPress = mouseLeftDouble = mouseRightDouble = 0;
+    systemState.mouseLeftPress = systemState.mouseRightPress = systemState.mouseLeftDouble =
+        systemState.mouseRightDouble = 0;
 
-    if (fullScreen == 0 && cursorKept == 0) {
+    if (systemState.fullScreen == 0 && systemState.cursorKept == 0) {
         int x = 0, y = 0;
         os::GetCursorPos(&x, &y);
-        const bool over = clientX <= x && x < clientX + defaultScreenWidth && clientY <= y &&
-                          y < clientY + defaultScreenHeight;
-        if (over && cursorShown == 1) {
+        const bool over =
+            systemState.clientX <= x && x < systemState.clientX + systemState.defaultScreenWidth &&
+            systemState.clientY <= y && y < systemState.clientY + systemState.defaultScreenHeight;
+        if (over && systemState.cursorShown == 1) {
             os::ShowCursor(false);
-            cursorShown = 0;
-        } else if (!over && cursorShown == 0) {
+            systemState.cursorShown = 0;
+        } else if (!over && systemState.cursorShown == 0) {
             os::ShowCursor(true);
-            cursorShown = 1;
+            systemState.cursorShown = 1;
         }
     }
 }
@@ -110,10 +112,10 @@ void IdlePass() {
 using namespace elSystem;
 
 int WinMain(const GameHooks& hooks, void* instance, void*, char* line, int showCommand) {
-    program = hooks;
-    const char* title = program.title;
     Init();
-    CopyCut(commandLine, sizeof commandLine, line ? line : "");
+    systemState.program = hooks;
+    const char* title = systemState.program.title;
+    CopyCut(systemState.commandLine, sizeof systemState.commandLine, line ? line : "");
     if (!CheckInstance(title)) return 0;
 
     os::WindowClass cls;
@@ -122,14 +124,14 @@ int WinMain(const GameHooks& hooks, void* instance, void*, char* line, int showC
     cls.name = kClassName;
     os::RegisterClass(cls);
 
-    windowFlags = 3;
-    fullScreen = 0;
-    defaultScreenWidth = 800;
-    defaultScreenHeight = 600;
-    cursorConfinement = 0;
+    systemState.windowFlags = 3;
+    systemState.fullScreen = 0;
+    systemState.defaultScreenWidth = 800;
+    systemState.defaultScreenHeight = 600;
+    systemState.cursorConfinement = 0;
 
     bool created;
-    if (fullScreen == 0) {
+    if (systemState.fullScreen == 0) {
         const int border = os::GetSystemMetrics(os::SM_CXBORDER);
         const int edge = os::GetSystemMetrics(os::SM_CXEDGE);
         const int frame = os::GetSystemMetrics(os::SM_CXDLGFRAME);
@@ -137,8 +139,8 @@ int WinMain(const GameHooks& hooks, void* instance, void*, char* line, int showC
         const int yEdge = os::GetSystemMetrics(os::SM_CYEDGE);
         const int yBorder = os::GetSystemMetrics(os::SM_CYBORDER);
         const int yFrame = os::GetSystemMetrics(os::SM_CYDLGFRAME);
-        const int width = border + defaultScreenWidth + edge + frame;
-        const int height = caption + defaultScreenHeight + yEdge + yBorder + yFrame;
+        const int width = border + systemState.defaultScreenWidth + edge + frame;
+        const int height = caption + systemState.defaultScreenHeight + yEdge + yBorder + yFrame;
         const int x = (os::GetSystemMetrics(os::SM_CXSCREEN) - width) / 2;
         const int y = (os::GetSystemMetrics(os::SM_CYSCREEN) - height) / 2;
         created = os::CreateWindow(0, kClassName, title,
@@ -151,15 +153,15 @@ int WinMain(const GameHooks& hooks, void* instance, void*, char* line, int showC
     }
     if (!created) return 0;
 
-    os::ShowWindow((windowFlags & 4) ? os::SW_HIDE : showCommand);
+    os::ShowWindow((systemState.windowFlags & 4) ? os::SW_HIDE : showCommand);
     os::UpdateWindow();
     // Bit 1 keeps the normal z-order; without it the window stays on top.
-    if (fullScreen == 0) os::SetTopmost(!(windowFlags & 1));
+    if (systemState.fullScreen == 0) os::SetTopmost(!(systemState.windowFlags & 1));
 
-    instanceHandle = instance;
+    systemState.instanceHandle = instance;
     std::srand(os::CalendarTime());
     EnableIME(0);
-    if (program.init) program.init();
+    if (systemState.program.init) systemState.program.init();
     ResetFrameTime();
     return RunMessageLoop();
 }

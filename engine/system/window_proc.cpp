@@ -6,14 +6,12 @@
 
 namespace elSystem {
 
-int32_t sysKeyMode = 0;
-
 void KeyDown(int key) {
     if (elDraw::ScrollPageRunning()) {
-        pageKey = key;
+        systemState.pageKey = key;
     } else {
-        lastKey = key;
-        keyLatch = key;
+        systemState.lastKey = key;
+        systemState.keyLatch = key;
     }
     if (key == 27) End();
 }
@@ -23,45 +21,45 @@ void GetKey(int virtualKey, KeyState* state) {
         *state = *state == 0 ? 1 : 3;
     else
         *state = (*state == 1 || *state == 3) ? 2 : 0;
-    if (elDraw::TransitionRunning() || inputDiverted) *state = 0;
+    if (elDraw::TransitionRunning() || systemState.inputDiverted) *state = 0;
 }
 
 int ResetInput() {
-    for (uint32_t& slot : timerSlots) slot = 999999999;
+    for (uint32_t& slot : systemState.timerSlots) slot = 999999999;
     EndDivert();
-    sysKeyMode = 0;
-    if (fullScreen) ConfineCursorToDisplay();
+    systemState.sysKeyMode = 0;
+    if (systemState.fullScreen) ConfineCursorToDisplay();
     return 1;
 }
 
 void DivertInput() {
-    inputDiverted = 1;
+    systemState.inputDiverted = 1;
 }
 
 void EndDivert() {
-    inputDiverted = 0;
-    lastKey = 0;
+    systemState.inputDiverted = 0;
+    systemState.lastKey = 0;
 }
 
 void ConfineCursor(const os::Rect& rect) {
     os::ClipCursor(&rect);
-    cursorConfined = 1;
+    systemState.cursorConfined = 1;
 }
 
 void ReleaseCursor() {
     os::ClipCursor(nullptr);
-    cursorConfined = 0;
+    systemState.cursorConfined = 0;
 }
 
 void ConfineCursorToDisplay() {
-    if (fullScreen)
+    if (systemState.fullScreen)
         ConfineCursor(elDraw::ScreenAt(0, 0));
     else
-        ConfineCursor(elDraw::ScreenAt(clientX, clientY));
+        ConfineCursor(elDraw::ScreenAt(systemState.clientX, systemState.clientY));
 }
 
 int IsCursorConfined() {
-    return cursorConfined;
+    return systemState.cursorConfined;
 }
 
 }  // namespace elSystem
@@ -75,8 +73,8 @@ int32_t SignedWord(uint32_t v) {
 }
 
 void PassOnKey(uintptr_t key) {
-    if (inputDiverted)
-        divertedKey = static_cast<int32_t>(key);
+    if (systemState.inputDiverted)
+        systemState.divertedKey = static_cast<int32_t>(key);
     else
         KeyDown(static_cast<int>(key));
 }
@@ -91,32 +89,32 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             os::PostQuitMessage(0);
             return 0;
         case os::WM_MOVE:
-            clientX = SignedWord(low);
-            clientY = SignedWord(high);
-            elDraw::SetPresentDest(elDraw::ScreenAt(clientX, clientY));
-            if (cursorConfinement) ConfineCursorToDisplay();
+            systemState.clientX = SignedWord(low);
+            systemState.clientY = SignedWord(high);
+            elDraw::SetPresentDest(elDraw::ScreenAt(systemState.clientX, systemState.clientY));
+            if (systemState.cursorConfinement) ConfineCursorToDisplay();
             break;
         case os::WM_CLOSE:
-            if (closeState == 0) closeState = 1;
-            if (closeState < 2) End();
+            if (systemState.closeState == 0) systemState.closeState = 1;
+            if (systemState.closeState < 2) End();
             os::DestroyWindow();
             return 0;
         case os::WM_ACTIVATEAPP:
             if (wParam == 0) {
-                appActive = 0;
-                if (cursorShown == 0) {
+                systemState.appActive = 0;
+                if (systemState.cursorShown == 0) {
                     os::ShowCursor(true);
-                    cursorShown = 1;
+                    systemState.cursorShown = 1;
                 }
-                if (cursorConfinement) ReleaseCursor();
+                if (systemState.cursorConfinement) ReleaseCursor();
             } else {
-                appActive = 1;
+                systemState.appActive = 1;
                 ResetFrameTime();
-                if (cursorConfinement) ConfineCursorToDisplay();
+                if (systemState.cursorConfinement) ConfineCursorToDisplay();
             }
             return 0;
         case os::WM_SETCURSOR:
-            if (fullScreen && cursorKept == 0) {
+            if (systemState.fullScreen && systemState.cursorKept == 0) {
                 os::SetCursor(false);
                 return 1;
             }
@@ -126,59 +124,60 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             break;
         case os::WM_KEYUP: {
             const auto key = static_cast<int32_t>(wParam);
-            if (key == countedKey) ++releaseCount;
-            if (inputDiverted && key == divertedKey) divertedKey = 0;
-            if (key == lastKey) lastKey = 0;
-            if (key == pageKey) pageKey = 0;
+            if (key == systemState.countedKey) ++systemState.releaseCount;
+            if (systemState.inputDiverted && key == systemState.divertedKey)
+                systemState.divertedKey = 0;
+            if (key == systemState.lastKey) systemState.lastKey = 0;
+            if (key == systemState.pageKey) systemState.pageKey = 0;
             break;
         }
         case os::WM_SYSKEYDOWN:
-            if (sysKeyMode == 0) return 0;
-            if (sysKeyMode == 2 && wParam == os::VK_MENU) return 0;
+            if (systemState.sysKeyMode == 0) return 0;
+            if (systemState.sysKeyMode == 2 && wParam == os::VK_MENU) return 0;
             PassOnKey(wParam);
             break;
         case os::WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == os::SC_SCREENSAVE) return 0;
             break;
         case os::WM_MOUSEMOVE:
-            mouseX = static_cast<int32_t>(low);
-            mouseY = static_cast<int32_t>(high);
+            systemState.mouseX = static_cast<int32_t>(low);
+            systemState.mouseY = static_cast<int32_t>(high);
             break;
         case os::WM_LBUTTONDOWN:
-            if (inputDiverted) {
-                divertedLeftButton = 1;
+            if (systemState.inputDiverted) {
+                systemState.divertedLeftButton = 1;
                 break;
             }
-            mouseLeft = 1;
-            mouseLeftPress = 1;
-            mouseButton = 1;
-            mouseLastButton = 1;
+            systemState.mouseLeft = 1;
+            systemState.mouseLeftPress = 1;
+            systemState.mouseButton = 1;
+            systemState.mouseLastButton = 1;
             break;
         case os::WM_LBUTTONUP:
             // A button pressed before the diversion began is let go of as usual.
-            if (inputDiverted) divertedLeftButton = 0;
-            mouseLeft = 0;
-            if (mouseButton == 1) mouseButton = 0;
+            if (systemState.inputDiverted) systemState.divertedLeftButton = 0;
+            systemState.mouseLeft = 0;
+            if (systemState.mouseButton == 1) systemState.mouseButton = 0;
             break;
         case os::WM_LBUTTONDBLCLK:
-            if (!inputDiverted) mouseLeftDouble = 1;
+            if (!systemState.inputDiverted) systemState.mouseLeftDouble = 1;
             return 0;
         case os::WM_RBUTTONDOWN:
-            if (inputDiverted) break;
-            mouseRight = 1;
-            mouseRightPress = 1;
-            mouseButton = 2;
-            mouseLastButton = 2;
+            if (systemState.inputDiverted) break;
+            systemState.mouseRight = 1;
+            systemState.mouseRightPress = 1;
+            systemState.mouseButton = 2;
+            systemState.mouseLastButton = 2;
             break;
         case os::WM_RBUTTONUP:
-            mouseRight = 0;
-            if (mouseButton == 2) mouseButton = 0;
+            systemState.mouseRight = 0;
+            if (systemState.mouseButton == 2) systemState.mouseButton = 0;
             break;
         case os::WM_RBUTTONDBLCLK:
-            if (inputDiverted) return 0;
-            mouseRightDouble = 1;
-            if (cursorConfinement) {
-                if (cursorConfined)
+            if (systemState.inputDiverted) return 0;
+            systemState.mouseRightDouble = 1;
+            if (systemState.cursorConfinement) {
+                if (systemState.cursorConfined)
                     ReleaseCursor();
                 else
                     ConfineCursorToDisplay();
@@ -186,14 +185,14 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             return 0;
         case os::MM_MCINOTIFY:
             // A piece that has played to its end starts again or closes.
-            if (wParam == os::MCI_NOTIFY_SUCCESSFUL && elSound::midiOpen) {
+            if (wParam == os::MCI_NOTIFY_SUCCESSFUL && elSound::soundState.midiOpen) {
                 char mode[32] = {};
                 os::MciSendString("status midi mode", mode, sizeof mode, false);
                 if (mode[0] == 's' && mode[1] == 't') elSound::MidiNotify();
             }
             break;
         case os::WM_HOTKEY:
-            if (!inputDiverted) {
+            if (!systemState.inputDiverted) {
                 if (wParam == 48897) KeyDown(44);
                 if (wParam == 48898) KeyDown(257);
             }

@@ -55,7 +55,7 @@ void GameInit() {
     game.pictures.damenzuEffectObject = Load("BMP\\damenzu_ef00.bmp");
     elSystem::SetFrameRate(75);
     elSystem::scene = 1;
-    elSystem::previousScene = 0;
+    elSystem::systemState.previousScene = 0;
 }
 
 void GameFrame() {

@@ -91,7 +91,7 @@ void DumpBackBuffer(const char* path) {
 }  // namespace
 
 void ProbeInit() {
-    if (std::getenv("PRESENT_PROBE_FULLSCREEN") != nullptr) elSystem::fullScreen = 1;
+    if (std::getenv("PRESENT_PROBE_FULLSCREEN") != nullptr) elSystem::systemState.fullScreen = 1;
     elDraw::Screen(kWidth, kHeight, 1);
     elSystem::SetFrameRate(75);
     elSystem::scene = 1;
@@ -123,11 +123,12 @@ void ProbeFrame() {
     elDraw::DrawObjectOpaque(230, 200, sprite, 0, 0, w, h);       // its band blacks out others
     elDraw::Print(120, 440, "ミルテラ probe 0123 ABC ｱｲｳ");
     elDraw::Refresh();
-    if (elSystem::mouseLeftPress) {
+    if (elSystem::systemState.mouseLeftPress) {
         if (const char* path = std::getenv("PRESENT_PROBE_MOUSE")) {
             const std::string partial = std::string(path) + ".partial";
             if (FILE* out = std::fopen(partial.c_str(), "w")) {
-                std::fprintf(out, "%d %d\n", elSystem::mouseX, elSystem::mouseY);
+                std::fprintf(out, "%d %d\n", elSystem::systemState.mouseX,
+                             elSystem::systemState.mouseY);
                 std::fclose(out);
                 std::rename(partial.c_str(), path);
             }

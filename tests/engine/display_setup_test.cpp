@@ -29,8 +29,8 @@ TEST_F(DisplaySetupTest, WidthMinusOneTakesTheDefaultSize) {
     EXPECT_EQ(draw.clipRect.right, 800);
     EXPECT_EQ(draw.clipRect.bottom, 600);
     EXPECT_EQ(draw.presentSource.right, 800);
-    EXPECT_EQ(draw.presentDest.left, elSystem::clientX);
-    EXPECT_EQ(draw.presentDest.right, elSystem::clientX + 800);
+    EXPECT_EQ(draw.presentDest.left, elSystem::systemState.clientX);
+    EXPECT_EQ(draw.presentDest.right, elSystem::systemState.clientX + 800);
 }
 
 TEST_F(DisplaySetupTest, EachStepReportsItsOwnFailure) {
@@ -71,13 +71,13 @@ TEST_F(DisplaySetupTest, EachStepReportsItsOwnFailure) {
 }
 
 TEST_F(DisplaySetupTest, SetUpClearsTheErrorFlag) {
-    elSystem::errorFlag = 1;
+    elSystem::systemState.errorFlag = 1;
     ASSERT_EQ(Screen(800, 600, 1), 1);
     EXPECT_EQ(elSystem::IsError(), 0);
 }
 
 TEST_F(DisplaySetupTest, FullScreenFallsBackThroughTheGivenDepths) {
-    elSystem::fullScreen = 1;
+    elSystem::systemState.fullScreen = 1;
     const struct {
         int depth, fallback1, fallback2;
         int result;
@@ -90,7 +90,7 @@ TEST_F(DisplaySetupTest, FullScreenFallsBackThroughTheGivenDepths) {
     for (const auto& c : cases) {
         headless::Reset();
         OpenWindow();
-        elSystem::fullScreen = 1;
+        elSystem::systemState.fullScreen = 1;
         SetDepth(c.depth, c.fallback1, c.fallback2);
         EXPECT_EQ(Screen(800, 600, 1), c.result) << c.depth << "/" << c.fallback1;
         EXPECT_EQ(draw.fullScreenDepth, c.depthAfter);
@@ -100,7 +100,7 @@ TEST_F(DisplaySetupTest, FullScreenFallsBackThroughTheGivenDepths) {
         }
         Release();
     }
-    elSystem::fullScreen = 0;
+    elSystem::systemState.fullScreen = 0;
     SetDepth(16, 0, 0);
 }
 

@@ -22,7 +22,7 @@ TEST_F(ErrorsTest, ErrorShowsOneWarningBoxWithABeepAndSetsTheFlag) {
     EXPECT_EQ(box.type, 0x1030u);
     EXPECT_EQ(headless::BeepCount(), 1);
     EXPECT_EQ(IsError(), 1);
-    EXPECT_EQ(closeState, 0);  // the program goes on
+    EXPECT_EQ(systemState.closeState, 0);  // the program goes on
 }
 
 TEST_F(ErrorsTest, LongTextsAreCutToTheBufferAtAWholeCharacter) {
@@ -43,7 +43,7 @@ TEST_F(ErrorsTest, LongTextsAreCutToTheBufferAtAWholeCharacter) {
 
 TEST_F(ErrorsTest, MessageShowsTheCursorAndRestartsTheFrameTime) {
     os::ShowCursor(false);
-    cursorShown = 0;
+    systemState.cursorShown = 0;
     frameTime = 0.5f;
     Message("%d apples", 3);
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
@@ -51,8 +51,8 @@ TEST_F(ErrorsTest, MessageShowsTheCursorAndRestartsTheFrameTime) {
     EXPECT_EQ(box.captionUtf8, "メッセージ");
     EXPECT_EQ(box.textUtf8, "3 apples\r\n");
     EXPECT_EQ(box.type, 0x1030u);
-    EXPECT_EQ(cursorShown, 1);
-    EXPECT_EQ(cursorKept, 0);
+    EXPECT_EQ(systemState.cursorShown, 1);
+    EXPECT_EQ(systemState.cursorKept, 0);
     EXPECT_EQ(frameTime, 0.0f);
     EXPECT_EQ(IsError(), 0);
 }

@@ -27,7 +27,7 @@ class FrameTimingTest : public EngineTest {
 
 TEST_F(FrameTimingTest, FiveMillisecondsOfWorkSleepFiveAndFramesAreThirteenApart) {
     const auto ends = FrameEnds(75, 5000, 6);
-    EXPECT_EQ(frameBudget, 13u);
+    EXPECT_EQ(systemState.frameBudget, 13u);
     for (uint64_t s : Spacings(ends)) EXPECT_EQ(s, 13u);
     // After the first frame the wait starts counting from the end of the previous one.
     const auto& sleeps = headless::Sleeps();
@@ -42,9 +42,9 @@ TEST_F(FrameTimingTest, TwentyMillisecondsOfWorkAreNotDelayed) {
 
 TEST_F(FrameTimingTest, RatesOfAThousandAndAbove) {
     for (uint64_t s : Spacings(FrameEnds(1000, 0, 5))) EXPECT_EQ(s, 1u);
-    EXPECT_EQ(frameBudget, 1u);
+    EXPECT_EQ(systemState.frameBudget, 1u);
     SetFrameRate(1001);
-    EXPECT_EQ(frameBudget, 0u);
+    EXPECT_EQ(systemState.frameBudget, 0u);
     const uint64_t before = headless::NowMicroseconds();
     for (int i = 0; i < 5; ++i) WaitFrame();
     EXPECT_LT(headless::NowMicroseconds() - before, 100u);  // no spinning at all
@@ -54,14 +54,14 @@ TEST_F(FrameTimingTest, RatesOfAThousandAndAbove) {
 // has passed, the reading before the sleep tested first.
 void SpinningWaitFrame() {
     uint32_t now = os::TimeGetTime();
-    uint32_t elapsed = now - waitStart;
-    const auto remaining = static_cast<int32_t>(frameBudget - elapsed - 3);
+    uint32_t elapsed = now - systemState.waitStart;
+    const auto remaining = static_cast<int32_t>(systemState.frameBudget - elapsed - 3);
     os::Sleep(remaining > 0 ? static_cast<uint32_t>(remaining) : 0);
-    while (elapsed < frameBudget) {
+    while (elapsed < systemState.frameBudget) {
         now = os::TimeGetTime();
-        elapsed = now - waitStart;
+        elapsed = now - systemState.waitStart;
     }
-    waitStart = now;
+    systemState.waitStart = now;
 }
 
 struct PacedRun {
@@ -81,7 +81,7 @@ PacedRun RunFrames(void (*wait)(), uint32_t startMs, uint32_t rate,
         headless::Advance(work);
         wait();
         run.clockUs.push_back(headless::NowMicroseconds());
-        run.waitStarts.push_back(waitStart);
+        run.waitStarts.push_back(systemState.waitStart);
     }
     run.sleeps = headless::Sleeps();
     return run;

@@ -35,7 +35,7 @@ TEST_F(JoystickTest, DisplaySetUpRecordsTheRestingPositionsAndClearsTheBlocks) {
     GetJoystickCentre(1, &x, &y);  // nothing plugged in there
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    for (const JoystickBlock& b : joysticks) {
+    for (const JoystickBlock& b : systemState.joysticks) {
         EXPECT_EQ(b.acceleration, 0.0f);
         EXPECT_EQ(b.holdRate, 0.0f);
         EXPECT_EQ(b.buttonState[0], 0);
@@ -95,12 +95,13 @@ TEST_F(JoystickTest, AnUnpluggedJoystickReadsNeutral) {
     EXPECT_EQ(std::vector<int>(b, b + 4), std::vector<int>(4, 0));
     GetJoyButtonStates(0, &s[0], &s[1], &s[2], &s[3]);
     EXPECT_EQ(std::vector<int>(s, s + 4), std::vector<int>(4, 0));
-    EXPECT_EQ(joysticks[0].buttonState[0], 1) << "a failed read leaves the states alone";
+    EXPECT_EQ(systemState.joysticks[0].buttonState[0], 1)
+        << "a failed read leaves the states alone";
     GetJoyAnalog(0, &x, &y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    EXPECT_FLOAT_EQ(joysticks[0].speedX, 200.0f / 60.0f) << "and the speeds";
-    EXPECT_FLOAT_EQ(joysticks[0].speedY, -200.0f / 60.0f);
+    EXPECT_FLOAT_EQ(systemState.joysticks[0].speedX, 200.0f / 60.0f) << "and the speeds";
+    EXPECT_FLOAT_EQ(systemState.joysticks[0].speedY, -200.0f / 60.0f);
     EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
@@ -181,7 +182,7 @@ TEST_F(JoystickTest, HoldCountersGrowToAHundredAndDropToZero) {
     SetJoystickRates(0, 0.0f, 50.0f);
     std::vector<int> seen;
     for (int i = 0; i < 130; ++i) seen.push_back(GetJoyButtonHold(0, 1));
-    EXPECT_NEAR(joysticks[0].holdCounter[0], 100.0f, 0.0f);
+    EXPECT_NEAR(systemState.joysticks[0].holdCounter[0], 100.0f, 0.0f);
     EXPECT_EQ(seen[0], 0);    // 0.83
     EXPECT_EQ(seen[1], 1);    // 1.67
     EXPECT_EQ(seen[59], 49);  // 50 less rounding
@@ -193,7 +194,7 @@ TEST_F(JoystickTest, HoldCountersGrowToAHundredAndDropToZero) {
     GetJoyButtonHold(0, 1);
     Unplug(0);
     EXPECT_EQ(GetJoyButtonHold(0, 1), 0) << "a failed read counts as a release";
-    EXPECT_EQ(joysticks[0].holdCounter[0], 0.0f);
+    EXPECT_EQ(systemState.joysticks[0].holdCounter[0], 0.0f);
 }
 
 TEST_F(JoystickTest, HoldCountersOfFourButtonsFromOneRead) {
@@ -205,7 +206,8 @@ TEST_F(JoystickTest, HoldCountersOfFourButtonsFromOneRead) {
     Unplug(0);
     GetJoyButtonHolds(0, &h[0], &h[1], &h[2], &h[3]);
     EXPECT_EQ(std::vector<int>(h, h + 4), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(joysticks[0].holdCounter[0], 100.0f) << "a failed read changes no counter";
+    EXPECT_EQ(systemState.joysticks[0].holdCounter[0], 100.0f)
+        << "a failed read changes no counter";
 }
 
 TEST_F(JoystickTest, AnalogSpeedsBuildUpAndDieAway) {
@@ -225,7 +227,7 @@ TEST_F(JoystickTest, AnalogSpeedsBuildUpAndDieAway) {
     EXPECT_EQ(up[2], 10);
     EXPECT_EQ(up[29], 100);
     EXPECT_EQ(up[31], 100);
-    EXPECT_EQ(joysticks[0].speedX, 100.0f);
+    EXPECT_EQ(systemState.joysticks[0].speedX, 100.0f);
     Pad(0, kCentre, 0);  // let go of X, push up
     for (int i = 0; i < 32; ++i) {
         GetJoyAnalog(0, &x, &y);
@@ -237,7 +239,7 @@ TEST_F(JoystickTest, AnalogSpeedsBuildUpAndDieAway) {
     EXPECT_EQ(y, -100);
     Pad(0, kCentre, kCentre);
     for (int i = 0; i < 31; ++i) GetJoyAnalog(0, &x, &y);
-    EXPECT_EQ(joysticks[0].speedY, 0.0f);
+    EXPECT_EQ(systemState.joysticks[0].speedY, 0.0f);
 }
 
 TEST_F(JoystickTest, ResetClearsSpeedsAndHoldsOnly) {
@@ -248,11 +250,11 @@ TEST_F(JoystickTest, ResetClearsSpeedsAndHoldsOnly) {
     GetJoyButtonHold(0, 1);
     GetJoyButtonState(0, 1);
     ResetJoystick();
-    EXPECT_EQ(joysticks[0].speedX, 0.0f);
-    EXPECT_EQ(joysticks[0].holdCounter[0], 0.0f);
-    EXPECT_EQ(joysticks[0].acceleration, 200.0f);
-    EXPECT_EQ(joysticks[0].holdRate, 50.0f);
-    EXPECT_EQ(joysticks[0].buttonState[0], 1);
+    EXPECT_EQ(systemState.joysticks[0].speedX, 0.0f);
+    EXPECT_EQ(systemState.joysticks[0].holdCounter[0], 0.0f);
+    EXPECT_EQ(systemState.joysticks[0].acceleration, 200.0f);
+    EXPECT_EQ(systemState.joysticks[0].holdRate, 50.0f);
+    EXPECT_EQ(systemState.joysticks[0].buttonState[0], 1);
 }
 
 TEST_F(JoystickTest, NoOtherJoystickNumberIsRead) {

@@ -29,11 +29,11 @@ TEST_F(KeyStateTest, HoldingReadsPressedOnceThenHeldThenReleasedOnce) {
 TEST_F(KeyStateTest, TapBetweenFramesIsNotSeenButLastKeyShowsItUntilRelease) {
     headless::PressKey(os::VK_LEFT);
     Pump();
-    EXPECT_EQ(elSystem::lastKey, os::VK_LEFT);
+    EXPECT_EQ(elSystem::systemState.lastKey, os::VK_LEFT);
     headless::ReleaseKey(os::VK_LEFT);
     EXPECT_EQ(Poll(), 0);
-    EXPECT_EQ(elSystem::lastKey, 0);
-    EXPECT_EQ(elSystem::keyLatch, os::VK_LEFT);
+    EXPECT_EQ(elSystem::systemState.lastKey, 0);
+    EXPECT_EQ(elSystem::systemState.keyLatch, os::VK_LEFT);
 }
 
 TEST_F(KeyStateTest, ReleasedAndDownAgainInTheNextFrameReadsHeld) {

@@ -17,7 +17,7 @@ class MotionTest : public EngineTest {
     }
     void TearDown() override {
         EngineTest::TearDown();
-        elSystem::program = GameHooks{};
+        elSystem::systemState.program = GameHooks{};
     }
     // A w x h object whose pixel (x, y) is colour(x, y).
     int Sprite(int w, int h, const std::function<uint32_t(int, int)>& colour) {

@@ -77,21 +77,21 @@ TEST_F(ServicesTest, ChoiceAnswersOncePerPressAndReleaseOfAListedKey) {
         SCOPED_TRACE(s.vk);
         EXPECT_EQ(Choice(os::VK_RETURN, os::VK_SPACE, 0), s.expected);
     }
-    EXPECT_EQ(keyLatch, 0);  // taken by the answer
+    EXPECT_EQ(systemState.keyLatch, 0);  // taken by the answer
 }
 
 TEST_F(ServicesTest, ChoiceWaitsForEveryKeyUpBeforeItArms) {
     Key(os::WM_KEYDOWN, os::VK_RETURN);  // held from before the first call
     EXPECT_EQ(Choice(os::VK_RETURN, 0), 0);
-    EXPECT_EQ(choiceState, 0);
+    EXPECT_EQ(systemState.choiceState, 0);
     Key(os::WM_KEYDOWN, 'X');
     Key(os::WM_KEYUP, 'X');  // lastKey is X, then 0
     Key(os::WM_KEYDOWN, os::VK_SPACE);
     EXPECT_EQ(Choice(os::VK_RETURN, 0), 0);
-    EXPECT_EQ(choiceState, 0);
+    EXPECT_EQ(systemState.choiceState, 0);
     Key(os::WM_KEYUP, os::VK_SPACE);
     EXPECT_EQ(Choice(os::VK_RETURN, 0), 0);  // armed, but Space was the key last pressed
-    EXPECT_EQ(choiceState, 1);
+    EXPECT_EQ(systemState.choiceState, 1);
 }
 
 TEST_F(ServicesTest, ChoiceTakesMouseButtonsAsCodesOneAndTwo) {
@@ -109,7 +109,7 @@ TEST_F(ServicesTest, ChoiceTakesMouseButtonsAsCodesOneAndTwo) {
         if (s.message) WndProc(s.message, 0, 0);
         EXPECT_EQ(Choice(1, 2, 0), s.expected) << s.message;
     }
-    EXPECT_EQ(mouseLastButton, 0);
+    EXPECT_EQ(systemState.mouseLastButton, 0);
 }
 
 TEST_F(ServicesTest, GetDateNamesTheWeekdayInJapanese) {
@@ -180,9 +180,9 @@ struct DivertCase {
 };
 
 TEST_F(ServicesTest, DivertedInputGoesToTheDiversionVariables) {
-    sysKeyMode = 1;                     // system keys passed on
+    systemState.sysKeyMode = 1;         // system keys passed on
     WndProc(os::WM_LBUTTONDOWN, 0, 0);  // down before the diversion
-    mouseLeftPress = 0;
+    systemState.mouseLeftPress = 0;
     DivertInput();
     const DivertCase cases[] = {
         {os::WM_KEYDOWN, 'A', 'A', 0, 0, 1, 0, 1, 0, 0, 0},
@@ -201,27 +201,27 @@ TEST_F(ServicesTest, DivertedInputGoesToTheDiversionVariables) {
     for (const DivertCase& c : cases) {
         WndProc(c.message, c.wParam, 0);
         SCOPED_TRACE(testing::Message() << std::hex << c.message << " " << c.wParam);
-        EXPECT_EQ(divertedKey, c.divertedKey);
-        EXPECT_EQ(divertedLeftButton, c.divertedLeft);
-        EXPECT_EQ(lastKey, c.lastKey);
-        EXPECT_EQ(mouseLeft, c.mouseLeft);
-        EXPECT_EQ(mouseRight, c.mouseRight);
-        EXPECT_EQ(mouseButton, c.mouseButton);
-        EXPECT_EQ(mouseLeftDouble, c.leftDouble);
-        EXPECT_EQ(mouseRightDouble, c.rightDouble);
-        EXPECT_EQ(mouseRightPress, c.rightPress);
+        EXPECT_EQ(systemState.divertedKey, c.divertedKey);
+        EXPECT_EQ(systemState.divertedLeftButton, c.divertedLeft);
+        EXPECT_EQ(systemState.lastKey, c.lastKey);
+        EXPECT_EQ(systemState.mouseLeft, c.mouseLeft);
+        EXPECT_EQ(systemState.mouseRight, c.mouseRight);
+        EXPECT_EQ(systemState.mouseButton, c.mouseButton);
+        EXPECT_EQ(systemState.mouseLeftDouble, c.leftDouble);
+        EXPECT_EQ(systemState.mouseRightDouble, c.rightDouble);
+        EXPECT_EQ(systemState.mouseRightPress, c.rightPress);
     }
-    EXPECT_EQ(keyLatch, 0);
-    EXPECT_EQ(shutdownGuard, 0) << "Esc while diverted does not end the program";
+    EXPECT_EQ(systemState.keyLatch, 0);
+    EXPECT_EQ(systemState.shutdownGuard, 0) << "Esc while diverted does not end the program";
     headless::PressKey('Z');
     Pump();
     KeyState state = 0;
     GetKey('Z', &state);
     EXPECT_EQ(state, 0);
-    EXPECT_EQ(divertedKey, 'Z');
+    EXPECT_EQ(systemState.divertedKey, 'Z');
     EndDivert();
-    EXPECT_EQ(inputDiverted, 0);
-    EXPECT_EQ(lastKey, 0);
+    EXPECT_EQ(systemState.inputDiverted, 0);
+    EXPECT_EQ(systemState.lastKey, 0);
     GetKey('Z', &state);
     EXPECT_EQ(state, 1);
 }
@@ -297,16 +297,16 @@ TEST_F(BaseFolderTest, TheFirstLineLosesOneLineEndAndOneClosingSeparator) {
     for (const auto& c : cases) {
         Write(config + "/base.txt", Sjis(c.line));
         SetBaseFolder("base.txt");
-        EXPECT_EQ(Utf8(baseFolder), c.base) << c.line;
+        EXPECT_EQ(Utf8(systemState.baseFolder), c.base) << c.line;
     }
     SetBaseFolder("missing.txt");
-    EXPECT_STREQ(baseFolder, "");
+    EXPECT_STREQ(systemState.baseFolder, "");
 }
 
 TEST_F(BaseFolderTest, ALongLineKeepsItsFirst255Characters) {
     Write(config + "/base.txt", std::string(300, 'x') + "\n");
     SetBaseFolder("base.txt");
-    EXPECT_EQ(std::string(baseFolder), std::string(255, 'x'));
+    EXPECT_EQ(std::string(systemState.baseFolder), std::string(255, 'x'));
 }
 
 TEST_F(BaseFolderTest, NumbersGoUnderTheBaseFolderInTheProgramFoldersName) {
@@ -361,11 +361,11 @@ TEST_F(ServicesTest, CheckColorDepthWarnsAsksAndRemembersTheChoice) {
         SCOPED_TRACE(c.label);
         headless::Reset();
         std::remove(file.c_str());
-        shutdownGuard = 0;
-        closeState = 0;
+        systemState.shutdownGuard = 0;
+        systemState.closeState = 0;
         os::testing::SetDesktopBitsPerPixel(c.desktop);
         elDraw::draw.fullScreenDepth = c.depth;
-        fullScreen = c.fullScreenBefore;
+        systemState.fullScreen = c.fullScreenBefore;
         headless::SetMessageBoxAnswer(c.answer);
         EXPECT_EQ(CheckColorDepth(c.name), c.result);
         const auto& boxes = headless::MessageBoxes();
@@ -380,8 +380,8 @@ TEST_F(ServicesTest, CheckColorDepthWarnsAsksAndRemembersTheChoice) {
         if (c.question) {
             EXPECT_EQ(boxes[1].textUtf8, std::string(c.question) + "\r\n");
         }
-        EXPECT_EQ(fullScreen, c.fullScreenAfter);
-        EXPECT_EQ(shutdownGuard, c.ended);
+        EXPECT_EQ(systemState.fullScreen, c.fullScreenAfter);
+        EXPECT_EQ(systemState.shutdownGuard, c.ended);
         EXPECT_EQ(Contents(file), std::strcmp(c.name, "svc_full.txt") == 0 ? "1" : "");
     }
 }
@@ -416,15 +416,15 @@ TEST_F(ServicesTest, FiguresOfTheMachine) {
             EXPECT_NEAR(static_cast<double>(f.figure), static_cast<double>(f.machine), 256 << 20);
         }
     }
-    fullScreen = 0;
+    systemState.fullScreen = 0;
     EXPECT_EQ(IsWindowed(), 1);
-    fullScreen = 1;
+    systemState.fullScreen = 1;
     EXPECT_EQ(IsWindowed(), 0);
 }
 
 TEST_F(ServicesTest, SetMousePosTakesClientCoordinates) {
-    clientX = 557;
-    clientY = -20;
+    systemState.clientX = 557;
+    systemState.clientY = -20;
     EXPECT_EQ(SetMousePos(10, 30), 1);
     int x = 0, y = 0;
     os::GetCursorPos(&x, &y);

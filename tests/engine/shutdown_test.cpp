@@ -34,10 +34,10 @@ TEST_F(ShutdownTest, EscapeShutsDownOncePostsCloseAndEndsTheLoop) {
                                                "Release display",      "ReleaseMutex",
                                                "PostMessage WM_CLOSE", "DestroyWindow"};
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(closeState, 2);
+    EXPECT_EQ(systemState.closeState, 2);
     EXPECT_EQ(elDraw::draw.directDraw, nullptr);
     EXPECT_EQ(elDraw::draw.fontDescription, nullptr);
-    EXPECT_EQ(instanceMutex, 0u);
+    EXPECT_EQ(systemState.instanceMutex, 0u);
     EXPECT_FALSE(os::WindowExists());
 }
 
@@ -48,7 +48,7 @@ TEST_F(ShutdownTest, CloseCommandShutsDownWithoutPostingAnotherClose) {
     const std::vector<std::string> expected = {"ClipCursor release", "Release sound",
                                                "Release display", "ReleaseMutex", "DestroyWindow"};
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(closeState, 2);
+    EXPECT_EQ(systemState.closeState, 2);
 }
 
 TEST_F(ShutdownTest, EndRunsOnceHoweverOftenItIsAsked) {
@@ -68,18 +68,18 @@ TEST_F(ShutdownTest, AfterShutdownANewCopyCanTakeTheLock) {
 
 TEST_F(ShutdownTest, CheckErrorShutsDownOnlyAfterAnError) {
     EXPECT_EQ(CheckError(), 0);
-    EXPECT_EQ(closeState, 0);
+    EXPECT_EQ(systemState.closeState, 0);
     Error("op", "msg", 0);
     EXPECT_EQ(IsError(), 1);
     EXPECT_EQ(CheckError(), 1);
-    EXPECT_EQ(closeState, 2);
+    EXPECT_EQ(systemState.closeState, 2);
 }
 
 TEST_F(ShutdownTest, NoFrameRunsAfterTheEngineIsReleased) {
     // Esc arrives while the game screen runs: the posted close and the quit are taken before
     // another idle pass could draw with released objects.
     scene = 1;
-    previousScene = 1;
+    systemState.previousScene = 1;
     headless::PressKey(os::VK_ESCAPE);
     EXPECT_EQ(RunMessageLoop(), 0);
     EXPECT_EQ(headless::PresentCount(), 0u);

@@ -81,6 +81,7 @@ class SoundTest : public EngineTest {
     }
     void TearDown() override {
         for (const auto& f : written) std::remove(f.c_str());
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::rmdir(it->c_str());
         ::rmdir(folder.c_str());
         EngineTest::TearDown();
     }
@@ -95,6 +96,11 @@ class SoundTest : public EngineTest {
         }
         written.push_back(path);
         return dirName + "\\" + name;
+    }
+    // Makes a folder in the test folder, removed after its files when the test ends.
+    void Folder(const std::string& name) {
+        ::mkdir(UnixPath(name).c_str(), 0755);
+        folders.push_back(UnixPath(name));
     }
     std::string UnixPath(const std::string& name) const { return folder + "/" + name; }
     void Forget(const std::string& name) { written.push_back(folder + "/" + name); }
@@ -121,4 +127,5 @@ class SoundTest : public EngineTest {
 
     std::string dirName, folder;
     std::vector<std::string> written;
+    std::vector<std::string> folders;
 };

@@ -85,7 +85,7 @@ TEST_F(SoundMidiTest, APieceWithoutItsAnnouncedTrackIsRefusedAndTheProgramGoesOn
     EXPECT_EQ(os::MciSendString("status midi mode", mode, sizeof mode, false),
               os::MCIERR_INVALID_DEVICE_NAME);
     StopMidi();
-    EXPECT_EQ(midiOpen, 0);
+    EXPECT_EQ(soundState.midiOpen, 0);
     const std::string good = File("one.mid", Piece(60, 1));
     ClearOutput();
     PlayMidi(good.c_str(), 0);
@@ -96,13 +96,13 @@ TEST_F(SoundMidiTest, APieceWithoutItsAnnouncedTrackIsRefusedAndTheProgramGoesOn
 TEST_F(SoundMidiTest, APieceIsHeardAndItsEndIsPostedAndClosesIt) {
     const std::string name = File("one.mid", Piece(60, 1));
     PlayMidi(name.c_str(), 0);
-    EXPECT_EQ(midiOpen, 1);
-    EXPECT_EQ(midiLoop, 0);
+    EXPECT_EQ(soundState.midiOpen, 1);
+    EXPECT_EQ(soundState.midiLoop, 0);
     const auto notices = RunMs(1200);
     const auto out = Output();
     EXPECT_GT(Loudness(out, 50, 450), 1000);
     EXPECT_EQ(notices, (std::vector<uintptr_t>{os::MCI_NOTIFY_SUCCESSFUL}));
-    EXPECT_EQ(midiOpen, 0);  // the window procedure saw it stopped and closed it
+    EXPECT_EQ(soundState.midiOpen, 0);  // the window procedure saw it stopped and closed it
     EXPECT_LT(Loudness(out, 1100, 1200), 50);
 }
 
@@ -111,7 +111,7 @@ TEST_F(SoundMidiTest, ALoopingPieceStartsAgainEachTimeItEnds) {
     PlayMidi(name.c_str(), 1);
     const auto notices = RunMs(2000);
     EXPECT_GE(notices.size(), 3u);
-    EXPECT_EQ(midiOpen, 1);
+    EXPECT_EQ(soundState.midiOpen, 1);
     const auto out = Output();
     // The note starts anew in every pass: each half second has its attack.
     for (int pass = 0; pass < 3; ++pass) {
@@ -127,10 +127,10 @@ TEST_F(SoundMidiTest, AfterStopMidiLoopThePieceClosesAtItsNextEnd) {
     const std::string name = File("one.mid", Piece(64, 1));
     PlayMidi(name.c_str(), 1);
     RunMs(700);
-    EXPECT_EQ(midiOpen, 1);
+    EXPECT_EQ(soundState.midiOpen, 1);
     StopMidiLoop();
     RunMs(600);
-    EXPECT_EQ(midiOpen, 0);
+    EXPECT_EQ(soundState.midiOpen, 0);
     ClearOutput();
     RunMs(500);
     EXPECT_LT(Loudness(Output(), 200, 500), 50);
@@ -142,13 +142,13 @@ TEST_F(SoundMidiTest, ASecondPieceClosesTheFirstBeforeItOpens) {
     PlayMidi(longer.c_str(), 0);
     RunMs(300);
     PlayMidi(shorter.c_str(), 0);
-    EXPECT_EQ(midiOpen, 1);
+    EXPECT_EQ(soundState.midiOpen, 1);
     const auto notices = RunMs(1000);
     // The first piece's pending notice is aborted; the second ends and is closed.
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.front(), os::MCI_NOTIFY_ABORTED);
     EXPECT_EQ(notices.back(), os::MCI_NOTIFY_SUCCESSFUL);
-    EXPECT_EQ(midiOpen, 0);
+    EXPECT_EQ(soundState.midiOpen, 0);
 }
 
 TEST_F(SoundMidiTest, StopMidiSilencesAndClosesAtOnce) {
@@ -156,7 +156,7 @@ TEST_F(SoundMidiTest, StopMidiSilencesAndClosesAtOnce) {
     PlayMidi(name.c_str(), 1);
     RunMs(300);
     StopMidi();
-    EXPECT_EQ(midiOpen, 0);
+    EXPECT_EQ(soundState.midiOpen, 0);
     ClearOutput();
     RunMs(800);
     EXPECT_LT(Loudness(Output(), 400, 800), 50);
@@ -167,7 +167,7 @@ TEST_F(SoundMidiTest, APieceThatCannotBeOpenedPlaysNothingAndReportsNothing) {
     PlayMidi("no-such.mid", 1);
     const std::string junk = File("junk.mid", {'M', 'T', 'h', 'x', 1, 2, 3});
     PlayMidi(junk.c_str(), 0);
-    EXPECT_EQ(midiOpen, 1);
+    EXPECT_EQ(soundState.midiOpen, 1);
     RunMs(500);
     EXPECT_EQ(Loudness(Output(), 0, 500), 0);
     EXPECT_TRUE(ErrorTexts().empty());

@@ -23,17 +23,17 @@ TEST_F(SoundObjectsTest, NegativeAndPositiveMixesGiveCopiesOnlyPositiveEchoes) {
     const int plus = LoadObject(name.c_str(), 3);
     ASSERT_GE(minus, 0);
     ASSERT_GE(plus, 0);
-    EXPECT_EQ(sounds[minus].copies, 3);
-    EXPECT_EQ(sounds[plus].copies, 3);
-    EXPECT_EQ(sounds[minus].echoCounter, -1);
-    EXPECT_EQ(sounds[plus].echoCounter, 0);
+    EXPECT_EQ(soundState.sounds[minus].copies, 3);
+    EXPECT_EQ(soundState.sounds[plus].copies, 3);
+    EXPECT_EQ(soundState.sounds[minus].echoCounter, -1);
+    EXPECT_EQ(soundState.sounds[plus].echoCounter, 0);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_NE(sounds[minus].copy[c].buffer, nullptr);
-        EXPECT_EQ(sounds[plus].copy[c].frequency, 22050);
+        EXPECT_NE(soundState.sounds[minus].copy[c].buffer, nullptr);
+        EXPECT_EQ(soundState.sounds[plus].copy[c].frequency, 22050);
     }
-    EXPECT_EQ(sounds[plus].copy[3].buffer, nullptr);
-    EXPECT_EQ(sounds[plus].baseFrequency, 22050);
-    EXPECT_STREQ(sounds[plus].name, name.c_str());
+    EXPECT_EQ(soundState.sounds[plus].copy[3].buffer, nullptr);
+    EXPECT_EQ(soundState.sounds[plus].baseFrequency, 22050);
+    EXPECT_STREQ(soundState.sounds[plus].name, name.c_str());
     EXPECT_TRUE(ErrorTexts().empty());
 }
 
@@ -42,7 +42,7 @@ TEST_F(SoundObjectsTest, ElevenMixesAreRefusedBeforeAnEntryIsTaken) {
     EXPECT_EQ(LoadObject(name.c_str(), 11), -1);
     EXPECT_EQ(LoadObject(name.c_str(), -11), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadObject : ミックス数が多過ぎます"));
-    EXPECT_EQ(sounds[0].inUse, 0);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
     EXPECT_EQ(LoadObject(name.c_str(), 10), 0);
 }
 
@@ -58,8 +58,8 @@ TEST_F(SoundObjectsTest, TheSeventyFirstSoundIsRefused) {
 TEST_F(SoundObjectsTest, NoMixesGiveAnObjectWithoutCopiesThatPlaysNothing) {
     const int s = LoadObject(File("a.wav", Short()).c_str(), 0);
     ASSERT_GE(s, 0);
-    EXPECT_EQ(sounds[s].copies, 0);
-    EXPECT_EQ(sounds[s].copy[0].buffer, nullptr);
+    EXPECT_EQ(soundState.sounds[s].copies, 0);
+    EXPECT_EQ(soundState.sounds[s].copy[0].buffer, nullptr);
     Play(s, -1);
     Play(s, -2);
     PlayLoop(s, 0);
@@ -69,7 +69,7 @@ TEST_F(SoundObjectsTest, NoMixesGiveAnObjectWithoutCopiesThatPlaysNothing) {
     Echo(s, 0, 3, 1);
     Stop(s, -1);
     EXPECT_EQ(GetPosition(s), 0);
-    EXPECT_EQ(sounds[s].nextCopy, 0);
+    EXPECT_EQ(soundState.sounds[s].nextCopy, 0);
     AdvanceMs(100);
     EXPECT_EQ(Peak(Output(), 0, 0, 100), 0);
 }
@@ -77,7 +77,7 @@ TEST_F(SoundObjectsTest, NoMixesGiveAnObjectWithoutCopiesThatPlaysNothing) {
 TEST_F(SoundObjectsTest, AMissingFileWithoutAResourceIsReported) {
     EXPECT_EQ(LoadObject("no-such.wav", 1), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadObject : WAVEリソースが見つかりません"));
-    EXPECT_EQ(sounds[0].inUse, 0);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
 }
 
 // A WAVE file image with the plain 44-byte header, as a resource holds it.
@@ -119,8 +119,8 @@ TEST_F(SoundObjectsTest, ALongNameLoadsTheSoundButIsReportedAndNotKept) {
     const int index = LoadObject(name.c_str(), 1);
     EXPECT_EQ(index, -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadObject : ファイル名またはリソース名が長すぎます"));
-    EXPECT_EQ(sounds[0].inUse, 1);
-    EXPECT_STREQ(sounds[0].name, "");
+    EXPECT_EQ(soundState.sounds[0].inUse, 1);
+    EXPECT_STREQ(soundState.sounds[0].name, "");
     const std::string thirty = File(std::string(30 - dirName.size() - 1, 'm'), Short());
     EXPECT_EQ(LoadObject(thirty.c_str(), 1), 1);
 }
@@ -167,7 +167,7 @@ TEST_F(SoundObjectsTest, DamagedWaveFilesAreFailedLoads) {
         EXPECT_TRUE(LastErrorIs("elSound::LoadObject : WAVEリソースが見つかりません"))
             << cases[i].what;
     }
-    EXPECT_EQ(sounds[0].inUse, 0);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
 }
 
 TEST_F(SoundObjectsTest, AWaveTheDeviceCannotPlayIsAFailedBufferAndLeavesNoEntry) {
@@ -181,7 +181,7 @@ TEST_F(SoundObjectsTest, AWaveTheDeviceCannotPlayIsAFailedBufferAndLeavesNoEntry
     const std::string name = File("float.wav", b);
     EXPECT_EQ(LoadObject(name.c_str(), 2), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadObject : サウンドバッファが生成できません"));
-    EXPECT_EQ(sounds[0].inUse, 0);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
 }
 
 TEST_F(SoundObjectsTest, AFailedBufferMidwayKeepsTheEarlierCopiesUntilTheEntryIsTakenAgain) {
@@ -191,19 +191,19 @@ TEST_F(SoundObjectsTest, AFailedBufferMidwayKeepsTheEarlierCopiesUntilTheEntryIs
     const std::string name = File("a.wav", Short());
     EXPECT_EQ(LoadObject(name.c_str(), 4), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadObject : サウンドバッファが生成できません"));
-    EXPECT_EQ(sounds[0].inUse, 0);
-    EXPECT_NE(sounds[0].copy[1].buffer, nullptr);
-    EXPECT_EQ(sounds[0].copy[2].buffer, nullptr);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
+    EXPECT_NE(soundState.sounds[0].copy[1].buffer, nullptr);
+    EXPECT_EQ(soundState.sounds[0].copy[2].buffer, nullptr);
     os::testing::SetFaultHook(nullptr);
     EXPECT_EQ(LoadObject(name.c_str(), 1), 0);
-    EXPECT_EQ(sounds[0].copy[1].buffer, nullptr);  // released when the entry was taken
+    EXPECT_EQ(soundState.sounds[0].copy[1].buffer, nullptr);  // released when the entry was taken
 }
 
 class SoundPackTest : public SoundObjectsTest {
   protected:
     // Three sounds in a folder, converted into "snd-PID\sounds.pak".
     void MakePack() {
-        ::mkdir((folder + "/wavs").c_str(), 0755);
+        Folder("wavs");
         File("wavs/Chime.wav", FlatWave(kMono22, 2205, 1000));
         File("wavs/broken.wav", {'R', 'I', 'F', 'F', 1, 2});
         File("wavs/step.WAV", FlatWave(WaveShape{11025, 2, 8}, 1102, 64 * 256));
@@ -211,11 +211,6 @@ class SoundPackTest : public SoundObjectsTest {
         EXPECT_EQ(Convert((dirName + "\\sounds.pak").c_str(), (dirName + "\\wavs").c_str(), 1), 1);
         Forget("sounds.pak");
         SetPackFile((dirName + "\\sounds.pak").c_str());
-    }
-    void TearDown() override {
-        SoundObjectsTest::TearDown();
-        ::rmdir((folder + "/wavs").c_str());
-        ::rmdir((folder + "/more").c_str());
     }
 };
 
@@ -225,10 +220,10 @@ TEST_F(SoundPackTest, ConvertedRecordsLoadByAnyLetterCase) {
     const int step = LoadPack("STEP.wav", 1);
     ASSERT_GE(chime, 0);
     ASSERT_GE(step, 0);
-    EXPECT_EQ(sounds[chime].fromPack, 1);
-    EXPECT_EQ(sounds[chime].copies, 2);
-    EXPECT_STREQ(sounds[chime].name, "chime.wav");
-    EXPECT_EQ(sounds[step].baseFrequency, 11025);
+    EXPECT_EQ(soundState.sounds[chime].fromPack, 1);
+    EXPECT_EQ(soundState.sounds[chime].copies, 2);
+    EXPECT_STREQ(soundState.sounds[chime].name, "chime.wav");
+    EXPECT_EQ(soundState.sounds[step].baseFrequency, 11025);
     Play(chime, 0);
     Play(step, 0);
     AdvanceMs(50);
@@ -280,7 +275,7 @@ TEST_F(SoundPackTest, PackErrorsNameTheirCause) {
     EXPECT_TRUE(LastErrorIs("elSound::LoadPack : サウンドバッファが生成できません"));
     EXPECT_EQ(LoadPack("chime.wav", 12), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadPack : ミックス数が多過ぎます"));
-    EXPECT_EQ(sounds[0].inUse, 0);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
 }
 
 // Sounds from two pack files, the second made current after the first's sound was loaded:
@@ -289,7 +284,7 @@ TEST_F(SoundPackTest, PackErrorsNameTheirCause) {
 TEST_F(SoundPackTest, AFormatChangeReloadsEachPackSoundFromItsOwnFile) {
     MakePack();  // sounds.pak, current
     const int chime = LoadPack("chime.wav", 1);
-    ::mkdir((folder + "/more").c_str(), 0755);
+    Folder("more");
     File("more/hum.wav", FlatWave(kMono22, 2205, 3000));
     Convert((dirName + "\\more.pak").c_str(), (dirName + "\\more").c_str(), 1);
     Forget("more.pak");
@@ -302,8 +297,8 @@ TEST_F(SoundPackTest, AFormatChangeReloadsEachPackSoundFromItsOwnFile) {
     ASSERT_GE(step, 0);
     ASSERT_EQ(SelectFormat(2, 22, 16), 1);
     EXPECT_TRUE(ErrorTexts().empty()) << ErrorTexts().front();
-    for (int s : {chime, hum, step}) EXPECT_NE(sounds[s].copy[0].buffer, nullptr) << s;
-    EXPECT_STREQ(packFile,
+    for (int s : {chime, hum, step}) EXPECT_NE(soundState.sounds[s].copy[0].buffer, nullptr) << s;
+    EXPECT_STREQ(soundState.packFile,
                  (std::string(elDraw::ProgramFolder()) + dirName + "\\sounds.pak").c_str());
     ClearOutput();
     Play(hum, 0);
@@ -343,7 +338,7 @@ TEST_F(SoundPackTest, ALongNameIsReportedWithThePackMessage) {
     SetPackFile((dirName + "\\long.pak").c_str());
     EXPECT_EQ(LoadPack(std::string(40, 'q').c_str(), 1), -1);
     EXPECT_TRUE(LastErrorIs("elSound::LoadPack : ファイル名が長すぎます"));
-    EXPECT_EQ(sounds[0].inUse, 1);
+    EXPECT_EQ(soundState.sounds[0].inUse, 1);
 }
 
 TEST_F(SoundObjectsTest, ReleasingAnObjectFreesItsEntryAndSilencesIt) {
@@ -351,16 +346,43 @@ TEST_F(SoundObjectsTest, ReleasingAnObjectFreesItsEntryAndSilencesIt) {
     Play(s, -1);
     AdvanceMs(50);
     ReleaseObject(s);
-    EXPECT_EQ(sounds[s].inUse, 0);
-    EXPECT_EQ(sounds[s].copies, 1);
-    EXPECT_EQ(sounds[s].copy[0].buffer, nullptr);
-    EXPECT_STREQ(sounds[s].name, "");
+    EXPECT_EQ(soundState.sounds[s].inUse, 0);
+    EXPECT_EQ(soundState.sounds[s].copies, 1);
+    EXPECT_EQ(soundState.sounds[s].copy[0].buffer, nullptr);
+    EXPECT_STREQ(soundState.sounds[s].name, "");
     ClearOutput();
     AdvanceMs(50);
     EXPECT_EQ(Peak(Output(), 0, 0, 50), 0);
     ReleaseObject(s);  // twice, and out of range: nothing
     ReleaseObject(-4);
     ReleaseObject(99);
+}
+
+// Reset is the one reset of elSound: the device and its buffers are let go of (so nothing
+// sounds on), and the table, the pack file and the MIDI player take their start values.
+TEST_F(SoundObjectsTest, ResetSilencesEverythingAndGivesEveryVariableItsStartValue) {
+    const int s = LoadObject(File("a.wav", FlatWave(kMono22, 22050, 9000)).c_str(), 2);
+    ASSERT_EQ(s, 0);
+    PlayLoop(s, -1);
+    SetPackFile("any.pak");
+    PlayMidi("none.mid", 0);
+    ASSERT_EQ(soundState.midiOpen, 1);
+    AdvanceMs(50);
+
+    Reset();
+
+    EXPECT_FALSE(headless::SoundOutputOpen());
+    EXPECT_EQ(soundState.directSound, nullptr);
+    EXPECT_EQ(soundState.soundAvailable, 0);
+    EXPECT_EQ(soundState.sounds[s].inUse, 0);
+    EXPECT_EQ(soundState.sounds[s].copy[0].buffer, nullptr);
+    EXPECT_STREQ(soundState.sounds[s].name, "");
+    EXPECT_EQ(soundState.sounds[s].looping, 0);
+    EXPECT_STREQ(soundState.packFile, "");
+    EXPECT_EQ(soundState.midiOpen, 0);
+    EXPECT_EQ(soundState.midiLoop, 1);
+    EXPECT_EQ(soundState.reloadEntry, -1);
+    EXPECT_EQ(LoadObject("a.wav", 1), -1) << "no device until the next set-up";
 }
 
 TEST_F(SoundObjectsTest, SelectFormatMapsShortRatesAndTakesOthersAsHertz) {
@@ -375,7 +397,7 @@ TEST_F(SoundObjectsTest, SelectFormatMapsShortRatesAndTakesOthersAsHertz) {
     for (const Case& c : cases) {
         EXPECT_EQ(SelectFormat(c.channels, c.rate, c.bits), 1);
         os::WaveFormat f;
-        os::GetFormat(primaryBuffer, &f);
+        os::GetFormat(soundState.primaryBuffer, &f);
         EXPECT_EQ(f.samplesPerSec, c.hz);
         EXPECT_EQ(f.channels, c.channels);
         EXPECT_EQ(f.bitsPerSample, c.bits);
@@ -389,7 +411,7 @@ TEST_F(SoundObjectsTest, AfterSelectFormatEveryObjectPlaysWithItsVolumeFrequency
     AddFrequency(s, 30, 1);
     SetPan(s, 40, 1);
     EXPECT_EQ(SelectFormat(2, 22, 16), 1);
-    os::SoundBuffer* b = sounds[s].copy[1].buffer;
+    os::SoundBuffer* b = soundState.sounds[s].copy[1].buffer;
     ASSERT_NE(b, nullptr);
     int32_t volume = 0, pan = 0;
     uint32_t hz = 0;
@@ -399,8 +421,8 @@ TEST_F(SoundObjectsTest, AfterSelectFormatEveryObjectPlaysWithItsVolumeFrequency
     EXPECT_EQ(volume, -600);
     EXPECT_EQ(pan, 4000);
     EXPECT_EQ(hz, 25050u);
-    EXPECT_EQ(sounds[s].echoCounter, -1);  // still an object that cannot echo
-    EXPECT_EQ(sounds[s].copies, 2);
+    EXPECT_EQ(soundState.sounds[s].echoCounter, -1);  // still an object that cannot echo
+    EXPECT_EQ(soundState.sounds[s].copies, 2);
     Play(s, 1);
     AdvanceMs(200);
     const auto& c = headless::CapturedSound();
@@ -417,18 +439,18 @@ TEST_F(SoundObjectsTest, ARefusedFormatLeavesObjectsWithoutBuffersThatPlaybackPa
     os::testing::SetFaultHook([](const char* op) { return std::string(op) == "SetSoundFormat"; });
     EXPECT_EQ(SelectFormat(2, 22, 16), 0);
     EXPECT_TRUE(LastErrorIs("elSound::SelectFormat : 再生フォーマットを変更できません"));
-    EXPECT_EQ(sounds[s].inUse, 1);
-    EXPECT_EQ(sounds[s].copy[0].buffer, nullptr);
+    EXPECT_EQ(soundState.sounds[s].inUse, 1);
+    EXPECT_EQ(soundState.sounds[s].copy[0].buffer, nullptr);
     Play(s, -2);
     Pause(s, -1);
     SetVolume(s, -3, -1);
     Stop(s, -1);
     EXPECT_EQ(GetPosition(s), 0);
-    EXPECT_EQ(sounds[s].copy[0].volume, -300);  // kept for the next buffers
+    EXPECT_EQ(soundState.sounds[s].copy[0].volume, -300);  // kept for the next buffers
     os::testing::SetFaultHook(nullptr);
     EXPECT_EQ(SelectFormat(2, 44, 16), 1);
     int32_t volume = 0;
-    os::GetVolume(sounds[s].copy[0].buffer, &volume);
+    os::GetVolume(soundState.sounds[s].copy[0].buffer, &volume);
     EXPECT_EQ(volume, -300);
 }
 
@@ -449,8 +471,8 @@ TEST_F(SoundObjectsTest, WithoutADeviceSetUpSucceedsAndEveryOperationDoesNothing
     elSound::Release();
     headless::SetSoundOutputAvailable(false);
     ASSERT_EQ(elDraw::Screen(800, 600, 1), 1);
-    EXPECT_EQ(soundAvailable, 0);
-    EXPECT_EQ(directSound, nullptr);
+    EXPECT_EQ(soundState.soundAvailable, 0);
+    EXPECT_EQ(soundState.directSound, nullptr);
     const std::string name = File("a.wav", Short());
     EXPECT_EQ(LoadObject(name.c_str(), 1), -1);
     EXPECT_EQ(LoadPack(name.c_str(), 1), -1);
@@ -470,7 +492,7 @@ TEST_F(SoundObjectsTest, WithoutSoundPlayWaveAndReloadDoNothing) {
     elSound::Release();
     headless::SetSoundOutputAvailable(false);
     ASSERT_EQ(elDraw::Screen(800, 600, 1), 1);
-    ASSERT_EQ(soundAvailable, 0);
+    ASSERT_EQ(soundState.soundAvailable, 0);
     headless::SetSoundOutputAvailable(true);  // the device is free now
     const int beeps = headless::BeepCount();
     const uint64_t before = headless::NowMicroseconds();
@@ -479,10 +501,10 @@ TEST_F(SoundObjectsTest, WithoutSoundPlayWaveAndReloadDoNothing) {
     PlayWave("no-such-file.wav");
     EXPECT_EQ(headless::NowMicroseconds(), before);
     EXPECT_EQ(headless::BeepCount(), beeps);
-    EXPECT_EQ(soundAvailable, 0);
+    EXPECT_EQ(soundState.soundAvailable, 0);
     Reload();
-    EXPECT_EQ(soundAvailable, 0);
-    EXPECT_EQ(directSound, nullptr);
+    EXPECT_EQ(soundState.soundAvailable, 0);
+    EXPECT_EQ(soundState.directSound, nullptr);
     EXPECT_FALSE(headless::SoundOutputOpen());
     EXPECT_TRUE(ErrorTexts().empty());
 }
@@ -497,10 +519,10 @@ TEST_F(SoundObjectsTest, PlayWaveReturnsAfterTheSoundAndReloadsTheObjects) {
     const uint64_t took = headless::NowMicroseconds() - before;
     EXPECT_GE(took, 1500000u);
     EXPECT_LT(took, 1600000u);
-    EXPECT_EQ(soundAvailable, 1);
-    ASSERT_NE(sounds[s].copy[0].buffer, nullptr);
+    EXPECT_EQ(soundState.soundAvailable, 1);
+    ASSERT_NE(soundState.sounds[s].copy[0].buffer, nullptr);
     int32_t volume = 0;
-    os::GetVolume(sounds[s].copy[0].buffer, &volume);
+    os::GetVolume(soundState.sounds[s].copy[0].buffer, &volume);
     EXPECT_EQ(volume, -2000);
     const auto out = Output();
     EXPECT_EQ(Peak(out, 0, 100, 1400), 7000);  // the wave itself was heard
@@ -510,7 +532,7 @@ TEST_F(SoundObjectsTest, AfterPlayWaveTheDeviceStartsAgainFromTheDefaultFormat) 
     SelectFormat(1, 22, 8);
     PlayWave(UnixPath("absent.wav").c_str());
     os::WaveFormat f;
-    os::GetFormat(primaryBuffer, &f);
+    os::GetFormat(soundState.primaryBuffer, &f);
     EXPECT_EQ(f.samplesPerSec, 44100u);
     EXPECT_EQ(f.channels, 2);
     EXPECT_EQ(f.bitsPerSample, 16);
@@ -520,7 +542,7 @@ TEST_F(SoundObjectsTest, PlayWaveOfAMissingFileSoundsTheDefaultAndGoesOn) {
     const int beeps = headless::BeepCount();
     PlayWave("no-such-file.wav");
     EXPECT_EQ(headless::BeepCount(), beeps + 1);
-    EXPECT_EQ(soundAvailable, 1);
+    EXPECT_EQ(soundState.soundAvailable, 1);
 }
 
 }  // namespace

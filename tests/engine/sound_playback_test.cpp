@@ -17,7 +17,7 @@ class SoundPlaybackTest : public SoundTest {
     }
     static bool Playing(int sound, int copy) {
         uint32_t status = 0;
-        os::GetStatus(sounds[sound].copy[copy].buffer, &status);
+        os::GetStatus(soundState.sounds[sound].copy[copy].buffer, &status);
         return (status & os::DSBSTATUS_PLAYING) != 0;
     }
 };
@@ -25,7 +25,7 @@ class SoundPlaybackTest : public SoundTest {
 TEST_F(SoundPlaybackTest, MinusSixHundredHalvesTheAmplitude) {
     const int s = Load(FlatWave(kMono22, 22050, 20000), 1);
     SetVolume(s, -6, 0);
-    EXPECT_EQ(sounds[s].copy[0].volume, -600);
+    EXPECT_EQ(soundState.sounds[s].copy[0].volume, -600);
     Play(s, 0);
     AdvanceMs(500);
     const auto out = Output();
@@ -37,7 +37,7 @@ TEST_F(SoundPlaybackTest, MinusSixHundredHalvesTheAmplitude) {
 TEST_F(SoundPlaybackTest, PanLeftSilencesTheRightChannelAndCentreKeepsBothFull) {
     const int s = Load(FlatWave(kMono22, 22050, 12000), 2);
     PanLeft(s, 0);
-    EXPECT_EQ(sounds[s].copy[0].pan, -10000);
+    EXPECT_EQ(soundState.sounds[s].copy[0].pan, -10000);
     Play(s, 0);
     AdvanceMs(300);
     auto out = Output();
@@ -68,7 +68,7 @@ TEST_F(SoundPlaybackTest, TwiceTheFrequencyPlaysTheBufferInHalfTheTime) {
     const WaveShape shape{20000, 1, 16};
     const int s = Load(FlatWave(shape, 20000, 9000), 2);  // one second at 20 kHz
     SetFrequency(s, 200, 1);                              // 20000 + 200 × 100 Hz
-    EXPECT_EQ(sounds[s].copy[1].frequency, 40000);
+    EXPECT_EQ(soundState.sounds[s].copy[1].frequency, 40000);
     Play(s, 0);
     Play(s, 1);
     AdvanceMs(490);
@@ -118,7 +118,7 @@ TEST_F(SoundPlaybackTest, ThreeCopiesSoundTogetherAndAFourthPlayRestartsTheFirst
     EXPECT_GT(GetPosition(s), 0);
     Play(s, -1);
     EXPECT_EQ(GetPosition(s), 0);  // copy 0 again, from its start
-    EXPECT_EQ(sounds[s].nextCopy, 1);
+    EXPECT_EQ(soundState.sounds[s].nextCopy, 1);
 }
 
 TEST_F(SoundPlaybackTest, StopRewindsAndPauseResumesFromTheSavedPlace) {
@@ -134,7 +134,7 @@ TEST_F(SoundPlaybackTest, StopRewindsAndPauseResumesFromTheSavedPlace) {
     Pause(s, 0);
     const int paused = GetPosition(s);
     EXPECT_NEAR(paused, 22050 * 2 / 2, 4);  // half a second of 16-bit mono
-    EXPECT_EQ(sounds[s].copy[0].savedPosition, paused);
+    EXPECT_EQ(soundState.sounds[s].copy[0].savedPosition, paused);
     AdvanceMs(400);
     EXPECT_EQ(GetPosition(s), paused);  // a paused copy does not move on
     Pause(s, 0);
@@ -175,16 +175,16 @@ TEST_F(SoundPlaybackTest, ControlsClampToTheirRanges) {
     for (const Case& c : cases) {
         ResetFrequency(s, 0);
         if (c.op == AddFrequency) {
-            EXPECT_EQ(sounds[s].copy[0].frequency, 22050);
+            EXPECT_EQ(soundState.sounds[s].copy[0].frequency, 22050);
         }
         if (c.op == AddVolume) ResetVolume(s, 0);
         if (c.op == AddPan) CenterPan(s, 0);
         c.op(s, c.amount, 0);
-        EXPECT_EQ(sounds[s].copy[0].*c.field, c.expected) << c.amount;
+        EXPECT_EQ(soundState.sounds[s].copy[0].*c.field, c.expected) << c.amount;
     }
     uint32_t hz = 0;
     SetFrequency(s, -300, 0);
-    os::GetFrequency(sounds[s].copy[0].buffer, &hz);
+    os::GetFrequency(soundState.sounds[s].copy[0].buffer, &hz);
     EXPECT_EQ(hz, 100u);  // what the buffer plays at, not only what is kept
 }
 
@@ -198,7 +198,7 @@ TEST_F(SoundPlaybackTest, SelectorsOutsideTheCopiesAndFreeEntriesDoNothing) {
     SetPan(1000, 3, 0);
     EXPECT_FALSE(Playing(s, 0));
     EXPECT_FALSE(Playing(s, 1));
-    EXPECT_EQ(sounds[s].copy[0].volume, 0);
+    EXPECT_EQ(soundState.sounds[s].copy[0].volume, 0);
     EXPECT_EQ(GetPosition(69), 0);
 }
 
@@ -206,17 +206,17 @@ TEST_F(SoundPlaybackTest, TheNextCopySelectorChangesOnlyTheCopyThatPlaysNext) {
     const int s = Load(FlatWave(kMono22, 2205, 100), 3);
     Play(s, -1);
     SetVolume(s, -20, -2);
-    EXPECT_EQ(sounds[s].copy[0].volume, 0);
-    EXPECT_EQ(sounds[s].copy[1].volume, -2000);
-    EXPECT_EQ(sounds[s].copy[2].volume, 0);
+    EXPECT_EQ(soundState.sounds[s].copy[0].volume, 0);
+    EXPECT_EQ(soundState.sounds[s].copy[1].volume, -2000);
+    EXPECT_EQ(soundState.sounds[s].copy[2].volume, 0);
     SetVolume(s, -5, -3);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(sounds[s].copy[c].volume, -500);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(soundState.sounds[s].copy[c].volume, -500);
 }
 
 TEST_F(SoundPlaybackTest, PlayWithEchoSelectorOnOneCopyStartsNoEcho) {
     const int s = Load(FlatWave(kMono22, 2205, 100), 1);
     Play(s, -2);
-    EXPECT_EQ(sounds[s].echoCounter, -1);
+    EXPECT_EQ(soundState.sounds[s].echoCounter, -1);
     EXPECT_TRUE(Playing(s, 0));
 }
 
@@ -234,8 +234,8 @@ void EchoFrames(int sound, int frames, const int* panSpeed = nullptr) {
 TEST_F(SoundPlaybackTest, EchoRepeatsAtItsIntervalsEachQuieterThenEnds) {
     const int s = Load(FlatWave(kMono22, 22050 * 2, 10000), 3);
     Play(s, -2);
-    EXPECT_EQ(sounds[s].echoCounter, 1);
-    EXPECT_EQ(sounds[s].nextCopy, 1);
+    EXPECT_EQ(soundState.sounds[s].echoCounter, 1);
+    EXPECT_EQ(soundState.sounds[s].nextCopy, 1);
     struct Repeat {
         int frames;  // frames of 1/60 s until the repeat
         int copy;
@@ -244,13 +244,13 @@ TEST_F(SoundPlaybackTest, EchoRepeatsAtItsIntervalsEachQuieterThenEnds) {
     for (const Repeat& r : repeats) {
         EchoFrames(s, r.frames - 1);
         AdvanceMs((r.frames - 1) * 1000.0 / 60.0);
-        EXPECT_EQ(sounds[s].copy[r.copy].volume, 0) << "before its repeat";
+        EXPECT_EQ(soundState.sounds[s].copy[r.copy].volume, 0) << "before its repeat";
         EchoFrames(s, 1);
         AdvanceMs(1000.0 / 60.0);
-        EXPECT_EQ(sounds[s].copy[r.copy].volume, r.volume);
+        EXPECT_EQ(soundState.sounds[s].copy[r.copy].volume, r.volume);
         EXPECT_TRUE(Playing(s, r.copy));
     }
-    EXPECT_EQ(sounds[s].echoCounter, 0);
+    EXPECT_EQ(soundState.sounds[s].echoCounter, 0);
     const int position = GetPosition(s);
     EchoFrames(s, 60);
     EXPECT_EQ(GetPosition(s), position);  // nothing restarted copy 0
@@ -263,23 +263,23 @@ TEST_F(SoundPlaybackTest, EchoRepeatsAtItsIntervalsEachQuieterThenEnds) {
 TEST_F(SoundPlaybackTest, EchoPanWandersWithinThreeThousandAndTurnsAtTheEdge) {
     const int s = Load(FlatWave(kMono22, 2205, 100), 3);
     Play(s, -2);
-    const int direction = sounds[s].echoPanDirection;
+    const int direction = soundState.sounds[s].echoPanDirection;
     ASSERT_TRUE(direction == 1 || direction == -1);
     const int speed = 10;  // 16.7 pan units per repeat
     const int32_t expected[] = {1600, 3000, 1300};
     const int copies[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
         EchoFrames(s, 12, &speed);
-        EXPECT_EQ(sounds[s].copy[copies[i]].pan, direction * expected[i]) << i;
+        EXPECT_EQ(soundState.sounds[s].copy[copies[i]].pan, direction * expected[i]) << i;
     }
-    EXPECT_EQ(sounds[s].echoPanDirection, -direction);
+    EXPECT_EQ(soundState.sounds[s].echoPanDirection, -direction);
 }
 
 TEST_F(SoundPlaybackTest, StopOfEveryCopyEndsTheEcho) {
     const int s = Load(FlatWave(kMono22, 22050, 100), 3);
     Play(s, -2);
     Stop(s, -1);
-    EXPECT_EQ(sounds[s].echoCounter, 0);
+    EXPECT_EQ(soundState.sounds[s].echoCounter, 0);
     EchoFrames(s, 60);
     for (int c = 0; c < 3; ++c) EXPECT_FALSE(Playing(s, c));
 }

@@ -18,13 +18,9 @@ int Marker(int second) {
 
 class SoundStreamingTest : public SoundTest {
   protected:
-    void TearDown() override {
-        SoundTest::TearDown();
-        ::rmdir((folder + "/wavs").c_str());
-    }
     // A pack holding "music.wav" of `seconds` marked seconds, set as the pack file.
     void MakePack(double seconds) {
-        ::mkdir((folder + "/wavs").c_str(), 0755);
+        Folder("wavs");
         const int frames = static_cast<int>(seconds * kMono8k.rate);
         File("wavs/music.wav",
              WaveBytes(kMono8k, frames, [](int f, int) { return Marker(f / kMono8k.rate); }));
@@ -36,7 +32,7 @@ class SoundStreamingTest : public SoundTest {
     // stops; returns the refills' sizes in bytes.
     std::vector<uint32_t> RunFrames(int sound, int limit, int* framesRun = nullptr) {
         std::vector<uint32_t> chunks;
-        const StreamRecord& r = sounds[sound].streamRecord;
+        const StreamRecord& r = soundState.sounds[sound].streamRecord;
         int frame = 0;
         for (; frame < limit; ++frame) {
             const uint32_t before = r.writeOffset;
@@ -51,7 +47,7 @@ class SoundStreamingTest : public SoundTest {
     }
     static bool Playing(int sound) {
         uint32_t status = 0;
-        os::GetStatus(sounds[sound].copy[0].buffer, &status);
+        os::GetStatus(soundState.sounds[sound].copy[0].buffer, &status);
         return (status & os::DSBSTATUS_PLAYING) != 0;
     }
     // The level heard in the middle of second `second` of the output.
@@ -64,10 +60,10 @@ TEST_F(SoundStreamingTest, AFourSecondRecordLoadsAsAnOrdinarySound) {
     MakePack(4);
     const int s = LoadStream("MUSIC.WAV", 0);
     ASSERT_GE(s, 0);
-    EXPECT_EQ(sounds[s].stream, 0);
-    EXPECT_EQ(sounds[s].streamRecord.totalSize, 0u);
-    EXPECT_EQ(sounds[s].copies, 1);
-    EXPECT_EQ(sounds[s].fromPack, 1);
+    EXPECT_EQ(soundState.sounds[s].stream, 0);
+    EXPECT_EQ(soundState.sounds[s].streamRecord.totalSize, 0u);
+    EXPECT_EQ(soundState.sounds[s].copies, 1);
+    EXPECT_EQ(soundState.sounds[s].fromPack, 1);
     Play(s, 0);
     AdvanceMs(3900);
     EXPECT_TRUE(Playing(s));
@@ -82,8 +78,8 @@ TEST_F(SoundStreamingTest, TenSecondsArriveAsTwoTwoTwoOneOneAndStopAtTheSilence)
     MakePack(10);
     const int s = LoadStream("music.wav", 0);
     ASSERT_GE(s, 0);
-    const StreamRecord& r = sounds[s].streamRecord;
-    EXPECT_EQ(sounds[s].stream, 1);
+    const StreamRecord& r = soundState.sounds[s].streamRecord;
+    EXPECT_EQ(soundState.sounds[s].stream, 1);
     EXPECT_EQ(r.totalSize, 10 * kSecond);
     EXPECT_EQ(r.bufferSize, 4 * kSecond);
     EXPECT_EQ(r.halfSize, 2 * kSecond);
@@ -132,7 +128,7 @@ TEST_F(SoundStreamingTest, TheFirstRefillAfterPlayComesAtOnce) {
     MakePack(6);
     const int s = LoadStream("music.wav", 0);
     Play(s, 0);
-    const StreamRecord& r = sounds[s].streamRecord;
+    const StreamRecord& r = soundState.sounds[s].streamRecord;
     EXPECT_EQ(r.trigger, 0u);
     Streaming();
     EXPECT_EQ(r.trigger, 2 * kSecond);
@@ -163,7 +159,9 @@ TEST_F(SoundStreamingTest, ALoopingStreamWithLoopStartZeroRepeatsTheWholeRecord)
 TEST_F(SoundStreamingTest, ALoopingStreamWithALoopStartRepeatsFromThere) {
     MakePack(6);
     const int s = LoadStream("music.wav", static_cast<int>(2 * kSecond));
-    EXPECT_EQ(sounds[s].streamRecord.loopOffset - sounds[s].streamRecord.dataStart, 2 * kSecond);
+    EXPECT_EQ(
+        soundState.sounds[s].streamRecord.loopOffset - soundState.sounds[s].streamRecord.dataStart,
+        2 * kSecond);
     PlayLoop(s, 0);
     RunFrames(s, 60 * 15);
     const auto out = Output();
@@ -185,7 +183,8 @@ TEST_F(SoundStreamingTest, TheLoopStartIsKeptInsideTheDataOnWholeFrames) {
     for (const Case& c : cases) {
         const int s = LoadStream("music.wav", c.asked);
         ASSERT_GE(s, 0);
-        EXPECT_EQ(static_cast<uint32_t>(sounds[s].streamRecord.loopStart), c.kept) << c.asked;
+        EXPECT_EQ(static_cast<uint32_t>(soundState.sounds[s].streamRecord.loopStart), c.kept)
+            << c.asked;
         ReleaseObject(s);
     }
 }
@@ -198,8 +197,9 @@ TEST_F(SoundStreamingTest, ALoopStartPastTheEndLoopsFromTheRecordsStart) {
     const int s = LoadStream("music.wav", 2000000);
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_GE(s, 0);
-    EXPECT_EQ(sounds[s].streamRecord.loopStart, 0);
-    EXPECT_EQ(sounds[s].streamRecord.loopOffset, sounds[s].streamRecord.dataStart);
+    EXPECT_EQ(soundState.sounds[s].streamRecord.loopStart, 0);
+    EXPECT_EQ(soundState.sounds[s].streamRecord.loopOffset,
+              soundState.sounds[s].streamRecord.dataStart);
     EXPECT_EQ(said,
               "elSound::LoadStream: the loop start 2000000 of music.wav lies outside its 160000 "
               "bytes of sound; the stream loops from 0\n");
@@ -215,7 +215,7 @@ TEST_F(SoundStreamingTest, ALoopStartPastTheEndLoopsFromTheRecordsStart) {
     testing::internal::CaptureStderr();
     const int inside = LoadStream("music.wav", static_cast<int>(9 * kSecond));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(sounds[inside].streamRecord.loopStart, static_cast<int32_t>(9 * kSecond));
+    EXPECT_EQ(soundState.sounds[inside].streamRecord.loopStart, static_cast<int32_t>(9 * kSecond));
 }
 
 // A pack that vanishes while its stream plays: one report, that stream stops, and the frames
@@ -268,7 +268,7 @@ TEST_F(SoundStreamingTest, APausedStreamResumesAndStillPlaysToItsEnd) {
     AdvanceMs(700);
     Pause(s, 0);
     uint32_t status = 0;
-    os::GetStatus(sounds[s].copy[0].buffer, &status);
+    os::GetStatus(soundState.sounds[s].copy[0].buffer, &status);
     EXPECT_TRUE(status & os::DSBSTATUS_LOOPING);
     int frames = 0;
     RunFrames(s, 60 * 8, &frames);
@@ -283,7 +283,7 @@ TEST_F(SoundStreamingTest, LoadErrorsNameTheStream) {
     MakePack(6);
     EXPECT_EQ(LoadStream("other.wav", 0), -1);
     EXPECT_EQ(ErrorTexts().back(), "elSound::LoadStream : WAVEファイルを読み込めません");
-    EXPECT_EQ(sounds[0].inUse, 0);
+    EXPECT_EQ(soundState.sounds[0].inUse, 0);
 }
 
 TEST_F(SoundStreamingTest, AMissingFileStopsTheRefillWithAnError) {
@@ -304,9 +304,9 @@ TEST_F(SoundStreamingTest, AFormatChangeReloadsTheStreamFromItsFileWithItsLoopSt
     SetVolume(s, -6, 0);
     SetPackFile("elsewhere.pak");
     EXPECT_EQ(SelectFormat(2, 44, 16), 1);
-    EXPECT_EQ(sounds[s].stream, 1);
-    EXPECT_EQ(sounds[s].streamRecord.loopStart, static_cast<int32_t>(kSecond));
-    EXPECT_EQ(sounds[s].copy[0].volume, -600);
+    EXPECT_EQ(soundState.sounds[s].stream, 1);
+    EXPECT_EQ(soundState.sounds[s].streamRecord.loopStart, static_cast<int32_t>(kSecond));
+    EXPECT_EQ(soundState.sounds[s].copy[0].volume, -600);
     PlayLoop(s, 0);
     RunFrames(s, 60 * 2);
     EXPECT_NEAR(LevelAt(Output(), 1), Marker(1) * 0.501187, 1);

@@ -46,7 +46,7 @@ TEST_F(StartupTest, OpensTheCentredWindowWithItsTitleAndRunsFramesUntilClosed) {
     EXPECT_FALSE(w.topmost);
     EXPECT_FALSE(headless::ImeEnabled());
     EXPECT_EQ(headless::PresentCount(), 3u);
-    EXPECT_EQ(closeState, 2);
+    EXPECT_EQ(systemState.closeState, 2);
     EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(StartupTest, ASecondCopyRaisesTheFirstAndEndsWithoutAWindow) {
 
 TEST_F(StartupTest, SceneChangedMarksOnlyTheFirstFrame) {
     std::vector<int> seen;
-    Run(3, [&] { seen.push_back(sceneChanged); });
+    Run(3, [&] { seen.push_back(systemState.sceneChanged); });
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 0}));
 }
 
@@ -87,13 +87,50 @@ TEST_F(StartupTest, BlinkIsOnForASecondAndOffForAFifth) {
     std::vector<std::pair<uint64_t, int>> flips;
     int last = 1;
     Run(200, [&] {
-        if (blinkFlag != last) flips.push_back({headless::NowMicroseconds() / 1000, blinkFlag});
-        last = blinkFlag;
+        if (systemState.blinkFlag != last)
+            flips.push_back({headless::NowMicroseconds() / 1000, systemState.blinkFlag});
+        last = systemState.blinkFlag;
     });
     ASSERT_GE(flips.size(), 2u);
     EXPECT_EQ(flips[0].second, 0);
     EXPECT_EQ(flips[1].second, 1);
     EXPECT_NEAR(double(flips[1].first - flips[0].first), 200.0, 14.0);
+}
+
+// Init is the one reset of elSystem: what a program or an earlier run left anywhere in the
+// record, the pacing, the program and the joysticks included, takes its start value again.
+TEST_F(StartupTest, InitGivesEveryVariableItsStartValue) {
+    systemState.program = GameHooks{"left", TestInit, TestFrame};
+    systemState.defaultScreenWidth = 320;
+    systemState.sysKeyMode = 2;
+    systemState.mouseX = 17;
+    SetFrameRate(75);
+    SetWait(3, 100);
+    UseTimerWait(false);
+    systemState.joystickCentre[1][0] = 32767;
+    systemState.joysticks[0].holdRate = 50.0f;
+    systemState.joysticks[1].buttonState[2] = 3;
+    os::Sleep(40);
+
+    Init();
+
+    const uint32_t now = os::TimeGetTime();
+    EXPECT_EQ(systemState.program.init, nullptr);
+    EXPECT_EQ(systemState.program.frame, nullptr);
+    EXPECT_EQ(systemState.defaultScreenWidth, 800);
+    EXPECT_EQ(systemState.sysKeyMode, 0);
+    EXPECT_EQ(systemState.mouseX, 0);
+    EXPECT_EQ(systemState.frameRate, 60u);
+    EXPECT_EQ(systemState.frameBudget, 16u);
+    EXPECT_EQ(systemState.waitStart, now);
+    EXPECT_EQ(systemState.blinkSwitchTime, now + 1000);
+    EXPECT_EQ(systemState.timerSlots[3], 0u);
+    EXPECT_TRUE(systemState.timerWait);
+    EXPECT_EQ(elDraw::draw.vblankWait, 0)
+        << "timer pacing and the vertical-blank wait exclude each other";
+    EXPECT_EQ(systemState.joystickCentre[1][0], 0);
+    EXPECT_EQ(systemState.joysticks[0].holdRate, 0.0f);
+    EXPECT_EQ(systemState.joysticks[1].buttonState[2], 0);
 }
 
 }  // namespace

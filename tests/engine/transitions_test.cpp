@@ -355,8 +355,8 @@ TEST_F(ScrollPageTest, ThePageKeyMovesThePageWithinItsLimits) {
     };
     for (const auto& s : steps) {
         elSystem::KeyDown(s.key);
-        EXPECT_EQ(elSystem::pageKey, s.key);
-        EXPECT_EQ(elSystem::lastKey, 0);
+        EXPECT_EQ(elSystem::systemState.pageKey, s.key);
+        EXPECT_EQ(elSystem::systemState.lastKey, 0);
         for (int i = 0; i < s.frames; ++i) Refresh();
         EXPECT_NEAR(draw.pageOffset, s.offset, 1e-3f) << s.key;
     }
@@ -455,10 +455,10 @@ void FadingInit() {
     elSystem::scene = 1;
 }
 void FadingFrame() {
-    gLog.push_back("scene 1 changed " + std::to_string(elSystem::sceneChanged));
+    gLog.push_back("scene 1 changed " + std::to_string(elSystem::systemState.sceneChanged));
     Refresh();
     if (gLog.size() == 3) {
-        elSystem::nextScene = 2;
+        elSystem::systemState.nextScene = 2;
         draw.wipeState = 3;
         draw.savedClipRect = os::Rect{0, 0, 800, 600};
         SetClip(100, 100, 200, 200);
@@ -467,7 +467,7 @@ void FadingFrame() {
 }
 void OtherScenes(int scene) {
     gLog.push_back("scene " + std::to_string(scene) + " changed " +
-                   std::to_string(elSystem::sceneChanged) + " fade " +
+                   std::to_string(elSystem::systemState.sceneChanged) + " fade " +
                    std::to_string(draw.fadeLevel));
     Refresh();
 }

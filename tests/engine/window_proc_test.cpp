@@ -39,21 +39,21 @@ TEST_F(WindowProcTest, MouseMessagesSetTheMouseState) {
     for (const auto& c : cases) {
         WndProc(c.message, 0, Point(5, 6));
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(mouseLeft, c.left);
-        EXPECT_EQ(mouseRight, c.right);
-        EXPECT_EQ(mouseLeftPress, c.leftPress);
-        EXPECT_EQ(mouseRightPress, c.rightPress);
-        EXPECT_EQ(mouseLeftDouble, c.leftDouble);
-        EXPECT_EQ(mouseRightDouble, c.rightDouble);
-        EXPECT_EQ(mouseButton, c.button);
-        EXPECT_EQ(mouseLastButton, c.lastButton);
+        EXPECT_EQ(systemState.mouseLeft, c.left);
+        EXPECT_EQ(systemState.mouseRight, c.right);
+        EXPECT_EQ(systemState.mouseLeftPress, c.leftPress);
+        EXPECT_EQ(systemState.mouseRightPress, c.rightPress);
+        EXPECT_EQ(systemState.mouseLeftDouble, c.leftDouble);
+        EXPECT_EQ(systemState.mouseRightDouble, c.rightDouble);
+        EXPECT_EQ(systemState.mouseButton, c.button);
+        EXPECT_EQ(systemState.mouseLastButton, c.lastButton);
     }
 }
 
 TEST_F(WindowProcTest, MouseMoveTakesBothHalvesUnsigned) {
     WndProc(os::WM_MOUSEMOVE, 0, Point(-3, 70000));
-    EXPECT_EQ(mouseX, 65533);
-    EXPECT_EQ(mouseY, 70000 & 0xFFFF);
+    EXPECT_EQ(systemState.mouseX, 65533);
+    EXPECT_EQ(systemState.mouseY, 70000 & 0xFFFF);
 }
 
 TEST_F(WindowProcTest, MoveKeepsTheClientOriginSignedAndMovesThePresentRectangle) {
@@ -64,8 +64,8 @@ TEST_F(WindowProcTest, MoveKeepsTheClientOriginSignedAndMovesThePresentRectangle
     } cases[] = {{100, 200, 100, 200}, {65526, 65535, -10, -1}, {32768, 32769, 32768, -32767}};
     for (const auto& c : cases) {
         WndProc(os::WM_MOVE, 0, Point(c.lowWord, c.highWord));
-        EXPECT_EQ(clientX, c.x);
-        EXPECT_EQ(clientY, c.y);
+        EXPECT_EQ(systemState.clientX, c.x);
+        EXPECT_EQ(systemState.clientY, c.y);
         EXPECT_EQ(elDraw::draw.presentDest.left, c.x);
         EXPECT_EQ(elDraw::draw.presentDest.top, c.y);
         EXPECT_EQ(elDraw::draw.presentDest.right, c.x + 800);
@@ -81,36 +81,36 @@ TEST_F(WindowProcTest, SystemKeysAreSwallowedOrPassedOnByMode) {
     } cases[] = {{0, os::VK_MENU, 0}, {0, os::VK_F10, 0},          {0, os::VK_F4, 0},
                  {2, os::VK_MENU, 0}, {2, os::VK_F10, os::VK_F10}, {1, os::VK_MENU, os::VK_MENU}};
     for (const auto& c : cases) {
-        lastKey = 0;
-        sysKeyMode = c.mode;
+        systemState.lastKey = 0;
+        systemState.sysKeyMode = c.mode;
         WndProc(os::WM_SYSKEYDOWN, c.key, 1 << 29);
-        EXPECT_EQ(lastKey, c.lastKeyAfter) << "mode " << c.mode << " key " << c.key;
+        EXPECT_EQ(systemState.lastKey, c.lastKeyAfter) << "mode " << c.mode << " key " << c.key;
         EXPECT_TRUE(os::WindowExists());
     }
 }
 
 TEST_F(WindowProcTest, AltF4DoesNotCloseTheWindowInModeZero) {
-    sysKeyMode = 0;
+    systemState.sysKeyMode = 0;
     WndProc(os::WM_SYSKEYDOWN, os::VK_F4, 1 << 29);
     Pump();
     EXPECT_TRUE(os::WindowExists());
-    EXPECT_EQ(closeState, 0);
+    EXPECT_EQ(systemState.closeState, 0);
 }
 
 TEST_F(WindowProcTest, KeyUpClearsLastKeyOnlyForThatKey) {
     WndProc(os::WM_KEYDOWN, 'C', 0);
     WndProc(os::WM_KEYUP, 'V', 0);
-    EXPECT_EQ(lastKey, 'C');
+    EXPECT_EQ(systemState.lastKey, 'C');
     WndProc(os::WM_KEYUP, 'C', 0);
-    EXPECT_EQ(lastKey, 0);
-    EXPECT_EQ(keyLatch, 'C');
+    EXPECT_EQ(systemState.lastKey, 0);
+    EXPECT_EQ(systemState.keyLatch, 'C');
 }
 
 TEST_F(WindowProcTest, HotKeysRecordPrintScreenAndTheCodeAboveTheRange) {
     WndProc(os::WM_HOTKEY, 48897, 0);
-    EXPECT_EQ(lastKey, 44);
+    EXPECT_EQ(systemState.lastKey, 44);
     WndProc(os::WM_HOTKEY, 48898, 0);
-    EXPECT_EQ(lastKey, 257);
+    EXPECT_EQ(systemState.lastKey, 257);
 }
 
 TEST_F(WindowProcTest, ScreenSaverIsRefused) {
@@ -126,25 +126,25 @@ TEST_F(WindowProcTest, ScreenSaverIsRefused) {
 
 TEST_F(WindowProcTest, DeactivationShowsTheCursorAndReactivationRestartsTheFrameTime) {
     os::ShowCursor(false);
-    cursorShown = 0;
+    systemState.cursorShown = 0;
     WndProc(os::WM_ACTIVATEAPP, 0, 0);
-    EXPECT_EQ(appActive, 0);
-    EXPECT_EQ(cursorShown, 1);
+    EXPECT_EQ(systemState.appActive, 0);
+    EXPECT_EQ(systemState.cursorShown, 1);
     EXPECT_EQ(headless::CursorDisplayCounter(), 0);
     frameTime = 0.5f;
     headless::Advance(250000);
     WndProc(os::WM_ACTIVATEAPP, 1, 0);
-    EXPECT_EQ(appActive, 1);
+    EXPECT_EQ(systemState.appActive, 1);
     EXPECT_EQ(frameTime, 0.0f);
     UpdateFrameTime();
     EXPECT_LT(frameTime, 0.002f);
 }
 
 TEST_F(WindowProcTest, FullScreenRemovesTheCursorUnlessAMessageBoxIsOpen) {
-    fullScreen = 1;
+    systemState.fullScreen = 1;
     EXPECT_EQ(WndProc(os::WM_SETCURSOR, 0, 1), 1);
     EXPECT_TRUE(headless::CursorRemoved());
-    cursorKept = 1;
+    systemState.cursorKept = 1;
     WndProc(os::WM_SETCURSOR, 0, 1);
     EXPECT_FALSE(headless::CursorRemoved());
 }
@@ -155,16 +155,16 @@ TEST_F(WindowProcTest, DivertedInputGoesToTheDiversionVariables) {
     WndProc(os::WM_LBUTTONDOWN, 1, 0);
     WndProc(os::WM_RBUTTONDOWN, 2, 0);
     WndProc(os::WM_LBUTTONDBLCLK, 1, 0);
-    EXPECT_EQ(divertedKey, 'A');
-    EXPECT_EQ(divertedLeftButton, 1);
-    EXPECT_EQ(lastKey, 0);
-    EXPECT_EQ(mouseLeft, 0);
-    EXPECT_EQ(mouseRight, 0);
-    EXPECT_EQ(mouseLeftDouble, 0);
+    EXPECT_EQ(systemState.divertedKey, 'A');
+    EXPECT_EQ(systemState.divertedLeftButton, 1);
+    EXPECT_EQ(systemState.lastKey, 0);
+    EXPECT_EQ(systemState.mouseLeft, 0);
+    EXPECT_EQ(systemState.mouseRight, 0);
+    EXPECT_EQ(systemState.mouseLeftDouble, 0);
     WndProc(os::WM_KEYUP, 'A', 0);
     WndProc(os::WM_LBUTTONUP, 1, 0);
-    EXPECT_EQ(divertedKey, 0);
-    EXPECT_EQ(divertedLeftButton, 0);
+    EXPECT_EQ(systemState.divertedKey, 0);
+    EXPECT_EQ(systemState.divertedLeftButton, 0);
 }
 
 TEST_F(WindowProcTest, DestroyPostsQuit) {

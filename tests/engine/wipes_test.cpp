@@ -191,7 +191,7 @@ void ChangeScene() {
 }
 
 TEST_F(WipeTest, ASceneChangeShowsTheWholeClipRectangleAtOnceButKeepsAClosedPicture) {
-    elSystem::program = GameHooks{"test", nullptr, ChangeScene};
+    elSystem::systemState.program = GameHooks{"test", nullptr, ChangeScene};
     const struct {
         int direction;
         bool closeFirst;
@@ -215,7 +215,7 @@ TEST_F(WipeTest, ASceneChangeShowsTheWholeClipRectangleAtOnceButKeepsAClosedPict
             ASSERT_EQ(StartWipe(c.direction, 6, 0.0f, 0), 1);
             for (int i = 0; i < 10; ++i) StepWipe();
         }
-        elSystem::scene = elSystem::previousScene = 1;
+        elSystem::scene = elSystem::systemState.previousScene = 1;
         nextSceneNumber = c.nextScene;
         elSystem::IdlePass();
         EXPECT_EQ(draw.wipeState, c.state);

@@ -20,7 +20,7 @@ inline std::string StartSmallEngine() {
     cls.proc = WndProc;
     cls.name = "DEFAULT";
     os::RegisterClass(cls);
-    elSystem::fullScreen = 0;
+    elSystem::systemState.fullScreen = 0;
     if (!os::CreateWindow(0, "DEFAULT", "fuzz", os::WS_CAPTION, 0, 0, 80, 80)) std::abort();
     if (elDraw::Screen(64, 64, 1) != 1) std::abort();
     std::string folder = elDraw::ProgramFolder();

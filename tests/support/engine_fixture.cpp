@@ -20,10 +20,8 @@ namespace {
 
 // No sound device, buffer, MIDI piece or bound resource outlives a test.
 void ReleaseSound() {
-    elSound::Release();
-    elSound::CloseMidi();
-    elSound::InitMidi();
-    elSound::packFile[0] = 0;
+    elSound::Reset();
+    elSound::CloseMidi();  // also a piece the sequencer was told to open without the player
     os::testing::ClearResources();
 }
 
@@ -46,11 +44,6 @@ void EngineTest::SetUp() {
     elDraw::FreeFontDescription();
     elDraw::ResetState();
     elSystem::Init();
-    // What Init leaves: the program an earlier test ran and the system-key mode.
-    elSystem::program = GameHooks{"", nullptr, nullptr};
-    elSystem::sysKeyMode = 0;
-    elSystem::SetFrameRate(60);
-    elSystem::UseTimerWait(true);
 }
 
 void EngineTest::TearDown() {
@@ -69,8 +62,8 @@ void EngineTest::OpenWindow() {
     cls.proc = WndProc;
     cls.name = "DEFAULT";
     os::RegisterClass(cls);
-    elSystem::windowFlags = 3;
-    elSystem::fullScreen = 0;
+    elSystem::systemState.windowFlags = 3;
+    elSystem::systemState.fullScreen = 0;
     ASSERT_TRUE(os::CreateWindow(0, "DEFAULT", "test", os::WS_CAPTION | os::WS_SYSMENU, 557, 227,
                                  806, 625));
     os::ShowWindow(os::SW_SHOWNORMAL);

@@ -79,14 +79,14 @@ void Flames() {
 }
 
 void FollowMouse() {
-    if (elSystem::mouseX != lastMouseX || elSystem::mouseY != lastMouseY) {
+    if (elSystem::systemState.mouseX != lastMouseX || elSystem::systemState.mouseY != lastMouseY) {
         if (lastMouseX >= 0) mouseMoved = true;
-        lastMouseX = elSystem::mouseX;
-        lastMouseY = elSystem::mouseY;
+        lastMouseX = elSystem::systemState.mouseX;
+        lastMouseY = elSystem::systemState.mouseY;
     }
     if (mouseMoved) {
-        focusX = elSystem::mouseX;
-        focusY = elSystem::mouseY;
+        focusX = elSystem::systemState.mouseX;
+        focusY = elSystem::systemState.mouseY;
     } else {
         const float a = static_cast<float>(frames) * 0.02f;
         focusX = 400 + static_cast<int>(std::cos(a) * 220);

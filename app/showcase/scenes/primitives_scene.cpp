@@ -85,7 +85,8 @@ void Fills() {
         const int px = 480 + (i * 37 + frames * 3) % 280, py = 440 + (i * 53) % 100;
         elDraw::SetPixel(px, py, (i % 3 == 0) ? 0x00FFFF : 0xFFFFFF);
     }
-    elDraw::GetPixel(elSystem::mouseX, elSystem::mouseY, &probeR, &probeG, &probeB);
+    elDraw::GetPixel(elSystem::systemState.mouseX, elSystem::systemState.mouseY, &probeR, &probeG,
+                     &probeB);
 }
 
 void Enter(int) {

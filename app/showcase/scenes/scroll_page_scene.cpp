@@ -20,7 +20,7 @@ void Enter(int) {
 }
 
 void Frame(int) {
-    if (elDraw::draw.scrollActive && elSystem::pageKey == os::VK_RETURN) elDraw::ToggleScroll();
+    if (elDraw::draw.scrollActive && elSystem::systemState.pageKey == os::VK_RETURN) elDraw::ToggleScroll();
     if (elDraw::draw.scrollActive)
         elDraw::SetClip(kClipLeft, kClipTop, kClipRight, kClipBottom);
     else
@@ -40,7 +40,7 @@ void Frame(int) {
     showcase.readout[1] = static_cast<int32_t>(elDraw::draw.pageOffset);
     showcase.readout[2] = static_cast<int32_t>(elDraw::draw.driftX);
     showcase.readout[3] = static_cast<int32_t>(elDraw::draw.driftY);
-    showcase.readout[4] = elSystem::pageKey;
+    showcase.readout[4] = elSystem::systemState.pageKey;
 }
 
 void Run(int) {

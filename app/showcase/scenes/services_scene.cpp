@@ -77,16 +77,17 @@ void Frame(int variant) {
             showcase.readout[0] = elSystem::KeyCount();
             break;
         default:
-            if (elSystem::inputDiverted) {
-                if (elSystem::divertedKey != os::VK_RETURN) divertArmed = true;
-                if (divertArmed && elSystem::divertedKey == os::VK_RETURN) elSystem::EndDivert();
+            if (elSystem::systemState.inputDiverted) {
+                if (elSystem::systemState.divertedKey != os::VK_RETURN) divertArmed = true;
+                if (divertArmed && elSystem::systemState.divertedKey == os::VK_RETURN)
+                    elSystem::EndDivert();
             }
             elDraw::Print(40, 100, "diverted %d: key 0x%02X, left button %d",
-                          elSystem::inputDiverted, elSystem::divertedKey,
-                          elSystem::divertedLeftButton);
-            showcase.readout[0] = elSystem::inputDiverted;
-            showcase.readout[1] = elSystem::divertedKey;
-            showcase.readout[2] = elSystem::divertedLeftButton;
+                          elSystem::systemState.inputDiverted, elSystem::systemState.divertedKey,
+                          elSystem::systemState.divertedLeftButton);
+            showcase.readout[0] = elSystem::systemState.inputDiverted;
+            showcase.readout[1] = elSystem::systemState.divertedKey;
+            showcase.readout[2] = elSystem::systemState.divertedLeftButton;
             break;
     }
 }
@@ -95,7 +96,7 @@ void Run(int variant) {
     if (variant == 0) {
         runsKept = elSystem::ReadNumber(kRunsFile) + 1;
         elSystem::WriteNumber(kRunsFile, runsKept);
-    } else if (variant == 3 && !elSystem::inputDiverted) {
+    } else if (variant == 3 && !elSystem::systemState.inputDiverted) {
         divertArmed = false;
         elSystem::DivertInput();
     }

@@ -43,7 +43,7 @@ const Sounds& Effects() {
 
 void Quiet() {
     for (int s = 0; s < elSound::kSoundCount; ++s)
-        if (elSound::sounds[s].inUse) elSound::Stop(s, -1);
+        if (elSound::soundState.sounds[s].inUse) elSound::Stop(s, -1);
     elSound::StopMidi();
 }
 
@@ -76,7 +76,7 @@ void DrawPointer(int x, int y, int width, float fraction) {
 
 float CursorFraction(int sound, int copy) {
     if (sound < 0 || copy < 0 || copy >= elSound::kCopyCount) return -1;
-    os::SoundBuffer* b = elSound::sounds[sound].copy[copy].buffer;
+    os::SoundBuffer* b = elSound::soundState.sounds[sound].copy[copy].buffer;
     uint32_t play = 0, bytes = 0;
     if (!b || os::GetCurrentPosition(b, &play, nullptr) != os::DS_OK ||
         os::GetBufferBytes(b, &bytes) != os::DS_OK || bytes == 0)
@@ -86,14 +86,14 @@ float CursorFraction(int sound, int copy) {
 
 bool CopyPlaying(int sound, int copy) {
     if (sound < 0 || copy < 0 || copy >= elSound::kCopyCount) return false;
-    os::SoundBuffer* b = elSound::sounds[sound].copy[copy].buffer;
+    os::SoundBuffer* b = elSound::soundState.sounds[sound].copy[copy].buffer;
     uint32_t status = 0;
     return b && os::GetStatus(b, &status) == os::DS_OK && (status & os::DSBSTATUS_PLAYING);
 }
 
 void DrawCopy(int y, int sound, int copy) {
     if (sound < 0) return;
-    const elSound::SoundCopy& c = elSound::sounds[sound].copy[copy];
+    const elSound::SoundCopy& c = elSound::soundState.sounds[sound].copy[copy];
     const bool playing = CopyPlaying(sound, copy);
     const uint32_t color = playing ? 0x80FF80 : 0xA0A0A0;
     Label(40, y, color, "copy %d  %s", copy, playing ? "playing" : "stopped");

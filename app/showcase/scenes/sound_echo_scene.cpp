@@ -30,7 +30,7 @@ void Frame(int variant) {
         elSound::Echo(chime, kDelayMs, kRepeats, kStepDb);
     else
         elSound::EchoPan(chime, kDelayMs, kRepeats, kStepDb, kPanSpeed);
-    const elSound::SoundObject& o = elSound::sounds[chime < 0 ? 0 : chime];
+    const elSound::SoundObject& o = elSound::soundState.sounds[chime < 0 ? 0 : chime];
     showcaseSound::Label(40, 70, 0xFFE0A0, "%s(chime, %d ms, %d repeats, %d dB%s)",
                          variant == 0 ? "Echo" : "EchoPan", kDelayMs, kRepeats, kStepDb,
                          variant == 0 ? "" : ", pan speed 15");
@@ -48,7 +48,7 @@ void Run(int) {
 void Status(int variant, char* line) {
     const int chime = showcaseSound::Effects().chime;
     std::snprintf(line, 120, "%s: repeat %d of %d", variant == 0 ? "echo" : "wandering echo",
-                  chime >= 0 ? elSound::sounds[chime].echoCounter : 0, kRepeats);
+                  chime >= 0 ? elSound::soundState.sounds[chime].echoCounter : 0, kRepeats);
 }
 
 }  // namespace

@@ -39,13 +39,14 @@ void Frame(int variant) {
     showcaseSound::Label(40, 70, 0xFFE0A0, "%s",
                          variant == 0 ? "PlayMidi(theme.mid, loop 1); Enter: StopMidiLoop"
                                       : "PlayMidi(theme.mid, loop 0); Enter: play it again");
-    showcaseSound::Label(40, 110, elSound::midiOpen ? 0x80FF80 : 0xA0A0A0, "%s, pass %d, loop %d",
-                         mode[0] ? mode : "closed", passes, elSound::midiLoop);
+    showcaseSound::Label(40, 110, elSound::soundState.midiOpen ? 0x80FF80 : 0xA0A0A0,
+                         "%s, pass %d, loop %d", mode[0] ? mode : "closed", passes,
+                         elSound::soundState.midiLoop);
     showcaseSound::Label(40, 150, 0xFFFFFF, "%.1f s of %.1f s", position / 1000.0, length / 1000.0);
     showcaseSound::DrawPointer(40, 180, 720,
                                length > 0 ? static_cast<float>(position) / length : 0.0f);
-    showcase.readout[0] = elSound::midiOpen;
-    showcase.readout[1] = elSound::midiLoop;
+    showcase.readout[0] = elSound::soundState.midiOpen;
+    showcase.readout[1] = elSound::soundState.midiLoop;
     showcase.readout[2] = static_cast<int32_t>(position);
     showcase.readout[3] = static_cast<int32_t>(length);
     showcase.readout[4] = passes;

@@ -43,7 +43,7 @@ void Frame(int variant) {
     showcaseSound::Label(40, 70, 0xFFE0A0,
                          variant == 0 ? "SetPan every frame: a sine sweep"
                                       : "PanLeft, CenterPan, PanRight, CenterPan");
-    const int32_t pan = hum >= 0 ? elSound::sounds[hum].copy[0].pan : 0;
+    const int32_t pan = hum >= 0 ? elSound::soundState.sounds[hum].copy[0].pan : 0;
     showcaseSound::Label(40, 120, 0xFFFFFF, "pan %d", pan);
     showcaseSound::Label(40, 160, 0xC0C0C0, "left");
     showcaseSound::Label(720, 160, 0xC0C0C0, "right");
@@ -55,7 +55,7 @@ void Frame(int variant) {
 void Status(int, char* line) {
     const int hum = showcaseSound::Effects().hum;
     std::snprintf(line, 120, "hum.wav looping, copy 0 pan %d",
-                  hum >= 0 ? elSound::sounds[hum].copy[0].pan : 0);
+                  hum >= 0 ? elSound::soundState.sounds[hum].copy[0].pan : 0);
 }
 
 }  // namespace

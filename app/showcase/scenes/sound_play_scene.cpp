@@ -39,13 +39,13 @@ void Frame(int variant) {
     const int chime = showcaseSound::Effects().chime;
     showcaseSound::Label(40, 70, 0xFFE0A0, "Enter: %s", kActions[variant]);
     showcaseSound::Label(40, 92, 0xC0C0C0, "chime.wav, six copies; the next play takes copy %d",
-                         chime >= 0 ? elSound::sounds[chime].nextCopy : 0);
+                         chime >= 0 ? elSound::soundState.sounds[chime].nextCopy : 0);
     for (int c = 0; c < 6; ++c) showcaseSound::DrawCopy(130 + c * 70, chime, c);
     int playing = 0;
     for (int c = 0; c < 6; ++c) playing += showcaseSound::CopyPlaying(chime, c);
     showcase.readout[0] = playing;
-    showcase.readout[1] = chime >= 0 ? elSound::sounds[chime].nextCopy : 0;
-    showcase.readout[2] = chime >= 0 ? elSound::sounds[chime].looping : 0;
+    showcase.readout[1] = chime >= 0 ? elSound::soundState.sounds[chime].nextCopy : 0;
+    showcase.readout[2] = chime >= 0 ? elSound::soundState.sounds[chime].looping : 0;
     showcase.readout[3] = elSound::GetPosition(chime);
 }
 
@@ -54,7 +54,7 @@ void Status(int variant, char* line) {
     int playing = 0;
     for (int c = 0; c < 6; ++c) playing += showcaseSound::CopyPlaying(chime, c);
     std::snprintf(line, 120, "%s: %d of 6 copies playing, looping %d", kActions[variant], playing,
-                  chime >= 0 ? elSound::sounds[chime].looping : 0);
+                  chime >= 0 ? elSound::soundState.sounds[chime].looping : 0);
 }
 
 }  // namespace

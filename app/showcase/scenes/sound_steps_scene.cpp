@@ -39,14 +39,14 @@ void Frame(int variant) {
             elSound::AddFrequency(hum, 22, 0);
         }
     }
-    const elSound::SoundCopy& c = elSound::sounds[hum < 0 ? 0 : hum].copy[0];
+    const elSound::SoundCopy& c = elSound::soundState.sounds[hum < 0 ? 0 : hum].copy[0];
     showcaseSound::Label(40, 70, 0xFFE0A0,
                          variant == 0 ? "AddVolume -3 (dB) each half second, to -30 dB"
                                       : "AddFrequency +22 (x100 Hz) each half second, 8 steps");
     showcaseSound::Label(40, 120, 0xFFFFFF, "volume %d (hundredths of a dB)", c.volume);
     showcaseSound::DrawMeter(40, 150, 600, showcaseSound::VolumeFraction(c.volume));
     showcaseSound::Label(40, 190, 0xFFFFFF, "frequency %d Hz (base %d Hz)", c.frequency,
-                         hum >= 0 ? elSound::sounds[hum].baseFrequency : 0);
+                         hum >= 0 ? elSound::soundState.sounds[hum].baseFrequency : 0);
     showcaseSound::DrawMeter(40, 220, 600, static_cast<float>(c.frequency) / 44100.0f);
     showcaseSound::DrawCopy(280, hum, 0);
     showcase.readout[0] = c.volume;
@@ -60,7 +60,7 @@ void Run(int) {
 
 void Status(int variant, char* line) {
     const int hum = showcaseSound::Effects().hum;
-    const elSound::SoundCopy& c = elSound::sounds[hum < 0 ? 0 : hum].copy[0];
+    const elSound::SoundCopy& c = elSound::soundState.sounds[hum < 0 ? 0 : hum].copy[0];
     std::snprintf(line, 120, "%s step %d: volume %d, frequency %d Hz",
                   variant == 0 ? "volume" : "frequency", steps, c.volume, c.frequency);
 }

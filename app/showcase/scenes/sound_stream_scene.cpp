@@ -34,7 +34,8 @@ void Enter(int variant) {
 
 void Frame(int variant) {
     elSound::Streaming();
-    const elSound::StreamRecord& r = elSound::sounds[stream < 0 ? 0 : stream].streamRecord;
+    const elSound::StreamRecord& r =
+        elSound::soundState.sounds[stream < 0 ? 0 : stream].streamRecord;
     if (r.consumed < lastConsumed) ++passes;
     lastConsumed = r.consumed;
     const float bytesPerSecond = static_cast<float>(r.bufferSize) / 4.0f;
@@ -66,7 +67,8 @@ void Run(int variant) {
 }
 
 void Status(int, char* line) {
-    const elSound::StreamRecord& r = elSound::sounds[stream < 0 ? 0 : stream].streamRecord;
+    const elSound::StreamRecord& r =
+        elSound::soundState.sounds[stream < 0 ? 0 : stream].streamRecord;
     std::snprintf(line, 120, "stream: cursor %d, delivered %u of %u bytes, pass %d",
                   elSound::GetPosition(stream), r.consumed, r.totalSize, passes);
 }
