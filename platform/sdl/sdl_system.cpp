@@ -30,8 +30,13 @@ struct Beeper {
     std::vector<int16_t> chime;
 };
 Beeper gBeeper;
-// The timer slack of the main thread before TimeBeginPeriod narrowed it.
-long gUsualTimerSlack = -1;
+// The finer timer period's requests: the timer slack of the main thread before the first one
+// narrowed it, and how many are open (the usual slack comes back when the last is given back).
+struct TimerPeriod {
+    long usualSlack = -1;
+    int openRequests = 0;
+};
+TimerPeriod gTimerPeriod;
 constexpr unsigned long kFineTimerSlackNs = 1000;
 
 uint64_t MonotonicNs() {
@@ -98,12 +103,16 @@ uint32_t CalendarTime() {
 // on time, which here is the thread's timer slack (by default 50 us that the kernel may add to
 // every sleep to group wake-ups).
 void TimeBeginPeriod(uint32_t) {
-    if (gUsualTimerSlack < 0) gUsualTimerSlack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    TimerPeriod& t = gTimerPeriod;
+    if (t.openRequests++ == 0) t.usualSlack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     ::prctl(PR_SET_TIMERSLACK, kFineTimerSlackNs, 0, 0, 0);
 }
 
 void TimeEndPeriod(uint32_t) {
-    if (gUsualTimerSlack > 0) ::prctl(PR_SET_TIMERSLACK, gUsualTimerSlack, 0, 0, 0);
+    TimerPeriod& t = gTimerPeriod;
+    if (t.openRequests == 0) return;  // nothing was asked for
+    if (--t.openRequests == 0 && t.usualSlack > 0)
+        ::prctl(PR_SET_TIMERSLACK, t.usualSlack, 0, 0, 0);
 }
 
 void MessageBeep(uint32_t) {

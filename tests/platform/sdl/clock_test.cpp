@@ -59,13 +59,17 @@ TEST(RealClockTest, AFrameWaitBlocksTheThreadOncePerFrame) {
     EXPECT_LE(after.ru_nvcsw - before.ru_nvcsw, kFrames + kFrames / 10);
 }
 
-// A finer period is a narrower timer slack for this thread, so that sleeps end on time.
-TEST(RealClockTest, AFinerTimerPeriodNarrowsTheTimerSlackUntilGivenBack) {
-    const long usual = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+// A finer period is a narrower timer slack for this thread, so that sleeps end on time; requests
+// are counted, so the slack stays narrow until the last open one is given back.
+TEST(RealClockTest, AFinerTimerPeriodNarrowsTheTimerSlackUntilTheLastRequestIsGivenBack) {
+    const long before = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    os::TimeBeginPeriod(1);
     os::TimeBeginPeriod(1);
     EXPECT_LE(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
     os::TimeEndPeriod(1);
-    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), usual);
+    EXPECT_LE(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
+    os::TimeEndPeriod(1);
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 }  // namespace
