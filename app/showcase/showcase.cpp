@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/showcase/scenes/sound_common.h"
 #include "engine/draw/el_draw.h"
 
 ShowcaseState showcase{};
@@ -9,9 +10,12 @@ ShowcaseState showcase{};
 namespace {
 
 constexpr int kKeys[5] = {os::VK_LEFT, os::VK_RIGHT, os::VK_UP, os::VK_DOWN, os::VK_RETURN};
-KeyState keys[5];
-bool downWhileHeld[5];     // keys down at the last read that input had gone elsewhere
-bool padDownWhileHeld[4];  // the same for joystick 0's buttons 1 … 4
+// What the navigation keeps from frame to frame.
+struct Navigation {
+    KeyState keys[5] = {};
+    bool downWhileHeld[5] = {};     // keys down at the last read that input had gone elsewhere
+    bool padDownWhileHeld[4] = {};  // the same for joystick 0's buttons 1 … 4
+} navigation;
 
 const ShowcaseScene& Current() {
     return *showcaseScenes[showcase.scene];
@@ -69,26 +73,26 @@ void ReadInput() {
     const bool held = InputHeld();
     for (int i = 0; i < 5; ++i) {
         if (held)
-            downWhileHeld[i] = os::GetKeyState(kKeys[i]) & 0x80;
-        else if (downWhileHeld[i])
-            keys[i] = 3;
-        if (!held) downWhileHeld[i] = false;
-        elSystem::GetKey(kKeys[i], &keys[i]);
+            navigation.downWhileHeld[i] = os::GetKeyState(kKeys[i]) & 0x80;
+        else if (navigation.downWhileHeld[i])
+            navigation.keys[i] = 3;
+        if (!held) navigation.downWhileHeld[i] = false;
+        elSystem::GetKey(kKeys[i], &navigation.keys[i]);
     }
     for (int i = 0; i < 4; ++i) {
         if (held)
-            padDownWhileHeld[i] = elSystem::GetJoyButton(0, i + 1);
-        else if (padDownWhileHeld[i])
+            navigation.padDownWhileHeld[i] = elSystem::GetJoyButton(0, i + 1);
+        else if (navigation.padDownWhileHeld[i])
             elSystem::systemState.joysticks[0].buttonState[i] = 3;
-        if (!held) padDownWhileHeld[i] = false;
+        if (!held) navigation.padDownWhileHeld[i] = false;
     }
     int32_t* s = showcase.padStates;
     elSystem::GetJoyButtonStates(0, &s[0], &s[1], &s[2], &s[3]);
-    if (keys[0] == 1 || s[2] == 1) Leave(showcase.scene - 1);
-    if (keys[1] == 1 || s[3] == 1) Leave(showcase.scene + 1);
-    if (keys[2] == 1) EnterVariant(showcase.variant - 1);
-    if (keys[3] == 1) EnterVariant(showcase.variant + 1);
-    if (keys[4] == 1 || s[0] == 1) {
+    if (navigation.keys[0] == 1 || s[2] == 1) Leave(showcase.scene - 1);
+    if (navigation.keys[1] == 1 || s[3] == 1) Leave(showcase.scene + 1);
+    if (navigation.keys[2] == 1) EnterVariant(showcase.variant - 1);
+    if (navigation.keys[3] == 1) EnterVariant(showcase.variant + 1);
+    if (navigation.keys[4] == 1 || s[0] == 1) {
         ++showcase.runs;
         if (Current().run) Current().run(showcase.variant);
     }
@@ -108,6 +112,7 @@ void Captions() {
 }
 
 void ShowcaseInit() {
+    ResetShowcase();
     elDraw::Screen(800, 600, 1);
     elSystem::SetFrameRate(60);
     elDraw::LoadFade("showcase\\fade.bmp");
@@ -128,6 +133,14 @@ void ShowcaseFrame() {
 }
 
 }  // namespace
+
+void ResetShowcase() {
+    showcase = ShowcaseState{};
+    navigation = Navigation{};
+    showcaseSound::Reset();
+    for (int i = 0; i < showcaseSceneCount; ++i)
+        if (showcaseScenes[i]->reset) showcaseScenes[i]->reset();
+}
 
 const GameHooks showcaseProgram{"ミルテラ エンジン見本", ShowcaseInit, ShowcaseFrame,
                                 [](int) { ShowcaseFrame(); }};

@@ -24,6 +24,9 @@ struct ShowcaseScene {
     // One line of what the scene is doing now, drawn under the caption (may be nullptr);
     // writes into `line`, 120 bytes.
     void (*status)(int variant, char* line);
+    // Puts the scene's own record back to its start values, for a new start of the showcase
+    // (nullptr for a scene that keeps nothing).
+    void (*reset)();
 };
 
 // Every scene, in the order Left and Right visit them.
@@ -42,6 +45,10 @@ struct ShowcaseState {
     int32_t readout[8];    // figures the current scene shows, for the trace (0 when unused)
 };
 extern ShowcaseState showcase;
+
+// The showcase as it is before its first frame: its own record, the shared sounds' and every
+// scene's. Its start hook calls it, so a program that starts the showcase again starts it fresh.
+void ResetShowcase();
 
 // The folder of the showcase's pictures, relative to the program ("showcase\").
 constexpr const char* kShowcasePictures = "showcase\\";

@@ -7,16 +7,18 @@
 
 namespace {
 
-int label = 0;
+struct State {
+    int label = 0;
+} state;
 
 void Enter(int) {
-    if (!label) label = elDraw::LoadObject("showcase\\drum_label.bmp", 1);
+    if (!state.label) state.label = elDraw::LoadObject("showcase\\drum_label.bmp", 1);
     elDraw::draw.lineEffects.rollPhase = 0;
 }
 
 void Frame(int variant) {
-    elDraw::DrawObjectOpaque(120, 200, label, 0, 0, 160, 200);
-    elDraw::DrawRoll(460, 200, variant == 0, 60.0f, label, 0, 0, 160, 200);
+    elDraw::DrawObjectOpaque(120, 200, state.label, 0, 0, 160, 200);
+    elDraw::DrawRoll(460, 200, variant == 0, 60.0f, state.label, 0, 0, 160, 200);
     elDraw::Print(120, 410, "flat label");
     elDraw::Print(460, 410, "DrawRoll");
 }
@@ -28,5 +30,6 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene drumScene{"drum", "回る太鼓", "A rolling drum", 2,
-                                     Enter,  Frame,      nullptr,          Status};
+extern const ShowcaseScene drumScene{
+    "drum", "回る太鼓", "A rolling drum", 2, Enter, Frame, nullptr, Status, [] { state = {}; },
+};

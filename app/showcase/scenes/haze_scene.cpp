@@ -8,28 +8,30 @@
 
 namespace {
 
-int desert = 0, heat = 0;
-float seconds = 0;
+struct State {
+    int desert = 0, heat = 0;
+    float seconds = 0;
+} state;
 
 void Enter(int) {
-    if (!desert) desert = elDraw::LoadObject("showcase\\desert.bmp", 1);
-    if (!heat) heat = elDraw::LoadObject("showcase\\heat_map.bmp", 1);
-    seconds = 0;
+    if (!state.desert) state.desert = elDraw::LoadObject("showcase\\desert.bmp", 1);
+    if (!state.heat) state.heat = elDraw::LoadObject("showcase\\heat_map.bmp", 1);
+    state.seconds = 0;
 }
 
 float Level(int variant) {
     const float base = variant == 1 ? 0.45f : 0.32f;
-    return base + 0.04f * std::sin(seconds * 2.0f);
+    return base + 0.04f * std::sin(state.seconds * 2.0f);
 }
 
 void Frame(int variant) {
-    seconds += elSystem::frameTime;
-    elDraw::DrawObjectOpaque(0, 0, desert, 0, 0, 800, 600);
-    const int scroll = static_cast<int>(seconds * 90.0f) % 300;
+    state.seconds += elSystem::frameTime;
+    elDraw::DrawObjectOpaque(0, 0, state.desert, 0, 0, 800, 600);
+    const int scroll = static_cast<int>(state.seconds * 90.0f) % 300;
     if (variant == 2)
-        elDraw::DrawDisplace(0, 0, Level(variant), heat, 0, 0, 800, 600);
+        elDraw::DrawDisplace(0, 0, Level(variant), state.heat, 0, 0, 800, 600);
     else
-        elDraw::DrawDisplace(0, 280, Level(variant), heat, 0, scroll, 800, scroll + 300);
+        elDraw::DrawDisplace(0, 280, Level(variant), state.heat, 0, scroll, 800, scroll + 300);
 }
 
 void Status(int variant, char* line) {
@@ -41,5 +43,7 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene hazeScene{"haze",  "陽炎", "A heat haze over a picture", 3, Enter, Frame,
-                                     nullptr, Status};
+extern const ShowcaseScene hazeScene{
+    "haze",  "陽炎", "A heat haze over a picture", 3, Enter, Frame,
+    nullptr, Status, [] { state = {}; },
+};

@@ -11,12 +11,14 @@
 
 namespace {
 
-int frameBox = 0, knob = 0, lamps = 0;
+struct State {
+    int frameBox = 0, knob = 0, lamps = 0;
+} state;
 
 void Enter(int) {
-    if (!frameBox) frameBox = elDraw::LoadObject("showcase\\pad_frame.bmp", 2);
-    if (!knob) knob = elDraw::LoadObject("showcase\\stick.bmp", 2);
-    if (!lamps) lamps = elDraw::LoadObject("showcase\\lamps.bmp", 2);
+    if (!state.frameBox) state.frameBox = elDraw::LoadObject("showcase\\pad_frame.bmp", 2);
+    if (!state.knob) state.knob = elDraw::LoadObject("showcase\\stick.bmp", 2);
+    if (!state.lamps) state.lamps = elDraw::LoadObject("showcase\\lamps.bmp", 2);
     for (int joy = 0; joy < 2; ++joy) elSystem::SetJoystickRates(joy, 200.0f, 50.0f);
     // A joystick plugged in after start-up has no resting position yet.
     elSystem::CalibrateJoystick();
@@ -44,10 +46,10 @@ void Panel(int joy, int left) {
     info.flags = os::JOY_RETURNBUTTONS;
     const bool plugged = os::JoyGetPosEx(joy, &info) == os::JOYERR_NOERROR;
 
-    elDraw::DrawObject(left, top, frameBox, 0, 0, 128, 128);
+    elDraw::DrawObject(left, top, state.frameBox, 0, 0, 128, 128);
     if (plugged)
-        elDraw::DrawObject(left + 4 + x * 104 / 65535, top + 4 + y * 104 / 65535, knob, 0, 0, 16,
-                           16);
+        elDraw::DrawObject(left + 4 + x * 104 / 65535, top + 4 + y * 104 / 65535, state.knob, 0, 0,
+                           16, 16);
     elDraw::Print(left, top - 22, plugged ? "JOY%d" : "JOY%d: none (every read fails)", joy);
     elDraw::Print(left + 144, top, "centre %d, %d", cx, cy);
     elDraw::Print(left + 144, top + 18, "place  %d, %d", x, y);
@@ -55,7 +57,7 @@ void Panel(int joy, int left) {
     elDraw::Print(left + 144, top + 54, "speed %d, %d", sx, sy);
     for (int i = 0; i < 4; ++i) {
         const int bx = left + 16 + i * 80, by = top + 160;
-        elDraw::DrawObject(bx, by, lamps, down[i] ? 16 : 0, 0, down[i] ? 32 : 16, 16);
+        elDraw::DrawObject(bx, by, state.lamps, down[i] ? 16 : 0, 0, down[i] ? 32 : 16, 16);
         elDraw::Print(bx - 8, by + 22, "B%d s%d", i + 1, states[i]);
         elDraw::Print(bx - 8, by + 40, "hold %d", holds[i]);
     }
@@ -82,11 +84,14 @@ void Status(int, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene joystickScene{"joystick",
-                                         "ジョイスティック",
-                                         "Joysticks: place, direction, buttons, holds, speeds",
-                                         1,
-                                         Enter,
-                                         Frame,
-                                         Run,
-                                         Status};
+extern const ShowcaseScene joystickScene{
+    "joystick",
+    "ジョイスティック",
+    "Joysticks: place, direction, buttons, holds, speeds",
+    1,
+    Enter,
+    Frame,
+    Run,
+    Status,
+    [] { state = {}; },
+};

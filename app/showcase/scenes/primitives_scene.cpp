@@ -10,8 +10,10 @@
 
 namespace {
 
-int tiles = 0, frames = 0;
-int probeR = 0, probeG = 0, probeB = 0;
+struct State {
+    int tiles = 0, frames = 0;
+    int probeR = 0, probeG = 0, probeB = 0;
+} state;
 
 // The display's pixel value for 0xRRGGBB (the fills take pixel values, on 16 or 32 bits).
 uint32_t Pixel(uint32_t rgb) {
@@ -26,7 +28,7 @@ uint32_t Pixel(uint32_t rgb) {
 
 void Floor() {
     for (int y = 0; y < 600; y += 64)
-        for (int x = 0; x < 800; x += 64) elDraw::DrawObjectOpaque(x, y, tiles, 0, 0, 64, 64);
+        for (int x = 0; x < 800; x += 64) elDraw::DrawObjectOpaque(x, y, state.tiles, 0, 0, 64, 64);
 }
 
 void Star(int cx, int cy, int r, float turn, os::Point out[10]) {
@@ -41,7 +43,7 @@ void Star(int cx, int cy, int r, float turn, os::Point out[10]) {
 void Shapes() {
     Floor();
     elDraw::FillRectColor(20, 60, 380, 320, 0);
-    const float turn = static_cast<float>(frames) * 0.01f;
+    const float turn = static_cast<float>(state.frames) * 0.01f;
     const int widths[] = {1, 2, 3, 5, 9};
     const uint32_t colours[] = {0xFFFFFF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0x0080FF};  // COLORREF
     for (int i = 0; i < 5; ++i) {
@@ -77,25 +79,25 @@ void Fills() {
         elDraw::FillRectColor(480 + i * 50, 70, 525 + i * 50, 170, Pixel(palette[i]));
     for (int i = 0; i < 6; ++i)
         elDraw::FrameRect(40 + i * 8, 200 + i * 8, 440 - i * 8, 360 - i * 8);
-    const int x = 480 + static_cast<int>(std::sin(static_cast<float>(frames) * 0.03f) * 120);
+    const int x = 480 + static_cast<int>(std::sin(static_cast<float>(state.frames) * 0.03f) * 120);
     elDraw::BlendRect(x, 200, x + 160, 360, 0);
     elDraw::BlendRect(x + 60, 260, x + 220, 420, elDraw::draw.pixelFormat.colorMask);
-    if ((frames / 30) % 2) elDraw::InvertRect(40, 400, 440, 520);
+    if ((state.frames / 30) % 2) elDraw::InvertRect(40, 400, 440, 520);
     for (int i = 0; i < 200; ++i) {
-        const int px = 480 + (i * 37 + frames * 3) % 280, py = 440 + (i * 53) % 100;
+        const int px = 480 + (i * 37 + state.frames * 3) % 280, py = 440 + (i * 53) % 100;
         elDraw::SetPixel(px, py, (i % 3 == 0) ? 0x00FFFF : 0xFFFFFF);
     }
-    elDraw::GetPixel(elSystem::systemState.mouseX, elSystem::systemState.mouseY, &probeR, &probeG,
-                     &probeB);
+    elDraw::GetPixel(elSystem::systemState.mouseX, elSystem::systemState.mouseY, &state.probeR, &state.probeG,
+                     &state.probeB);
 }
 
 void Enter(int) {
-    if (!tiles) tiles = elDraw::LoadObject("showcase\\tiles.bmp", 1);
-    frames = 0;
+    if (!state.tiles) state.tiles = elDraw::LoadObject("showcase\\tiles.bmp", 1);
+    state.frames = 0;
 }
 
 void Frame(int variant) {
-    ++frames;
+    ++state.frames;
     if (variant == 0)
         Shapes();
     else
@@ -109,11 +111,19 @@ void Status(int variant, char* line) {
         std::snprintf(line, 120,
                       "fills, FrameRect, BlendRect, InvertRect, SetPixel; under the "
                       "mouse: %d %d %d",
-                      probeR, probeG, probeB);
+                      state.probeR, state.probeG, state.probeB);
 }
 
 }  // namespace
 
 extern const ShowcaseScene primitivesScene{
-    "primitives", "塗りと図形", "Fills and drawing primitives (Up/Down: fills)", 2, Enter, Frame,
-    nullptr,      Status};
+    "primitives",
+    "塗りと図形",
+    "Fills and drawing primitives (Up/Down: fills)",
+    2,
+    Enter,
+    Frame,
+    nullptr,
+    Status,
+    [] { state = {}; },
+};

@@ -8,24 +8,26 @@
 
 namespace {
 
-int pond = 0;
-float seconds = 0;
+struct State {
+    int pond = 0;
+    float seconds = 0;
+} state;
 
 void Enter(int) {
-    if (!pond) pond = elDraw::LoadObject("showcase\\pond.bmp", 1);
-    seconds = 0;
+    if (!state.pond) state.pond = elDraw::LoadObject("showcase\\pond.bmp", 1);
+    state.seconds = 0;
 }
 
 int Height() {
-    return static_cast<int>(40.0f * std::sin(seconds * 3.0f));
+    return static_cast<int>(40.0f * std::sin(state.seconds * 3.0f));
 }
 
 void Frame(int variant) {
-    seconds += elSystem::frameTime;
+    state.seconds += elSystem::frameTime;
     if (variant == 0)
-        elDraw::DrawRipple(130, 130, Height(), 14, 1, 1.0f, 0.5f, pond, 0, 0, 400, 280);
+        elDraw::DrawRipple(130, 130, Height(), 14, 1, 1.0f, 0.5f, state.pond, 0, 0, 400, 280);
     else
-        elDraw::DrawRipple(130, 130, Height(), 14, 2, 1.0f, 0.5f, pond, 0, 0, 400, 280);
+        elDraw::DrawRipple(130, 130, Height(), 14, 2, 1.0f, 0.5f, state.pond, 0, 0, 400, 280);
 }
 
 void Status(int variant, char* line) {
@@ -35,5 +37,6 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene rippleScene{"ripple", "波紋", "A ripple over a pond", 2, Enter, Frame,
-                                       nullptr,  Status};
+extern const ShowcaseScene rippleScene{
+    "ripple", "波紋", "A ripple over a pond", 2, Enter, Frame, nullptr, Status, [] { state = {}; },
+};

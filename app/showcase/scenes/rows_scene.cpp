@@ -7,35 +7,37 @@
 
 namespace {
 
-int desert = 0;
-float seconds = 0;
+struct State {
+    int desert = 0;
+    float seconds = 0;
+} state;
 
 // 1 … 16 and back, once every four seconds.
 int BlockStep() {
-    const int t = static_cast<int>(seconds * 8.0f) % 32;
+    const int t = static_cast<int>(state.seconds * 8.0f) % 32;
     return 1 + (t < 16 ? t : 31 - t);
 }
 
 void Enter(int) {
-    if (!desert) desert = elDraw::LoadObject("showcase\\desert.bmp", 1);
-    seconds = 0;
+    if (!state.desert) state.desert = elDraw::LoadObject("showcase\\desert.bmp", 1);
+    state.seconds = 0;
 }
 
 void Frame(int variant) {
-    seconds += elSystem::frameTime;
+    state.seconds += elSystem::frameTime;
     switch (variant) {
         case 0:
-            elDraw::DrawRowRepeat(0, 0, BlockStep(), desert, 0, 0, 800, 600);
+            elDraw::DrawRowRepeat(0, 0, BlockStep(), state.desert, 0, 0, 800, 600);
             break;
         case 1:
-            elDraw::DrawScanlines(0, 0, 2, desert, 0, 0, 800, 600);
+            elDraw::DrawScanlines(0, 0, 2, state.desert, 0, 0, 800, 600);
             break;
         case 2:
-            elDraw::DrawScanlines(0, 0, -4, desert, 0, 0, 800, 600);
+            elDraw::DrawScanlines(0, 0, -4, state.desert, 0, 0, 800, 600);
             break;
         default: {
-            const int t = static_cast<int>(seconds * 2.0f) % 4;
-            elDraw::DrawJitter(0, 0, t == 0 ? 0 : 2 * t, desert, 0, 0, 800, 600);
+            const int t = static_cast<int>(state.seconds * 2.0f) % 4;
+            elDraw::DrawJitter(0, 0, t == 0 ? 0 : 2 * t, state.desert, 0, 0, 800, 600);
             break;
         }
     }
@@ -62,11 +64,14 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene rowsScene{"rows",
-                                     "行の繰り返し・走査線・揺れ",
-                                     "Rows: repetition, scan lines and jitter",
-                                     4,
-                                     Enter,
-                                     Frame,
-                                     nullptr,
-                                     Status};
+extern const ShowcaseScene rowsScene{
+    "rows",
+    "行の繰り返し・走査線・揺れ",
+    "Rows: repetition, scan lines and jitter",
+    4,
+    Enter,
+    Frame,
+    nullptr,
+    Status,
+    [] { state = {}; },
+};

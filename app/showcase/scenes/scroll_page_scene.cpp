@@ -12,11 +12,13 @@ namespace {
 
 constexpr int kPageHeight = 1600;
 constexpr int kClipLeft = 0, kClipTop = 56, kClipRight = 640, kClipBottom = 480;
-int backdrop = 0;
+struct State {
+    int backdrop = 0;
+} state;
 
 void Enter(int) {
     elDraw::LoadScroll("showcase\\page.bmp", "showcase\\tile.bmp", kPageHeight);
-    if (!backdrop) backdrop = elDraw::LoadObject("showcase\\night.bmp", 2);
+    if (!state.backdrop) state.backdrop = elDraw::LoadObject("showcase\\night.bmp", 2);
 }
 
 void Frame(int) {
@@ -25,7 +27,7 @@ void Frame(int) {
         elDraw::SetClip(kClipLeft, kClipTop, kClipRight, kClipBottom);
     else
         elDraw::SetClip(0, 0, elDraw::draw.screenWidth, elDraw::draw.screenHeight);
-    elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
+    elDraw::DrawObjectOpaque(0, 0, state.backdrop, 0, 0, 800, 600);
     if (elDraw::draw.scrollActive) {
         // Beside the clip rectangle, where neither the tiles nor the page are drawn.
         elDraw::Print(kClipRight + 12, kClipTop + 8, "clip rectangle");
@@ -61,11 +63,14 @@ void Status(int, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene scrollPageScene{"scroll_page",
-                                           "スクロールページ",
-                                           "Scroll page over a drifting tiled background",
-                                           1,
-                                           Enter,
-                                           Frame,
-                                           Run,
-                                           Status};
+extern const ShowcaseScene scrollPageScene{
+    "scroll_page",
+    "スクロールページ",
+    "Scroll page over a drifting tiled background",
+    1,
+    Enter,
+    Frame,
+    Run,
+    Status,
+    [] { state = {}; },
+};

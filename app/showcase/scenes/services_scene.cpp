@@ -10,8 +10,10 @@
 namespace {
 
 constexpr const char* kRunsFile = "showcase_runs.txt";
-int lastChoice = 0, choices = 0, runsKept = -1;
-bool divertArmed = false;
+struct State {
+    int lastChoice = 0, choices = 0, runsKept = -1;
+    bool divertArmed = false;
+} state;
 
 const char* CodeName(int code) {
     switch (code) {
@@ -31,7 +33,7 @@ const char* CodeName(int code) {
 }
 
 void Enter(int variant) {
-    lastChoice = choices = 0;
+    state.lastChoice = state.choices = 0;
     if (variant == 2) elSystem::CountKey(os::VK_SPACE);
 }
 
@@ -50,7 +52,7 @@ void Machine() {
     elDraw::Print(40, 170, "disk free: %u MiB (at most 4 GiB)   memory: %u MiB",
                   elSystem::DiskFree('C') >> 20, elSystem::FreeMemory() >> 20);
     elDraw::Print(40, 190, "data folder: %s", data);
-    if (runsKept >= 0) elDraw::Print(40, 220, "%s holds %d", kRunsFile, runsKept);
+    if (state.runsKept >= 0) elDraw::Print(40, 220, "%s holds %d", kRunsFile, state.runsKept);
     showcase.readout[0] = year;
     showcase.readout[1] = month;
     showcase.readout[2] = day;
@@ -64,13 +66,13 @@ void Frame(int variant) {
             break;
         case 1:
             if (const int c = elSystem::Choice(os::VK_RETURN, os::VK_SPACE, 1, 2, 0)) {
-                lastChoice = c;
-                ++choices;
+                state.lastChoice = c;
+                ++state.choices;
             }
             elDraw::Print(40, 100, "Choice(Enter, Space, left, right): %s, %d chosen",
-                          CodeName(lastChoice), choices);
-            showcase.readout[0] = lastChoice;
-            showcase.readout[1] = choices;
+                          CodeName(state.lastChoice), state.choices);
+            showcase.readout[0] = state.lastChoice;
+            showcase.readout[1] = state.choices;
             break;
         case 2:
             elDraw::Print(40, 100, "Space released %d times", elSystem::KeyCount());
@@ -78,8 +80,8 @@ void Frame(int variant) {
             break;
         default:
             if (elSystem::systemState.inputDiverted) {
-                if (elSystem::systemState.divertedKey != os::VK_RETURN) divertArmed = true;
-                if (divertArmed && elSystem::systemState.divertedKey == os::VK_RETURN)
+                if (elSystem::systemState.divertedKey != os::VK_RETURN) state.divertArmed = true;
+                if (state.divertArmed && elSystem::systemState.divertedKey == os::VK_RETURN)
                     elSystem::EndDivert();
             }
             elDraw::Print(40, 100, "diverted %d: key 0x%02X, left button %d",
@@ -94,10 +96,10 @@ void Frame(int variant) {
 
 void Run(int variant) {
     if (variant == 0) {
-        runsKept = elSystem::ReadNumber(kRunsFile) + 1;
-        elSystem::WriteNumber(kRunsFile, runsKept);
+        state.runsKept = elSystem::ReadNumber(kRunsFile) + 1;
+        elSystem::WriteNumber(kRunsFile, state.runsKept);
     } else if (variant == 3 && !elSystem::systemState.inputDiverted) {
-        divertArmed = false;
+        state.divertArmed = false;
         elSystem::DivertInput();
     }
 }
@@ -112,11 +114,14 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene servicesScene{"services",
-                                         "システムサービス",
-                                         "System services: date, choice, key count, diversion",
-                                         4,
-                                         Enter,
-                                         Frame,
-                                         Run,
-                                         Status};
+extern const ShowcaseScene servicesScene{
+    "services",
+    "システムサービス",
+    "System services: date, choice, key count, diversion",
+    4,
+    Enter,
+    Frame,
+    Run,
+    Status,
+    [] { state = {}; },
+};

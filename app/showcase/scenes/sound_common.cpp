@@ -11,16 +11,18 @@ namespace showcaseSound {
 namespace {
 
 constexpr int kMeterHeight = 16;
-Sounds gSounds{-1, -1, -1, -1};
-bool gLoaded = false;
-int gMeter = 0, gGroove = 0, gKnob = 0;
+struct Shared {
+    Sounds sounds{-1, -1, -1, -1};
+    bool loaded = false;
+    int meter = 0, groove = 0, knob = 0;
+} shared;
 
 void LoadPictures() {
-    if (gMeter) return;
-    gMeter = elDraw::LoadObject("showcase\\meter.bmp", 1);
-    gGroove = elDraw::LoadObject("showcase\\groove.bmp", 1);
-    gKnob = elDraw::LoadObject("showcase\\knob.bmp", 1);
-    elDraw::SetObjectColorKey(gKnob, 0x000000);
+    if (shared.meter) return;
+    shared.meter = elDraw::LoadObject("showcase\\meter.bmp", 1);
+    shared.groove = elDraw::LoadObject("showcase\\groove.bmp", 1);
+    shared.knob = elDraw::LoadObject("showcase\\knob.bmp", 1);
+    elDraw::SetObjectColorKey(shared.knob, 0x000000);
 }
 
 int Clamp(int v, int low, int high) {
@@ -29,16 +31,20 @@ int Clamp(int v, int low, int high) {
 
 }  // namespace
 
+void Reset() {
+    shared = Shared{};
+}
+
 const Sounds& Effects() {
     LoadPictures();
-    if (!gLoaded) {
-        gLoaded = true;
-        gSounds.chime = elSound::LoadObject("showcase\\sounds\\chime.wav", 6);
-        gSounds.step = elSound::LoadObject("showcase\\sounds\\step.wav", 3);
-        gSounds.hit = elSound::LoadObject("showcase\\sounds\\hit.wav", 3);
-        gSounds.hum = elSound::LoadObject("showcase\\sounds\\hum.wav", 1);
+    if (!shared.loaded) {
+        shared.loaded = true;
+        shared.sounds.chime = elSound::LoadObject("showcase\\sounds\\chime.wav", 6);
+        shared.sounds.step = elSound::LoadObject("showcase\\sounds\\step.wav", 3);
+        shared.sounds.hit = elSound::LoadObject("showcase\\sounds\\hit.wav", 3);
+        shared.sounds.hum = elSound::LoadObject("showcase\\sounds\\hum.wav", 1);
     }
-    return gSounds;
+    return shared.sounds;
 }
 
 void Quiet() {
@@ -62,16 +68,16 @@ void Label(int x, int y, uint32_t color, const char* format, ...) {
 void DrawMeter(int x, int y, int width, float fraction) {
     LoadPictures();
     const int filled = Clamp(static_cast<int>(fraction * static_cast<float>(width)), 0, width);
-    elDraw::DrawObjectOpaque(x, y, gGroove, 0, 0, width, kMeterHeight);
+    elDraw::DrawObjectOpaque(x, y, shared.groove, 0, 0, width, kMeterHeight);
     if (filled > 2)
-        elDraw::DrawObjectOpaque(x + 1, y + 1, gMeter, 0, 1, filled - 2, kMeterHeight - 1);
+        elDraw::DrawObjectOpaque(x + 1, y + 1, shared.meter, 0, 1, filled - 2, kMeterHeight - 1);
 }
 
 void DrawPointer(int x, int y, int width, float fraction) {
     LoadPictures();
-    elDraw::DrawObjectOpaque(x, y, gGroove, 0, 0, width, kMeterHeight);
+    elDraw::DrawObjectOpaque(x, y, shared.groove, 0, 0, width, kMeterHeight);
     const int at = Clamp(static_cast<int>(fraction * static_cast<float>(width)), 0, width);
-    elDraw::DrawObject(x + at - 6, y - 4, gKnob, 0, 0, 12, 24);
+    elDraw::DrawObject(x + at - 6, y - 4, shared.knob, 0, 0, 12, 24);
 }
 
 float CursorFraction(int sound, int copy) {

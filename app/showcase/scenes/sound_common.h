@@ -17,6 +17,8 @@ struct Sounds {
 const Sounds& Effects();
 // Stops every sound and the MIDI piece, so a scene is heard on its own.
 void Quiet();
+// Forgets the effects and pictures loaded (a new start of the showcase loads them again).
+void Reset();
 
 // A groove at (x, y) of `width` with a meter filled to `fraction` (0 … 1).
 void DrawMeter(int x, int y, int width, float fraction);

@@ -10,11 +10,13 @@
 namespace {
 
 constexpr int kDelayMs = 300, kRepeats = 5, kStepDb = 5, kPanSpeed = 15;
-float sinceStart = 0;
+struct State {
+    float sinceStart = 0;
+} state;
 
 void Start() {
     elSound::Play(showcaseSound::Effects().chime, -2);
-    sinceStart = 0;
+    state.sinceStart = 0;
 }
 
 void Enter(int) {
@@ -24,8 +26,8 @@ void Enter(int) {
 
 void Frame(int variant) {
     const int chime = showcaseSound::Effects().chime;
-    sinceStart += elSystem::frameTime;
-    if (sinceStart >= 3.0f) Start();
+    state.sinceStart += elSystem::frameTime;
+    if (state.sinceStart >= 3.0f) Start();
     if (variant == 0)
         elSound::Echo(chime, kDelayMs, kRepeats, kStepDb);
     else
@@ -53,11 +55,14 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene soundEchoScene{"sound_echo",
-                                          "エコー（定位の揺れあり・なし）",
-                                          "Echo, steady and wandering",
-                                          2,
-                                          Enter,
-                                          Frame,
-                                          Run,
-                                          Status};
+extern const ShowcaseScene soundEchoScene{
+    "sound_echo",
+    "エコー（定位の揺れあり・なし）",
+    "Echo, steady and wandering",
+    2,
+    Enter,
+    Frame,
+    Run,
+    Status,
+    [] { state = {}; },
+};

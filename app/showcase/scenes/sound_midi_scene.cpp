@@ -10,10 +10,12 @@
 
 namespace {
 
-int passes = 0;
-long lastPosition = 0;
-char mode[32] = "";
-long position = 0, length = 0;
+struct State {
+    int passes = 0;
+    long lastPosition = 0;
+    char mode[32] = "";
+    long position = 0, length = 0;
+} state;
 
 long Query(const char* what) {
     char reply[32] = {};
@@ -25,31 +27,31 @@ void Enter(int variant) {
     showcaseSound::Quiet();
     showcaseSound::Effects();
     elSound::PlayMidi("showcase\\theme.mid", variant == 0 ? 1 : 0);
-    passes = 1;
-    lastPosition = 0;
+    state.passes = 1;
+    state.lastPosition = 0;
 }
 
 void Frame(int variant) {
-    mode[0] = 0;
-    os::MciSendString("status midi mode", mode, sizeof mode, false);
-    position = Query("status midi position");
-    length = Query("status midi length");
-    if (position + 500 < lastPosition) ++passes;
-    lastPosition = position;
+    state.mode[0] = 0;
+    os::MciSendString("status midi mode", state.mode, sizeof state.mode, false);
+    state.position = Query("status midi position");
+    state.length = Query("status midi length");
+    if (state.position + 500 < state.lastPosition) ++state.passes;
+    state.lastPosition = state.position;
     showcaseSound::Label(40, 70, 0xFFE0A0, "%s",
                          variant == 0 ? "PlayMidi(theme.mid, loop 1); Enter: StopMidiLoop"
                                       : "PlayMidi(theme.mid, loop 0); Enter: play it again");
-    showcaseSound::Label(40, 110, elSound::soundState.midiOpen ? 0x80FF80 : 0xA0A0A0,
-                         "%s, pass %d, loop %d", mode[0] ? mode : "closed", passes,
-                         elSound::soundState.midiLoop);
-    showcaseSound::Label(40, 150, 0xFFFFFF, "%.1f s of %.1f s", position / 1000.0, length / 1000.0);
-    showcaseSound::DrawPointer(40, 180, 720,
-                               length > 0 ? static_cast<float>(position) / length : 0.0f);
+    showcaseSound::Label(40, 110, elSound::soundState.midiOpen ? 0x80FF80 : 0xA0A0A0, "%s, pass %d, loop %d",
+                         state.mode[0] ? state.mode : "closed", state.passes, elSound::soundState.midiLoop);
+    showcaseSound::Label(40, 150, 0xFFFFFF, "%.1f s of %.1f s", state.position / 1000.0,
+                         state.length / 1000.0);
+    showcaseSound::DrawPointer(
+        40, 180, 720, state.length > 0 ? static_cast<float>(state.position) / state.length : 0.0f);
     showcase.readout[0] = elSound::soundState.midiOpen;
     showcase.readout[1] = elSound::soundState.midiLoop;
-    showcase.readout[2] = static_cast<int32_t>(position);
-    showcase.readout[3] = static_cast<int32_t>(length);
-    showcase.readout[4] = passes;
+    showcase.readout[2] = static_cast<int32_t>(state.position);
+    showcase.readout[3] = static_cast<int32_t>(state.length);
+    showcase.readout[4] = state.passes;
 }
 
 void Run(int variant) {
@@ -57,16 +59,19 @@ void Run(int variant) {
         elSound::StopMidiLoop();
     } else {
         elSound::PlayMidi("showcase\\theme.mid", 0);
-        passes = 1;
+        state.passes = 1;
     }
 }
 
 void Status(int, char* line) {
-    std::snprintf(line, 120, "MIDI %s, pass %d, %.1f s of %.1f s", mode[0] ? mode : "closed",
-                  passes, position / 1000.0, length / 1000.0);
+    std::snprintf(line, 120, "MIDI %s, pass %d, %.1f s of %.1f s",
+                  state.mode[0] ? state.mode : "closed", state.passes, state.position / 1000.0,
+                  state.length / 1000.0);
 }
 
 }  // namespace
 
 extern const ShowcaseScene soundMidiScene{
-    "sound_midi", "MIDIのループ再生", "MIDI piece, looping", 2, Enter, Frame, Run, Status};
+    "sound_midi", "MIDIのループ再生", "MIDI piece, looping", 2, Enter, Frame, Run,
+    Status,       [] { state = {}; },
+};

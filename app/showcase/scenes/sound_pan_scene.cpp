@@ -9,11 +9,13 @@
 
 namespace {
 
-float clock = 0;
+struct State {
+    float clock = 0;
+} state;
 
 void Enter(int) {
     showcaseSound::Quiet();
-    clock = 0;
+    state.clock = 0;
     const int hum = showcaseSound::Effects().hum;
     elSound::CenterPan(hum, -1);
     elSound::ResetVolume(hum, -1);
@@ -23,12 +25,12 @@ void Enter(int) {
 
 void Frame(int variant) {
     const int hum = showcaseSound::Effects().hum;
-    clock += elSystem::frameTime;
+    state.clock += elSystem::frameTime;
     if (variant == 0) {
-        const float pan = std::sin(clock * 3.141592f / 2.0f) * 100.0f;  // amounts of 100
+        const float pan = std::sin(state.clock * 3.141592f / 2.0f) * 100.0f;  // amounts of 100
         elSound::SetPan(hum, static_cast<int>(pan), 0);
     } else {
-        switch (static_cast<int>(clock) % 4) {
+        switch (static_cast<int>(state.clock) % 4) {
             case 0:
                 elSound::PanLeft(hum, 0);
                 break;
@@ -61,4 +63,6 @@ void Status(int, char* line) {
 }  // namespace
 
 extern const ShowcaseScene soundPanScene{
-    "sound_pan", "左右の定位（パン）", "Pan: sweep and steps", 2, Enter, Frame, nullptr, Status};
+    "sound_pan", "左右の定位（パン）", "Pan: sweep and steps", 2, Enter, Frame, nullptr,
+    Status,      [] { state = {}; },
+};

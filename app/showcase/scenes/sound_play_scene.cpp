@@ -59,11 +59,14 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene soundPlayScene{"sound_play",
-                                          "効果音の再生・ループ・停止・一時停止",
-                                          "Sound objects: play, loop, stop, pause",
-                                          4,
-                                          Enter,
-                                          Frame,
-                                          Run,
-                                          Status};
+extern const ShowcaseScene soundPlayScene{
+    "sound_play",
+    "効果音の再生・ループ・停止・一時停止",
+    "Sound objects: play, loop, stop, pause",
+    4,
+    Enter,
+    Frame,
+    Run,
+    Status,
+    nullptr,
+};

@@ -8,16 +8,18 @@
 
 namespace {
 
-float sinceStep = 0;
-int steps = 0;
+struct State {
+    float sinceStep = 0;
+    int steps = 0;
+} state;
 
 void Reset() {
     const int hum = showcaseSound::Effects().hum;
     elSound::ResetVolume(hum, 0);
     elSound::ResetFrequency(hum, 0);
     elSound::CenterPan(hum, 0);
-    sinceStep = 0;
-    steps = 0;
+    state.sinceStep = 0;
+    state.steps = 0;
 }
 
 void Enter(int) {
@@ -28,14 +30,14 @@ void Enter(int) {
 
 void Frame(int variant) {
     const int hum = showcaseSound::Effects().hum;
-    sinceStep += elSystem::frameTime;
-    if (sinceStep >= 0.5f) {
-        sinceStep = 0;
-        if (++steps > 10) {
+    state.sinceStep += elSystem::frameTime;
+    if (state.sinceStep >= 0.5f) {
+        state.sinceStep = 0;
+        if (++state.steps > 10) {
             Reset();
         } else if (variant == 0) {
             elSound::AddVolume(hum, -3, 0);
-        } else if (steps <= 8) {
+        } else if (state.steps <= 8) {
             elSound::AddFrequency(hum, 22, 0);
         }
     }
@@ -51,7 +53,7 @@ void Frame(int variant) {
     showcaseSound::DrawCopy(280, hum, 0);
     showcase.readout[0] = c.volume;
     showcase.readout[1] = c.frequency;
-    showcase.readout[2] = steps;
+    showcase.readout[2] = state.steps;
 }
 
 void Run(int) {
@@ -62,11 +64,12 @@ void Status(int variant, char* line) {
     const int hum = showcaseSound::Effects().hum;
     const elSound::SoundCopy& c = elSound::soundState.sounds[hum < 0 ? 0 : hum].copy[0];
     std::snprintf(line, 120, "%s step %d: volume %d, frequency %d Hz",
-                  variant == 0 ? "volume" : "frequency", steps, c.volume, c.frequency);
+                  variant == 0 ? "volume" : "frequency", state.steps, c.volume, c.frequency);
 }
 
 }  // namespace
 
 extern const ShowcaseScene soundStepsScene{
     "sound_steps", "音量と再生周波数の段階変化", "Volume and frequency steps", 2, Enter, Frame, Run,
-    Status};
+    Status,        [] { state = {}; },
+};

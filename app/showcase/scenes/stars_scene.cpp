@@ -13,25 +13,27 @@ struct Star {
     int x, y, colour;
     float phase, speed;
 };
-Star stars[kStars];
-int sheet = 0;
-float seconds = 0;
+struct State {
+    Star stars[kStars] = {};
+    int sheet = 0;
+    float seconds = 0;
+} state;
 
 void Enter(int) {
-    if (!sheet) sheet = elDraw::LoadObject("showcase\\stars.bmp", 1);
+    if (!state.sheet) state.sheet = elDraw::LoadObject("showcase\\stars.bmp", 1);
     uint32_t seed = 12345;  // a fixed sky
     auto next = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
     };
-    for (Star& s : stars) {
+    for (Star& s : state.stars) {
         s.x = 20 + next(760);
         s.y = 60 + next(500);
         s.colour = next(4);
         s.phase = static_cast<float>(next(628)) / 100.0f;
         s.speed = 1.0f + static_cast<float>(next(300)) / 100.0f;
     }
-    seconds = 0;
+    state.seconds = 0;
 }
 
 uint16_t Directions(int variant, int star) {
@@ -42,12 +44,13 @@ uint16_t Directions(int variant, int star) {
 }
 
 void Frame(int variant) {
-    seconds += elSystem::frameTime;
+    state.seconds += elSystem::frameTime;
     for (int i = 0; i < kStars; ++i) {
-        const Star& s = stars[i];
+        const Star& s = state.stars[i];
         // Shift 0 (brightest) … 3, changing with the star's own rhythm.
-        const int shift = static_cast<int>(1.6f + 1.6f * std::sin(seconds * s.speed + s.phase));
-        elDraw::DrawGlow(s.x, s.y, shift, shift, shift, Directions(variant, i), 1, sheet,
+        const int shift =
+            static_cast<int>(1.6f + 1.6f * std::sin(state.seconds * s.speed + s.phase));
+        elDraw::DrawGlow(s.x, s.y, shift, shift, shift, Directions(variant, i), 1, state.sheet,
                          s.colour * 16, 0, static_cast<uint16_t>(s.colour * 16 + 16), 16);
     }
 }
@@ -60,5 +63,6 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene starsScene{"stars", "輝く星", "Glowing stars", 3,
-                                      Enter,   Frame,    nullptr,         Status};
+extern const ShowcaseScene starsScene{
+    "stars", "輝く星", "Glowing stars", 3, Enter, Frame, nullptr, Status, [] { state = {}; },
+};

@@ -24,10 +24,12 @@ const char* const kParagraph =
     "長いあいだ眠っていた竜が目を覚ましました。「わたしが行かなくちゃ。」ミルはそうつぶやくと、"
     "ランプを手に取って、ひとりで暗い森へ歩き出したのです。";
 
-int backdrop = 0;
-int page = 0;  // the backdrop with everything but the paragraph, composed once per entry
-bool whole = false;
-int frames = 0;  // since the paragraph was last set, for the cursor's blink
+struct State {
+    int backdrop = 0;
+    int page = 0;  // the backdrop with everything but the paragraph, composed once per entry
+    bool whole = false;
+    int frames = 0;  // since the paragraph was last set, for the cursor's blink
+} state;
 
 constexpr uint32_t kGold = 0x70D0F0, kEmber = 0x20307C, kMoon = 0xF8E8D0, kNight = 0x401810;
 
@@ -87,7 +89,7 @@ void RightLimit(int variant) {
 // it is shown whole.
 void Cursor(int revealed, bool shownWhole) {
     const int boxes = elDraw::draw.boxCount;
-    if ((frames / 16) % 2 || boxes < 2) return;
+    if ((state.frames / 16) % 2 || boxes < 2) return;
     const uint32_t gold = Pixel(0xF0D070);
     const os::Rect& last = elDraw::draw.characterBoxes[boxes - 1];
     if (shownWhole) {
@@ -118,41 +120,41 @@ void PrepareParagraph(int variant) {
         elDraw::PrepareSmooth(kLeft, kTop, kRights[1], kBottom, kParagraph, 12);
         elDraw::ReleaseSpriteFont();
     }
-    whole = false;
-    frames = 0;
+    state.whole = false;
+    state.frames = 0;
 }
 
 void Enter(int variant) {
-    if (!backdrop) backdrop = elDraw::LoadObject("showcase\\story_backdrop.bmp", 1);
-    if (!page) page = elDraw::CreateObject(800, 600, 1);
-    elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
+    if (!state.backdrop) state.backdrop = elDraw::LoadObject("showcase\\story_backdrop.bmp", 1);
+    if (!state.page) state.page = elDraw::CreateObject(800, 600, 1);
+    elDraw::DrawObjectOpaque(0, 0, state.backdrop, 0, 0, 800, 600);
     Titles();
     PlainAndSmooth();
     Captions();
-    elDraw::CopyScreen(page, 0, 0, 800, 600);
+    elDraw::CopyScreen(state.page, 0, 0, 800, 600);
     // Last, so that the Font sprite keeps the paragraph for the reveal.
     PrepareParagraph(variant);
 }
 
 // Traced: the reveal's result, the revealed count and the box count.
 void Frame(int variant) {
-    elDraw::DrawObjectOpaque(0, 0, page, 0, 0, 800, 600);
+    elDraw::DrawObjectOpaque(0, 0, state.page, 0, 0, 800, 600);
     RightLimit(variant);
     const int revealed = elDraw::draw.revealedCount;
-    showcase.readout[0] = elDraw::TypeText(whole ? 0.0f : kInterval);
+    showcase.readout[0] = elDraw::TypeText(state.whole ? 0.0f : kInterval);
     Cursor(revealed, showcase.readout[0] == 1);
-    ++frames;
+    ++state.frames;
     showcase.readout[1] = elDraw::draw.revealedCount;
     showcase.readout[2] = elDraw::draw.boxCount;
 }
 
 void Run(int variant) {
-    if (!whole && elDraw::draw.revealedCount <= elDraw::draw.boxCount) {
-        whole = true;
+    if (!state.whole && elDraw::draw.revealedCount <= elDraw::draw.boxCount) {
+        state.whole = true;
         return;
     }
     // The smooth variant blends with what the back buffer holds: the page, as in Enter.
-    elDraw::DrawObjectOpaque(0, 0, page, 0, 0, 800, 600);
+    elDraw::DrawObjectOpaque(0, 0, state.page, 0, 0, 800, 600);
     PrepareParagraph(variant);
 }
 
@@ -169,11 +171,14 @@ void Status(int variant, char* line) {
 
 }  // namespace
 
-extern const ShowcaseScene storyScene{"story",
-                                      "文字ブロック、なめらかな文字、タイプ表示",
-                                      "Text blocks, smooth text, typing and text boxes",
-                                      2,
-                                      Enter,
-                                      Frame,
-                                      Run,
-                                      Status};
+extern const ShowcaseScene storyScene{
+    "story",
+    "文字ブロック、なめらかな文字、タイプ表示",
+    "Text blocks, smooth text, typing and text boxes",
+    2,
+    Enter,
+    Frame,
+    Run,
+    Status,
+    [] { state = {}; },
+};

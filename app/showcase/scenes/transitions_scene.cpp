@@ -10,46 +10,48 @@
 namespace {
 
 constexpr int kScreenSprite = 1;
-int pictures[2] = {0, 0};  // day, night
-int shown = 0;
-bool fadingOut = false;
-KeyState space = 0;
+struct State {
+    int pictures[2] = {0, 0};  // day, night
+    int shown = 0;
+    bool fadingOut = false;
+    KeyState space = 0;
+} state;
 
 void Enter(int) {
-    if (!pictures[0]) pictures[0] = elDraw::LoadObject("showcase\\day.bmp", 2);
-    if (!pictures[1]) pictures[1] = elDraw::LoadObject("showcase\\night.bmp", 2);
+    if (!state.pictures[0]) state.pictures[0] = elDraw::LoadObject("showcase\\day.bmp", 2);
+    if (!state.pictures[1]) state.pictures[1] = elDraw::LoadObject("showcase\\night.bmp", 2);
 }
 
 // The Screen sprite takes the picture `which`; the transition draws from it.
 void Stage(int which, int type) {
-    elDraw::DrawObjectOpaqueTo(kScreenSprite, 0, 0, pictures[which], 0, 0, 800, 600);
+    elDraw::DrawObjectOpaqueTo(kScreenSprite, 0, 0, state.pictures[which], 0, 0, 800, 600);
     elDraw::draw.transitionType = type;
     elDraw::draw.transitionSteps = 10;
 }
 
 void Frame(int variant) {
-    if (fadingOut && elDraw::draw.fadeLevel == 0) {
+    if (state.fadingOut && elDraw::draw.fadeLevel == 0) {
         // The fade-out has ended: the other picture is now the scene's own.
-        fadingOut = false;
-        shown = 1 - shown;
+        state.fadingOut = false;
+        state.shown = 1 - state.shown;
         if (variant == 0) elDraw::FadeIn();  // the tile fade comes back out of the dark
     }
-    elSystem::GetKey(os::VK_SPACE, &space);
-    if (space == 1 && elDraw::draw.fadeLevel == 0) {
-        Stage(shown, variant);
-        shown = 1 - shown;
+    elSystem::GetKey(os::VK_SPACE, &state.space);
+    if (state.space == 1 && elDraw::draw.fadeLevel == 0) {
+        Stage(state.shown, variant);
+        state.shown = 1 - state.shown;
         elDraw::FadeIn();
     }
-    elDraw::DrawObjectOpaque(0, 0, pictures[shown], 0, 0, 800, 600);
+    elDraw::DrawObjectOpaque(0, 0, state.pictures[state.shown], 0, 0, 800, 600);
     showcase.readout[0] = elDraw::draw.transitionType;
     showcase.readout[1] = elDraw::draw.fadeLevel;
-    showcase.readout[2] = shown;
+    showcase.readout[2] = state.shown;
 }
 
 void Run(int variant) {
     if (elDraw::draw.fadeLevel != 0) return;
-    Stage(1 - shown, variant);
-    fadingOut = true;
+    Stage(1 - state.shown, variant);
+    state.fadingOut = true;
     elDraw::FadeOut();
 }
 
@@ -66,4 +68,5 @@ void Status(int variant, char* line) {
 
 extern const ShowcaseScene transitionsScene{
     "transitions", "画面切り替え効果", "Screen transitions, types 0-12", 13, Enter, Frame, Run,
-    Status};
+    Status,        [] { state = {}; },
+};

@@ -7,7 +7,9 @@
 
 namespace {
 
-int bricks = 0, du = 0, dv = 0;
+struct State {
+    int bricks = 0, du = 0, dv = 0;
+} state;
 
 struct Shape {
     int motion, distance, depth;
@@ -21,16 +23,16 @@ constexpr Shape kShapes[] = {
 };
 
 void Enter(int variant) {
-    if (!bricks) bricks = elDraw::LoadObject("showcase\\tunnel_bricks.bmp", 1);
+    if (!state.bricks) state.bricks = elDraw::LoadObject("showcase\\tunnel_bricks.bmp", 1);
     const Shape& s = kShapes[variant];
     elDraw::MakePolarMap(256, 256, 640, 480, -1, -1, -1, s.motion, s.distance, s.depth);
-    du = dv = 0;
+    state.du = state.dv = 0;
 }
 
 void Frame(int) {
-    du += 1;
-    dv += 3;
-    elDraw::DrawPolarMap(80, 60, du, dv, bricks);
+    state.du += 1;
+    state.dv += 3;
+    elDraw::DrawPolarMap(80, 60, state.du, state.dv, state.bricks);
 }
 
 void Status(int variant, char* line) {
@@ -40,4 +42,6 @@ void Status(int variant, char* line) {
 }  // namespace
 
 extern const ShowcaseScene tunnelScene{
-    "tunnel", "極座標のトンネル", "A tunnel from the polar map", 4, Enter, Frame, nullptr, Status};
+    "tunnel", "極座標のトンネル", "A tunnel from the polar map", 4, Enter, Frame, nullptr,
+    Status,   [] { state = {}; },
+};

@@ -11,7 +11,9 @@ extern const ShowcaseScene wipesScene;
 namespace {
 
 constexpr int kPauseFrames = 30;
-int direction = 1, pause = 0, backdrop = 0;
+struct State {
+    int direction = 1, pause = 0, backdrop = 0;
+} state;
 
 const ShowcaseScene* Previous() {
     for (int i = 0; i < showcaseSceneCount; ++i)
@@ -21,7 +23,7 @@ const ShowcaseScene* Previous() {
 }
 
 void Enter(int variant) {
-    if (!backdrop) backdrop = elDraw::LoadObject("showcase\\desert.bmp", 1);
+    if (!state.backdrop) state.backdrop = elDraw::LoadObject("showcase\\desert.bmp", 1);
     const ShowcaseScene* previous = Previous();
     if (previous && previous != &wipesScene && previous->enter) previous->enter(0);
     // Each pattern starts from the whole picture: the wipe (or the closed picture) the previous
@@ -30,18 +32,18 @@ void Enter(int variant) {
         elDraw::draw.clipRect = elDraw::draw.savedClipRect;
         elDraw::draw.wipeState = 0;
     }
-    direction = 1;
-    pause = 0;
-    elDraw::StartWipe(direction, variant + 1, 300.0f, 40);
+    state.direction = 1;
+    state.pause = 0;
+    elDraw::StartWipe(state.direction, variant + 1, 300.0f, 40);
 }
 
 void Frame(int variant) {
-    if (!elDraw::StepWipe() && ++pause >= kPauseFrames) {
-        pause = 0;
-        direction = !direction;
-        elDraw::StartWipe(direction, variant + 1, 300.0f, 40);
+    if (!elDraw::StepWipe() && ++state.pause >= kPauseFrames) {
+        state.pause = 0;
+        state.direction = !state.direction;
+        elDraw::StartWipe(state.direction, variant + 1, 300.0f, 40);
     }
-    elDraw::DrawObjectOpaque(0, 0, backdrop, 0, 0, 800, 600);
+    elDraw::DrawObjectOpaque(0, 0, state.backdrop, 0, 0, 800, 600);
     const ShowcaseScene* previous = Previous();
     if (previous && previous != &wipesScene) previous->frame(0);
 }
@@ -51,7 +53,7 @@ void Status(int variant, char* line) {
                          "the right edge", "top and bottom edges", "left and right edges",
                          "all four edges", "a vertical slit",      "a horizontal slit"};
     std::snprintf(line, 120, "pattern %d (%s): %s", variant + 1, how[variant],
-                  direction ? "closing" : "opening");
+                  state.direction ? "closing" : "opening");
 }
 
 }  // namespace
@@ -64,4 +66,6 @@ extern const ShowcaseScene wipesScene{
     Enter,
     Frame,
     nullptr,
-    Status};
+    Status,
+    [] { state = {}; },
+};
