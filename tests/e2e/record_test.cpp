@@ -71,8 +71,9 @@ std::string Without(std::string line, const std::string& field) {
 TEST(RecordTest, TheRunnerPlaysARecordedSessionToTheSameState) {
     XSession x;
     ASSERT_TRUE(x.connected());
-    const std::string recording = ::testing::TempDir() + "record_test_session.txt";
-    std::remove(recording.c_str());
+    const ScratchFolder folder("milterra-record");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string recording = folder.path() + "/session.txt";
     ChildProcess game(ProgramPath("MILTERRA_BINARY"), {{"MILTERRA_RECORD", recording}});
     const Window window = x.FindWindow(game.pid(), kGameClass, kTitle, kStartLimit);
     ASSERT_NE(window, 0u) << (game.Running() ? "" : Ended(game));
@@ -109,19 +110,17 @@ TEST(RecordTest, TheRunnerPlaysARecordedSessionToTheSameState) {
     };
     EXPECT_NE(gameState(ReplayedLine(recording, 1)), gameState(state));
     EXPECT_EQ(Without(ReplayedLine(recording, frame), "errors"), Without(state, "errors"));
-    std::remove(recording.c_str());
 }
 
 // A folder of the test's own for the recording, and the game's standard error in it.
 class RecordingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "recording_test_" + std::to_string(::getpid());
-        ASSERT_EQ(std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()), 0);
+        folder = scratch.path();
+        ASSERT_FALSE(folder.empty());
         recording = folder + "/session.txt";
         errors = folder + "/errors.txt";
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
     // The game recording into `into`, on the display of `extra` if it names one.
     std::unique_ptr<ChildProcess> StartRecording(const std::string& into, Environment extra = {}) {
@@ -150,6 +149,7 @@ class RecordingTest : public ::testing::Test {
                           kExitLimit);
     }
 
+    const ScratchFolder scratch{"milterra-recording"};
     std::string folder, recording, errors;
 };
 
