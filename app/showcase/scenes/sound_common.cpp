@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/showcase/showcase.h"
+#include "engine/system/el_system.h"
 #include "engine/draw/el_draw.h"
 #include "engine/sound/el_sound.h"
 
