@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/system/el_system.h"
 #include "engine/draw/el_draw.h"
 #include "engine/sound/el_sound.h"
 
