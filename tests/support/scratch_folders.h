@@ -41,6 +41,7 @@ class WorkingFolder {
 
     // False when the folder could not be made or entered (the test has failed then).
     bool entered() const { return entered_; }
+    const std::string& path() const { return path_; }
 
   private:
     std::string path_, previous_;
