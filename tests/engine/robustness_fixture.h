@@ -2,9 +2,11 @@
 // with random pixels, the unused bytes at the end of every row holding a pattern that must
 // survive every call.
 #pragma once
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "platform/shared/surface.h"
@@ -42,8 +44,32 @@ class RobustnessTest : public EngineTest {
     // Arbitrary parameters drawn from one random sequence.
     class Arbitrary {
       public:
-        Arbitrary(std::mt19937& rng, std::vector<int> extremes, const std::vector<int>& sprites)
-            : rng_(rng), extremes_(std::move(extremes)), sprites_(sprites) {}
+        // The extremes: the ends of int's range and far beyond the screen, 0 and its
+        // neighbours, the display's right and bottom edges, and `more`.
+        Arbitrary(std::mt19937& rng, std::initializer_list<int> more,
+                  const std::vector<int>& sprites)
+            : rng_(rng),
+              extremes_{std::numeric_limits<int>::min(),
+                        -1000000000,
+                        -70000,
+                        -801,
+                        -1,
+                        0,
+                        1,
+                        2,
+                        31,
+                        598,
+                        599,
+                        796,
+                        797,
+                        798,
+                        70000,
+                        1000000000,
+                        std::numeric_limits<int>::max()},
+              sprites_(sprites) {
+            extremes_.insert(extremes_.end(), more);
+            std::sort(extremes_.begin(), extremes_.end());
+        }
         // One of the extremes, a number about 0, about the right and bottom edges, or about the
         // screen.
         int Int() {

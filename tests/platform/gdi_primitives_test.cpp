@@ -114,7 +114,8 @@ TEST_P(GdiPrimitiveTest, OnePixelLinesAreCutWithoutMovingTheirPoints) {
         }
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x)
-                ASSERT_EQ(SurfacePixel(small->surface, x, y), SurfacePixel(large->surface, x + 20, y + 20))
+                ASSERT_EQ(SurfacePixel(small->surface, x, y),
+                          SurfacePixel(large->surface, x + 20, y + 20))
                     << x << "," << y;
     }
 }

@@ -167,7 +167,8 @@ TEST_P(OpaqueSpansTest, EveryWriteIntoTheSourceIsSeenByTheNextCopy) {
     };
     os::Surface* scratch = Make(64, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 64; ++x) PutSurfacePixel(scratch, x, y, 0x3000u + static_cast<uint32_t>(x));
+        for (int x = 0; x < 64; ++x)
+            PutSurfacePixel(scratch, x, y, 0x3000u + static_cast<uint32_t>(x));
     for (const Write& w : writes) {
         SCOPED_TRACE(w.name);
         Paint();
