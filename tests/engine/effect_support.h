@@ -145,22 +145,6 @@ class EffectTest : public EngineTest {
     uint32_t At(int x, int y) { return PixelAt(elDraw::draw.backBuffer, x, y); }
 };
 
-// The display made as the game makes it on a desktop of GetParam() bits per pixel, for the tests
-// that hold at both depths (instantiated with 16 and 32, named by DepthName).
-class DepthTest : public EngineTest, public testing::WithParamInterface<int> {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        os::testing::SetDesktopBitsPerPixel(GetParam());
-        OpenDisplay();
-    }
-    int BytesPerPixel() const { return GetParam() / 8; }
-};
-
-inline std::string DepthName(const testing::TestParamInfo<int>& info) {
-    return std::to_string(info.param) + "Bits";
-}
-
 // The fast paths against the plain loops (effectReference = 1) for every blit: random sprites
 // (some mostly transparent), random back buffers, rectangles, positions, clip rectangles and
 // parameters, `rounds` of each; the back buffers and the results must come out the same.

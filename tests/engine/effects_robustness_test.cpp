@@ -24,38 +24,8 @@ class EffectsRobustnessTest : public RobustnessTest {
 
 TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
     std::mt19937 rng(2024);
-    const int extremes[] = {std::numeric_limits<int>::min(),
-                            -1000000000,
-                            -70000,
-                            -801,
-                            -1,
-                            0,
-                            1,
-                            2,
-                            3,
-                            31,
-                            32,
-                            255,
-                            598,
-                            599,
-                            796,
-                            797,
-                            798,
-                            70000,
-                            1000000000,
-                            std::numeric_limits<int>::max()};
-    auto any = [&]() -> int {
-        switch (rng() % 5) {
-            case 0:
-                return extremes[rng() % std::size(extremes)];
-            case 1:
-                return static_cast<int>(rng() % 40) - 8;
-            case 2:  // about the right and bottom edges
-                return (rng() % 2 ? 797 : 599) + static_cast<int>(rng() % 40) - 30;
-            default:
-                return static_cast<int>(rng() % 1000) - 100;
-        }
-    };
+    Arbitrary arbitrary(rng, {3, 32, 255}, sprites_);
+    auto any = [&] { return arbitrary.Int(); };
     // Sizes and radii are kept within what a screen could show, so that no call takes long.
     auto size = [&]() { return static_cast<int>(rng() % 5 == 0 ? rng() % 2000 : rng() % 20) - 2; };
     auto weight = [&]() -> float {
@@ -69,26 +39,9 @@ TEST_F(EffectsRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
         if (rng() % 3 == 0) return specials[rng() % std::size(specials)];
         return static_cast<float>(rng() % 3000) / 1000.0f - 0.5f;
     };
-    auto object = [&]() {
-        const int others[] = {-1, 0, 1, 3, 300, 511, 512, 100000};
-        return rng() % 5 ? sprites_[rng() % sprites_.size()] : others[rng() % std::size(others)];
-    };
+    auto object = [&] { return arbitrary.Object(); };
     auto count = [&]() { return static_cast<int>(rng() % 12); };
-    // Where a blit draws from and to: mostly a rectangle about the object's own size, anywhere.
-    struct Place {
-        int x, y, o, l, t, r, b;
-    };
-    auto place = [&]() {
-        Place p{any(), any(), object(), any(), any(), any(), any()};
-        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && draw.objects[p.o].surface) {
-            const int w = draw.objects[p.o].width, h = draw.objects[p.o].height;
-            p.l = static_cast<int>(rng() % (w + 20)) - 10;
-            p.t = static_cast<int>(rng() % (h + 20)) - 10;
-            p.r = p.l + static_cast<int>(rng() % (w + 20)) - 5;
-            p.b = p.t + static_cast<int>(rng() % (h + 20)) - 5;
-        }
-        return p;
-    };
+    auto place = [&] { return arbitrary.Where(); };
     std::vector<os::Point> points(12);
     using Call = std::function<void()>;
     const std::vector<std::pair<const char*, Call>> calls = {

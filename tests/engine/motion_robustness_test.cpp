@@ -25,40 +25,8 @@ class MotionRobustnessTest : public RobustnessTest {
 
 TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
     std::mt19937 rng(31);
-    const int extremes[] = {std::numeric_limits<int>::min(),
-                            -1000000000,
-                            -70000,
-                            -801,
-                            -1,
-                            0,
-                            1,
-                            2,
-                            31,
-                            89,
-                            90,
-                            359,
-                            360,
-                            598,
-                            599,
-                            796,
-                            797,
-                            798,
-                            65535,
-                            70000,
-                            1000000000,
-                            std::numeric_limits<int>::max()};
-    auto any = [&]() -> int {
-        switch (rng() % 5) {
-            case 0:
-                return extremes[rng() % std::size(extremes)];
-            case 1:
-                return static_cast<int>(rng() % 40) - 8;
-            case 2:  // about the right and bottom edges
-                return (rng() % 2 ? 797 : 599) + static_cast<int>(rng() % 40) - 30;
-            default:
-                return static_cast<int>(rng() % 1000) - 100;
-        }
-    };
+    Arbitrary arbitrary(rng, {89, 90, 359, 360, 65535}, sprites_);
+    auto any = [&] { return arbitrary.Int(); };
     auto real = [&]() -> float {
         const float specials[] = {0.0f,
                                   -0.0f,
@@ -76,24 +44,8 @@ TEST_F(MotionRobustnessTest, ArbitraryParametersStayInsideTheSurfaces) {
     // Steps, strides and map sizes stay within what a screen could show, so that no call takes
     // long (a one-pixel step over a whole screen of rows is the most any call is given).
     auto small = [&]() { return static_cast<int>(rng() % 5 == 0 ? rng() % 900 : rng() % 20) - 3; };
-    auto object = [&]() {
-        const int others[] = {-1, 0, 1, 3, 300, 511, 512, 100000};
-        return rng() % 5 ? sprites_[rng() % sprites_.size()] : others[rng() % std::size(others)];
-    };
-    struct Place {
-        int x, y, o, l, t, r, b;
-    };
-    auto place = [&]() {
-        Place p{any(), any(), object(), any(), any(), any(), any()};
-        if (rng() % 4 && p.o >= 0 && p.o < kObjectCount && draw.objects[p.o].surface) {
-            const int w = draw.objects[p.o].width, h = draw.objects[p.o].height;
-            p.l = static_cast<int>(rng() % (w + 20)) - 10;
-            p.t = static_cast<int>(rng() % (h + 20)) - 10;
-            p.r = p.l + static_cast<int>(rng() % (w + 20)) - 5;
-            p.b = p.t + static_cast<int>(rng() % (h + 20)) - 5;
-        }
-        return p;
-    };
+    auto object = [&] { return arbitrary.Object(); };
+    auto place = [&] { return arbitrary.Where(); };
     // Tiles and stretches of at least 16 pixels a side, so that the screen takes few of them.
     auto tile = [&]() {
         Place p = place();

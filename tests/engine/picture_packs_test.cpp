@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -46,26 +47,10 @@ class PackTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string folder = os::GetModuleFileName();
-        for (char& c : folder)
-            if (c == '\\') c = '/';
-        dir = folder.substr(0, folder.rfind('/') + 1) + "pak-pics";
-        ::mkdir(dir.c_str(), 0755);
-        ::mkdir((dir + "/src").c_str(), 0755);
-    }
-    void TearDown() override {
-        for (const auto& f : written) std::remove(f.c_str());
-        ::rmdir((dir + "/src").c_str());
-        ::rmdir(dir.c_str());
-        EngineTest::TearDown();
+        pictures.MakeFolder("src");
     }
     void WritePack(const std::string& file, const std::string& bytes) {
-        const std::string path = dir + "/" + file;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        written.push_back(path);
+        pictures.Write(file, bytes);
     }
     std::string Read(const std::string& file) {
         std::ifstream in(dir + "/" + file, std::ios::binary);
@@ -73,7 +58,6 @@ class PackTest : public EngineTest {
     }
     void Picture(const std::string& utf8, int w, int h, uint32_t (*colour)(int, int)) {
         WriteBmp24(dir + "/src/" + utf8, w, h, colour);
-        written.push_back(dir + "/src/" + utf8);
     }
     // The object's pixels as the surface holds them (16- or 32-bit values).
     static std::vector<uint32_t> Pixels(int object) {
@@ -99,8 +83,8 @@ class PackTest : public EngineTest {
         for (int i = kFirstLoadedObject; i < kObjectCount; ++i) n += draw.objects[i].name[0] != 0;
         return n;
     }
-    std::string dir;
-    std::vector<std::string> written;
+    FolderBesideProgram pictures{"pak-pics"};
+    const std::string dir = pictures.path();
 };
 
 TEST_F(PackTest, ALookupIgnoresTheCaseOfTheRequestedName) {
@@ -347,7 +331,6 @@ TEST_F(PackTest, ConvertWritesARecordPerPictureWithTheBlackRule) {
     Picture("w.bmp", 2, 1, White);
     Picture("表紙.bmp", 3, 1, Mixed);
     Picture("notes.txt", 1, 1, White);  // not a BMP name
-    written.push_back(dir + "/out.pak");
     WritePack("out.pak", "old contents");
     const int before = TakenEntries();
     EXPECT_EQ(Convert("pak-pics\\out.pak", "pak-pics\\src", 1), 1);
@@ -371,7 +354,6 @@ TEST_F(PackTest, ConvertSkipsAPictureThatWillNotLoadAndFreesItsEntry) {
     OpenDisplay();
     Picture("good.bmp", 1, 1, White);
     WritePack("src/broken.bmp", "BM not a picture");
-    written.push_back(dir + "/out.pak");
     const int before = TakenEntries();
     EXPECT_EQ(Convert("pak-pics\\out.pak", "pak-pics\\src", 1), 1);
     EXPECT_EQ(ErrorTexts(),
@@ -383,7 +365,6 @@ TEST_F(PackTest, ConvertSkipsAPictureThatWillNotLoadAndFreesItsEntry) {
 TEST_F(PackTest, ConvertOfAFolderWithoutPicturesSucceedsAndWritesNothing) {
     os::testing::SetDesktopBitsPerPixel(32);
     OpenDisplay();
-    written.push_back(dir + "/out.pak");
     EXPECT_EQ(Convert("pak-pics\\out.pak", "pak-pics\\src", 1), 1);
     struct stat st;
     EXPECT_NE(::stat((dir + "/out.pak").c_str(), &st), 0);

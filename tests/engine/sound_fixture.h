@@ -2,7 +2,6 @@
 // output kept in memory, a folder beside the program for the tests' own WAVE, pack and MIDI
 // files, and helpers that read levels out of the rendered samples.
 #pragma once
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 struct WaveShape {
     int rate = 22050;
@@ -71,39 +71,17 @@ class SoundTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
-        std::string exe = os::GetModuleFileName();
-        for (char& c : exe)
-            if (c == '\\') c = '/';
-        dirName = "snd-" + std::to_string(::getpid());
-        folder = exe.substr(0, exe.rfind('/') + 1) + dirName;
-        ::mkdir(folder.c_str(), 0755);
         headless::CaptureSound(true);
-    }
-    void TearDown() override {
-        for (const auto& f : written) std::remove(f.c_str());
-        for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::rmdir(it->c_str());
-        ::rmdir(folder.c_str());
-        EngineTest::TearDown();
     }
 
     // Writes a file into the test folder; returns its engine name relative to the program.
     std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = folder + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f) {
-            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        written.push_back(path);
+        files.Write(name, bytes);
         return dirName + "\\" + name;
     }
-    // Makes a folder in the test folder, removed after its files when the test ends.
-    void Folder(const std::string& name) {
-        ::mkdir(UnixPath(name).c_str(), 0755);
-        folders.push_back(UnixPath(name));
-    }
-    std::string UnixPath(const std::string& name) const { return folder + "/" + name; }
-    void Forget(const std::string& name) { written.push_back(folder + "/" + name); }
+    // Makes a folder in the test folder.
+    void Folder(const std::string& name) { files.MakeFolder(name); }
+    std::string UnixPath(const std::string& name) const { return files.PathOf(name); }
 
     static void AdvanceMs(double ms) { headless::Advance(static_cast<uint64_t>(ms * 1000.0)); }
 
@@ -125,7 +103,7 @@ class SoundTest : public EngineTest {
     }
     static void ClearOutput() { headless::CaptureSound(true); }
 
-    std::string dirName, folder;
-    std::vector<std::string> written;
-    std::vector<std::string> folders;
+    // The tests' files, in a folder of this process's own beside the program.
+    FolderBesideProgram files{"snd-" + std::to_string(::getpid())};
+    const std::string dirName = files.name();
 };

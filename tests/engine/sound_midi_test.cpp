@@ -176,7 +176,6 @@ TEST_F(SoundMidiTest, APieceThatCannotBeOpenedPlaysNothingAndReportsNothing) {
 // A pipe under a piece's name is never opened for reading, which would wait for a writer.
 TEST_F(SoundMidiTest, APipeNamedAsAPieceIsNotReadFrom) {
     ASSERT_EQ(::mkfifo(UnixPath("pipe.mid").c_str(), 0600), 0);
-    Forget("pipe.mid");
     testing::internal::CaptureStderr();
     PlayMidi((dirName + "\\pipe.mid").c_str(), 0);
     const std::string said = testing::internal::GetCapturedStderr();

@@ -1,5 +1,7 @@
 // Sound objects: the table and its limits, WAVE files and resources, damaged WAVE files, sound
 // packs and their converter, releasing, the format change and the wave player.
+#include <sys/stat.h>
+
 #include "tests/engine/sound_fixture.h"
 
 namespace {
@@ -209,7 +211,6 @@ class SoundPackTest : public SoundObjectsTest {
         File("wavs/step.WAV", FlatWave(WaveShape{11025, 2, 8}, 1102, 64 * 256));
         File("wavs/notes.txt", {'x'});
         EXPECT_EQ(Convert((dirName + "\\sounds.pak").c_str(), (dirName + "\\wavs").c_str(), 1), 1);
-        Forget("sounds.pak");
         SetPackFile((dirName + "\\sounds.pak").c_str());
     }
 };
@@ -287,7 +288,6 @@ TEST_F(SoundPackTest, AFormatChangeReloadsEachPackSoundFromItsOwnFile) {
     Folder("more");
     File("more/hum.wav", FlatWave(kMono22, 2205, 3000));
     Convert((dirName + "\\more.pak").c_str(), (dirName + "\\more").c_str(), 1);
-    Forget("more.pak");
     SetPackFile((dirName + "\\more.pak").c_str());
     const int hum = LoadPack("hum.wav", 1);
     SetPackFile((dirName + "\\sounds.pak").c_str());

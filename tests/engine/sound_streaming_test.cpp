@@ -25,7 +25,6 @@ class SoundStreamingTest : public SoundTest {
         File("wavs/music.wav",
              WaveBytes(kMono8k, frames, [](int f, int) { return Marker(f / kMono8k.rate); }));
         Convert((dirName + "\\music.pak").c_str(), (dirName + "\\wavs").c_str(), 1);
-        Forget("music.pak");
         SetPackFile((dirName + "\\music.pak").c_str());
     }
     // Runs frames of 1/60 s with a refill each, up to `limit` frames or until the stream
@@ -224,7 +223,6 @@ TEST_F(SoundStreamingTest, AVanishedPackStopsItsStreamAfterOneReport) {
     MakePack(10);
     const int gone = LoadStream("music.wav", 0);
     Convert((dirName + "\\kept.pak").c_str(), (dirName + "\\wavs").c_str(), 1);
-    Forget("kept.pak");
     SetPackFile((dirName + "\\kept.pak").c_str());
     const int kept = LoadStream("music.wav", 0);
     ASSERT_GE(gone, 0);

@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/testing.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -21,34 +22,18 @@ class SpriteObjectsTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
-        std::string exe = os::GetModuleFileName();
-        for (char& c : exe)
-            if (c == '\\') c = '/';
-        folder = exe.substr(0, exe.rfind('/') + 1) + "spr-pics";
-        ::mkdir(folder.c_str(), 0755);
-    }
-    void TearDown() override {
-        for (const auto& f : written) std::remove(f.c_str());
-        ::rmdir(folder.c_str());
-        EngineTest::TearDown();
     }
     // Writes a picture and returns the engine name that loads it ("spr-pics\NAME").
     std::string Picture(const std::string& file, int w, int h, uint32_t (*colour)(int, int)) {
-        const std::string path = folder + "/" + file;
-        WriteBmp24(path, w, h, colour);
-        written.push_back(path);
+        WriteBmp24(pictures.PathOf(file), w, h, colour);
         return "SPR-PICS\\" + file;  // any letter case finds the folder
     }
     std::string RawFile(const std::string& file, const std::string& bytes) {
-        const std::string path = folder + "/" + file;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        written.push_back(path);
+        pictures.Write(file, bytes);
         return "spr-pics\\" + file;
     }
-    std::string folder;
-    std::vector<std::string> written;
+    FolderBesideProgram pictures{"spr-pics"};
+    const std::string folder = pictures.path();
 };
 
 // A picture with a black frame and a red-green gradient inside.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -14,17 +15,7 @@ class TextFileTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char name[] = "/tmp/milterra-text-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        std::remove("file.txt");
-        EXPECT_EQ(chdir(previous), 0);
-        rmdir(dir.c_str());
-        EngineTest::TearDown();
+        ASSERT_TRUE(folder_.entered());
     }
     // A file of `size` bytes that starts with `head` and is padded with zero bytes.
     static void WriteSized(const std::string& head, off_t size) {
@@ -34,8 +25,7 @@ class TextFileTest : public EngineTest {
         ASSERT_EQ(ftruncate(fd, size), 0);
         close(fd);
     }
-    std::string dir;
-    char previous[4096];
+    WorkingFolder folder_;
 };
 
 TEST_F(TextFileTest, ReadsAWholeFileUpToTheLimitByAnyLetterCase) {
@@ -73,7 +63,7 @@ TEST_F(TextFileTest, RefusesWhatIsNotAReadableRegularFileOfAllowedSize) {
         EXPECT_EQ(elSystem::ReadTextFile("file.txt", &text, &problem), 0);
         EXPECT_EQ(text, "");
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-        EXPECT_NE(problem.find(dir), std::string::npos) << problem;
+        EXPECT_NE(problem.find(folder_.path()), std::string::npos) << problem;
         std::remove("file.txt");
     }
 }

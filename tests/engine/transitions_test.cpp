@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -397,22 +398,13 @@ class ScrollLoadTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         OpenDisplay();
-        std::string folder = ProgramFolder();
-        for (char& c : folder)
-            if (c == '\\') c = '/';
-        dir = folder + "trn-pics";
-        ::mkdir(dir.c_str(), 0755);
-        WriteBmp24(dir + "/page.bmp", 32, 300, [](int, int y) { return y < 10 ? 0u : 0x406080u; });
-        WriteBmp24(dir + "/page2.bmp", 40, 500, [](int, int) { return 0x808080u; });
-        WriteBmp24(dir + "/tile.bmp", 64, 48, [](int x, int) { return x < 32 ? 0x102030u : 0u; });
+        WriteBmp24(pictures.PathOf("page.bmp"), 32, 300,
+                   [](int, int y) { return y < 10 ? 0u : 0x406080u; });
+        WriteBmp24(pictures.PathOf("page2.bmp"), 40, 500, [](int, int) { return 0x808080u; });
+        WriteBmp24(pictures.PathOf("tile.bmp"), 64, 48,
+                   [](int x, int) { return x < 32 ? 0x102030u : 0u; });
     }
-    void TearDown() override {
-        for (const char* f : {"/page.bmp", "/page2.bmp", "/tile.bmp"})
-            std::remove((dir + f).c_str());
-        ::rmdir(dir.c_str());
-        EngineTest::TearDown();
-    }
-    std::string dir;
+    FolderBesideProgram pictures{"trn-pics"};
 };
 
 TEST_F(ScrollLoadTest, LoadsOnceThenReloadsIntoTheSameObjects) {

@@ -30,7 +30,7 @@ bool SetUpOnce() {
         std::fprintf(stderr, "no General MIDI SoundFont: nothing to play the pieces through\n");
         std::exit(1);
     }
-    const std::string folder = fuzz::StartSmallEngine();
+    const std::string folder = fuzz::StartEngine(64, 64);
     gPiecePath = folder + "midi-fuzz.mid";
     return true;
 }

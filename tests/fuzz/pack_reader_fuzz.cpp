@@ -20,7 +20,7 @@ namespace {
 std::string gPackPath;  // beside the fuzzer, where the engine looks for packs
 
 bool SetUpOnce() {
-    const std::string folder = fuzz::StartSmallEngine();
+    const std::string folder = fuzz::StartEngine(64, 64);
     gPackPath = folder + "pack-fuzz.pak";
     elDraw::SetPackFile("pack-fuzz.pak");
     return true;

@@ -12,8 +12,7 @@
 
 #include "engine/draw/el_draw.h"
 #include "engine/system/el_system.h"
-#include "platform/headless/headless.h"
-#include "platform/window.h"
+#include "tests/fuzz/fuzz_engine.h"
 
 namespace {
 
@@ -42,16 +41,8 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    headless::Reset();
-    elSystem::Init();
-    os::WindowClass cls;
-    cls.proc = WndProc;
-    cls.name = "DEFAULT";
-    os::RegisterClass(cls);
-    os::CreateWindow(0, "DEFAULT", "fuzz", os::WS_CAPTION | os::WS_SYSMENU, 0, 0, 326, 265);
-    os::ShowWindow(os::SW_SHOWNORMAL);
     // A small screen keeps the runs quick and brings the Font buffer's width within reach.
-    if (elDraw::Screen(320, 240, 1) != 1) std::abort();
+    fuzz::StartEngine(320, 240);
     return 0;
 }
 

@@ -38,10 +38,8 @@ class DamenzuTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        PutCameraOn(1, 1);            // the whole screen lies inside the map
+        PrincessInRoom(1, 1);         // the whole screen lies inside the map
         elSystem::frameTime = kStep;  // as every game frame sets it
-        game.player.hp = 18;
-        game.player.control = 1;
         game.player.x = 352;
         game.player.y = 252;
         for (float& t : game.gatheringTime) t = 0;

@@ -25,6 +25,7 @@
 #include "game/world/map_loader.h"
 #include "platform/system.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 struct Cell {
     int sheet = -1;  // -1 nothing drawn (black)
@@ -52,16 +53,6 @@ class EnemyTest : public GameTest {
             game.pictures.sentryObject = game.pictures.shockFieldObject = 0;
         game.pictures.blowEffectObjects[0] = game.pictures.blowEffectObjects[1] =
             game.pictures.arrowObject = game.pictures.fireballObject = 0;
-        std::string exe = os::GetModuleFileName();
-        for (char& c : exe)
-            if (c == '\\') c = '/';
-        folder = exe.substr(0, exe.rfind('/') + 1) + "enemy-pics";
-        ::mkdir(folder.c_str(), 0755);
-    }
-    void TearDown() override {
-        for (const auto& f : written) std::remove(f.c_str());
-        ::rmdir(folder.c_str());
-        GameTest::TearDown();
     }
 
     // The princess and the three damenzu far away from every enemy of the room.
@@ -74,12 +65,11 @@ class EnemyTest : public GameTest {
     // that CellAt reads back.
     int Sheet(int s, int columns = 7, int rows = 5, int cell = 48) {
         const std::string file = "sheet" + std::to_string(s) + ".bmp";
-        const std::string path = folder + "/" + file;
+        const std::string path = pictures.PathOf(file);
         sheetCell = cell;
         sheetNumber = s;
         WriteBmp24(path, columns * cell, rows * cell,
                    [](int x, int y) { return Colour(sheetNumber, x / sheetCell, y / sheetCell); });
-        written.push_back(path);
         return elDraw::LoadObject(("enemy-pics\\" + file).c_str(), 2);
     }
     static uint32_t Colour(int s, int column, int row) {
@@ -118,7 +108,6 @@ class EnemyTest : public GameTest {
         return n;
     }
 
-    std::string folder;
-    std::vector<std::string> written;
+    FolderBesideProgram pictures{"enemy-pics"};
     static inline int sheetCell = 48, sheetNumber = 0;
 };

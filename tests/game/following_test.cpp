@@ -16,10 +16,8 @@ class FollowingTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        PutCameraOn(1, 1);
+        PrincessInRoom(1, 1);
         elSystem::frameTime = kStep;
-        game.player.hp = 18;
-        game.player.control = 1;
         game.player.x = 352;  // centre (400, 300)
         game.player.y = 252;
         for (int k = 0; k < 3; ++k) game.damenzuState[k] = Absent;

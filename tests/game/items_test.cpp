@@ -12,9 +12,7 @@ class ItemsTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        PutCameraOn(1, 1);
-        game.player.hp = 18;
-        game.player.control = 1;
+        PrincessInRoom(1, 1);
         game.player.x = 352;  // centre (400, 300)
         game.player.y = 252;
     }

@@ -15,9 +15,7 @@ class RoomsTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        PutCameraOn(1, 1);
-        game.player.hp = 18;
-        game.player.control = 1;
+        PrincessInRoom(1, 1);
         game.player.animStep = 1;
     }
     // The three damenzu beside the player, waiting.
@@ -85,11 +83,9 @@ TEST_F(RoomsTest, ThresholdsAreStrictAndTheOuterEdgeHasNoChange) {
     for (const auto& c : cases) {
         ResetGameState();
         game.worldTables.stageLoaded = game.worldTables.mapLoaded = 1;
-        PutCameraOn(c.col, c.row);
+        PrincessInRoom(c.col, c.row);
         game.player.x = c.x;
         game.player.y = c.y;
-        game.player.hp = 18;
-        game.player.control = 1;
         Frame();
         EXPECT_EQ(game.roomState.shiftState, c.state)
             << c.x << "," << c.y << " in " << c.col << "," << c.row;

@@ -14,6 +14,7 @@
 #include "game/state/game_state.h"
 #include "game/world/map_loader.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -23,18 +24,7 @@ class WorldFilesTest : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         game.worldTables.stageLoaded = game.worldTables.mapLoaded = 0;
-        char name[] = "/tmp/milterra-world-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        for (const char* f : {"stagedata.txt", "map01_data.txt", "map01_zk.txt", "map01_teki.txt"})
-            std::remove(f);
-        EXPECT_EQ(chdir(previous), 0);
-        rmdir(dir.c_str());
-        GameTest::TearDown();
+        ASSERT_TRUE(folder_.entered());
     }
     static void Write(const char* name, const std::string& text) {
         FILE* f = std::fopen(name, "w");
@@ -53,8 +43,7 @@ class WorldFilesTest : public GameTest {
         }
         return text;
     }
-    std::string dir;
-    char previous[4096];
+    WorkingFolder folder_;
 };
 
 TEST_F(WorldFilesTest, StageFileNamesTheStartRoom) {
@@ -222,7 +211,7 @@ TEST_F(WorldFilesTest, FilesThatGiveNothingAreNamedWithTheFolder) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_NE(lines[i].find(names[i]), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(why[i]), std::string::npos) << lines[i];
-        EXPECT_NE(lines[i].find(dir), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(folder_.path()), std::string::npos) << lines[i];
     }
     EXPECT_EQ(game.player.hp, 18);
     EXPECT_EQ(roomCol, 0);

@@ -8,6 +8,7 @@
 #include "platform/shared/gdi_coverage.h"
 #include "platform/shared/surface.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/surface_pixels.h"
 
 namespace {
 
@@ -15,12 +16,10 @@ constexpr uint32_t kPen = 0x0000FF;   // red
 constexpr uint32_t kBack = 0x00FF00;  // green
 constexpr uint16_t kUntouched = 0x0841;
 
-class GdiPrimitiveTest : public EngineTest {
+// Every primitive at both display depths, in one process: each test's surfaces take the depth
+// its desktop reports.
+class GdiPrimitiveTest : public DepthTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        OpenDisplay();
-    }
     void TearDown() override {
         // The pens and brushes the tests selected are deleted with their contexts.
         for (os::Surface* s : surfaces_) {
@@ -37,23 +36,12 @@ class GdiPrimitiveTest : public EngineTest {
                                    os::DDSCAPS_OFFSCREENPLAIN, w, h};
         EXPECT_EQ(os::CreateSurface(elDraw::draw.directDraw, desc, &s), os::DD_OK);
         surfaces_.push_back(s);
+        EXPECT_EQ(s->bytesPerPixel, BytesPerPixel());
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) Put(s, x, y, kUntouched);
+            for (int x = 0; x < w; ++x) PutSurfacePixel(s, x, y, kUntouched);
         os::DeviceContext* dc = nullptr;
         EXPECT_EQ(os::GetDC(s, &dc), os::DD_OK);
         return dc;
-    }
-    static uint32_t Get(os::Surface* s, int x, int y) {
-        const uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
-        return s->bytesPerPixel == 2 ? *reinterpret_cast<const uint16_t*>(p)
-                                     : *reinterpret_cast<const uint32_t*>(p);
-    }
-    static void Put(os::Surface* s, int x, int y, uint32_t v) {
-        uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
-        if (s->bytesPerPixel == 2)
-            *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
-        else
-            *reinterpret_cast<uint32_t*>(p) = v;
     }
     static std::vector<std::string> Picture(os::DeviceContext* dc) {
         os::Surface* s = dc->surface;
@@ -64,7 +52,7 @@ class GdiPrimitiveTest : public EngineTest {
         for (int y = 0; y < s->height; ++y) {
             std::string row;
             for (int x = 0; x < s->width; ++x) {
-                const uint32_t v = Get(s, x, y);
+                const uint32_t v = SurfacePixel(s, x, y);
                 row += v == pen ? '#' : v == back ? '+' : v == untouched ? '.' : '?';
             }
             rows.push_back(row);
@@ -79,7 +67,7 @@ class GdiPrimitiveTest : public EngineTest {
 
 using Rows = std::vector<std::string>;
 
-TEST_F(GdiPrimitiveTest, OnePixelLinesLeaveOutTheirLastPoint) {
+TEST_P(GdiPrimitiveTest, OnePixelLinesLeaveOutTheirLastPoint) {
     const struct {
         int x1, y1, x2, y2;
         Rows expected;
@@ -106,7 +94,7 @@ TEST_F(GdiPrimitiveTest, OnePixelLinesLeaveOutTheirLastPoint) {
     }
 }
 
-TEST_F(GdiPrimitiveTest, OnePixelLinesAreCutWithoutMovingTheirPoints) {
+TEST_P(GdiPrimitiveTest, OnePixelLinesAreCutWithoutMovingTheirPoints) {
     // A line mostly outside a small surface touches the same pixels as on a large one.
     const struct {
         int x1, y1, x2, y2;
@@ -126,12 +114,13 @@ TEST_F(GdiPrimitiveTest, OnePixelLinesAreCutWithoutMovingTheirPoints) {
         }
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x)
-                ASSERT_EQ(Get(small->surface, x, y), Get(large->surface, x + 20, y + 20))
+                ASSERT_EQ(SurfacePixel(small->surface, x, y),
+                          SurfacePixel(large->surface, x + 20, y + 20))
                     << x << "," << y;
     }
 }
 
-TEST_F(GdiPrimitiveTest, RectangleDrawsItsOutlineInsideAndFillsWithin) {
+TEST_P(GdiPrimitiveTest, RectangleDrawsItsOutlineInsideAndFillsWithin) {
     os::DeviceContext* dc = Context(9, 7);
     Pen(dc, 1);
     os::SelectObject(dc, os::CreateSolidBrush(kBack));
@@ -150,7 +139,7 @@ TEST_F(GdiPrimitiveTest, RectangleDrawsItsOutlineInsideAndFillsWithin) {
     EXPECT_EQ(Picture(dot), (Rows{"...", ".#.", "..."}));
 }
 
-TEST_F(GdiPrimitiveTest, WidePensAreRoundAtTheirEnds) {
+TEST_P(GdiPrimitiveTest, WidePensAreRoundAtTheirEnds) {
     os::DeviceContext* dc = Context(14, 9);
     Pen(dc, 3);
     os::MoveToEx(dc, 3, 4, nullptr);
@@ -178,7 +167,7 @@ TEST_F(GdiPrimitiveTest, WidePensAreRoundAtTheirEnds) {
     EXPECT_EQ(p[11][12], '.');
 }
 
-TEST_F(GdiPrimitiveTest, PolygonsFillByTheAlternateRuleWithAHatchAlignedToTheSurface) {
+TEST_P(GdiPrimitiveTest, PolygonsFillByTheAlternateRuleWithAHatchAlignedToTheSurface) {
     // A square and, inside the same outline, a square going round it again: the inner one is
     // crossed twice and stays empty.
     const os::Point ring[] = {{0, 0}, {12, 0}, {12, 12}, {0, 12}, {0, 0},
@@ -214,7 +203,7 @@ TEST_F(GdiPrimitiveTest, PolygonsFillByTheAlternateRuleWithAHatchAlignedToTheSur
         }
 }
 
-TEST_F(GdiPrimitiveTest, PolygonOutlinesJoinTheirPoints) {
+TEST_P(GdiPrimitiveTest, PolygonOutlinesJoinTheirPoints) {
     const os::Point triangle[] = {{1, 1}, {7, 1}, {1, 5}};
     os::DeviceContext* dc = Context(9, 7);
     Pen(dc, 1);
@@ -296,7 +285,7 @@ const std::vector<PolygonShape>& CrossingShapes() {
 
 // The brush fills the pixels whose centres (x, y) lie inside by the alternate rule: the same grid
 // as the outline's, which therefore closes every filled region without a fringe on either side.
-TEST_F(GdiPrimitiveTest, PolygonBrushFillsThePixelCentresInsideOnTheOutlinesGrid) {
+TEST_P(GdiPrimitiveTest, PolygonBrushFillsThePixelCentresInsideOnTheOutlinesGrid) {
     for (const PolygonShape& shape : CrossingShapes()) {
         const int count = static_cast<int>(shape.points.size());
         // The pen alone.
@@ -346,7 +335,7 @@ TEST_F(GdiPrimitiveTest, PolygonBrushFillsThePixelCentresInsideOnTheOutlinesGrid
 
 // The brush alone, as the coverage mask fills it: here the rule for pixel centres on an edge
 // shows, which the outline covers in a drawing. Left and top edges are in, right and bottom out.
-TEST_F(GdiPrimitiveTest, PolygonBrushTakesLeftAndTopEdgesAndLeavesRightAndBottom) {
+TEST_P(GdiPrimitiveTest, PolygonBrushTakesLeftAndTopEdgesAndLeavesRightAndBottom) {
     std::vector<PolygonShape> shapes = CrossingShapes();
     shapes.push_back({"square", 12, 10, {{2, 2}, {10, 2}, {10, 8}, {2, 8}}});
     shapes.push_back({"square the other way round", 12, 10, {{2, 2}, {2, 8}, {10, 8}, {10, 2}}});
@@ -365,7 +354,7 @@ TEST_F(GdiPrimitiveTest, PolygonBrushTakesLeftAndTopEdgesAndLeavesRightAndBottom
     }
 }
 
-TEST_F(GdiPrimitiveTest, BezierCurvesAreFlattenedIntoLines) {
+TEST_P(GdiPrimitiveTest, BezierCurvesAreFlattenedIntoLines) {
     // Control points on a line give the line, without its end point.
     const os::Point straight[] = {{0, 2}, {3, 2}, {6, 2}, {9, 2}};
     os::DeviceContext* dc = Context(12, 5);
@@ -403,22 +392,22 @@ TEST_F(GdiPrimitiveTest, BezierCurvesAreFlattenedIntoLines) {
     EXPECT_EQ(q[10][20], '#');
 }
 
-TEST_F(GdiPrimitiveTest, InvertRectInvertsEveryColourBitInsideTheSurface) {
+TEST_P(GdiPrimitiveTest, InvertRectInvertsEveryColourBitInsideTheSurface) {
     os::DeviceContext* dc = Context(6, 4);
-    Put(dc->surface, 1, 1, 0x1234);
+    PutSurfacePixel(dc->surface, 1, 1, 0x1234);
     EXPECT_TRUE(os::InvertRect(dc, os::Rect{-5, -5, 3, 2}));
     const int bpp = dc->surface->bytesPerPixel;
     const uint32_t all = bpp == 2 ? 0xFFFF : 0xFFFFFF;
-    EXPECT_EQ(Get(dc->surface, 1, 1), 0x1234u ^ all);
-    EXPECT_EQ(Get(dc->surface, 0, 0), kUntouched ^ all);
-    EXPECT_EQ(Get(dc->surface, 3, 0), kUntouched);
-    EXPECT_EQ(Get(dc->surface, 0, 2), kUntouched);
+    EXPECT_EQ(SurfacePixel(dc->surface, 1, 1), 0x1234u ^ all);
+    EXPECT_EQ(SurfacePixel(dc->surface, 0, 0), kUntouched ^ all);
+    EXPECT_EQ(SurfacePixel(dc->surface, 3, 0), kUntouched);
+    EXPECT_EQ(SurfacePixel(dc->surface, 0, 2), kUntouched);
     EXPECT_TRUE(os::InvertRect(dc, os::Rect{5, 3, 100, 100}));
-    EXPECT_EQ(Get(dc->surface, 5, 3), kUntouched ^ all);
+    EXPECT_EQ(SurfacePixel(dc->surface, 5, 3), kUntouched ^ all);
     EXPECT_TRUE(os::InvertRect(dc, os::Rect{4, 4, 2, 2}));  // empty
 }
 
-TEST_F(GdiPrimitiveTest, ShapesOffTheSurfaceDrawNothingAndTouchNothingOutsideIt) {
+TEST_P(GdiPrimitiveTest, ShapesOffTheSurfaceDrawNothingAndTouchNothingOutsideIt) {
     os::DeviceContext* dc = Context(8, 8);
     const Rows blank = Picture(dc);
     Pen(dc, 9);
@@ -434,5 +423,7 @@ TEST_F(GdiPrimitiveTest, ShapesOffTheSurfaceDrawNothingAndTouchNothingOutsideIt)
     EXPECT_TRUE(os::Polygon(dc, huge, 3));
     EXPECT_NE(Picture(dc), blank);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDepths, GdiPrimitiveTest, testing::Values(16, 32), DepthName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/gdi.h"
 #include "platform/shared/surface.h"
+#include "tests/support/surface_pixels.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class OpaqueSpansTest : public ::testing::TestWithParam<int> {
                 const bool band = y == 3 || (y > 20 && x >= 100 && x < 230);
                 const bool dots = y % 10 == 1 && x % 37 < 3;
                 const bool shows = y != 10 && (border || band || dots);
-                Put(picture_, x, y, shows ? Colour(x, y) : kKey);
+                PutSurfacePixel(picture_, x, y, shows ? Colour(x, y) : kKey);
             }
         // Written around the surface's own operations: the key tells it that its pixels changed.
         os::SetColorKey(picture_, os::DDCKEY_SRCBLT, kKey, kKey);
@@ -57,21 +58,9 @@ class OpaqueSpansTest : public ::testing::TestWithParam<int> {
     static uint32_t Colour(int x, int y) {
         return 0x1000u + static_cast<uint32_t>(x * 7 + y * 131);
     }
-    static uint32_t Get(const os::Surface* s, int x, int y) {
-        const uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
-        return s->bytesPerPixel == 2 ? *reinterpret_cast<const uint16_t*>(p)
-                                     : *reinterpret_cast<const uint32_t*>(p);
-    }
-    static void Put(os::Surface* s, int x, int y, uint32_t v) {
-        uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
-        if (s->bytesPerPixel == 2)
-            *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
-        else
-            *reinterpret_cast<uint32_t*>(p) = v;
-    }
     void FillTarget(uint32_t v) {
         for (int y = 0; y < target_->height; ++y)
-            for (int x = 0; x < target_->width; ++x) Put(target_, x, y, v);
+            for (int x = 0; x < target_->width; ++x) PutSurfacePixel(target_, x, y, v);
     }
     // What the target must hold after a keyed copy of `from` to (x, y) over a plain background.
     std::string Mismatch(const os::Rect& from, int x, int y, uint32_t background) const {
@@ -80,10 +69,10 @@ class OpaqueSpansTest : public ::testing::TestWithParam<int> {
                 const int sx = from.left + tx - x, sy = from.top + ty - y;
                 uint32_t want = background;
                 if (sx >= from.left && sx < from.right && sy >= from.top && sy < from.bottom) {
-                    const uint32_t p = Get(picture_, sx, sy);
+                    const uint32_t p = SurfacePixel(picture_, sx, sy);
                     if (p != (picture_->key & (GetParam() == 16 ? 0xFFFFu : ~0u))) want = p;
                 }
-                if (Get(target_, tx, ty) != want)
+                if (SurfacePixel(target_, tx, ty) != want)
                     return "target (" + std::to_string(tx) + ", " + std::to_string(ty) + ")";
             }
         return "";
@@ -136,7 +125,7 @@ TEST_P(OpaqueSpansTest, EveryWriteIntoTheSourceIsSeenByTheNextCopy) {
              void* bits = nullptr;
              int pitch = 0;
              ASSERT_EQ(os::Lock(p, &bits, &pitch), os::DD_OK);
-             for (int x = 50; x < 90; ++x) Put(p, x, 12, 0x7777);
+             for (int x = 50; x < 90; ++x) PutSurfacePixel(p, x, 12, 0x7777);
              os::Unlock(p);
          }},
         {"colour fill",
@@ -178,7 +167,8 @@ TEST_P(OpaqueSpansTest, EveryWriteIntoTheSourceIsSeenByTheNextCopy) {
     };
     os::Surface* scratch = Make(64, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 64; ++x) Put(scratch, x, y, 0x3000u + static_cast<uint32_t>(x));
+        for (int x = 0; x < 64; ++x)
+            PutSurfacePixel(scratch, x, y, 0x3000u + static_cast<uint32_t>(x));
     for (const Write& w : writes) {
         SCOPED_TRACE(w.name);
         Paint();
@@ -197,7 +187,7 @@ TEST_P(OpaqueSpansTest, ASourceLockedBetweenCopiesIsCopiedAsItIsNow) {
     int pitch = 0;
     ASSERT_EQ(os::Lock(picture_, &bits, &pitch), os::DD_OK);
     for (int pass = 0; pass < 3; ++pass) {
-        Put(picture_, 150 + pass, 5, 0x4444);  // written while copies go on
+        PutSurfacePixel(picture_, 150 + pass, 5, 0x4444);  // written while copies go on
         EXPECT_EQ(CopyAndCompare(whole, 0, 0), "");
     }
     os::Unlock(picture_);
@@ -207,7 +197,7 @@ TEST_P(OpaqueSpansTest, ASourceLockedBetweenCopiesIsCopiedAsItIsNow) {
 TEST_P(OpaqueSpansTest, APictureCutIntoShortRunsIsCopiedPixelByPixel) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            Put(picture_, x, y, (x + y) % 3 == 0 ? kKey : Colour(x, y));
+            PutSurfacePixel(picture_, x, y, (x + y) % 3 == 0 ? kKey : Colour(x, y));
     os::SetColorKey(picture_, os::DDCKEY_SRCBLT, kKey, kKey);
     for (int pass = 0; pass < 3; ++pass)
         EXPECT_EQ(CopyAndCompare(os::Rect{0, 0, kWidth, kHeight}, 5, 5), "");

@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/shared/surface.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/surface_pixels.h"
 
 namespace {
 
@@ -42,15 +43,16 @@ class PicturePixelsTest : public ::testing::Test {
         os::Bitmap* bitmap = os::LoadBitmapFile(path_.c_str());
         os::DeviceContext* dc = nullptr;
         std::string result;
-        if (!bitmap || os::GetDC(s, &dc) != os::DD_OK) result = "no picture";
+        if (s->bytesPerPixel != bits / 8)
+            result = "a surface of another depth";
+        else if (!bitmap || os::GetDC(s, &dc) != os::DD_OK)
+            result = "no picture";
         if (result.empty()) {
             os::StretchBlt(dc, 0, 0, kWidth, kHeight, bitmap, 0, 0, kWidth, kHeight);
             os::ReleaseDC(s, dc);
             for (int y = 0; y < kHeight && result.empty(); ++y)
                 for (int x = 0; x < kWidth && result.empty(); ++x) {
-                    const uint8_t* p = s->Row(y) + x * s->bytesPerPixel;
-                    const uint32_t got = bits == 16 ? *reinterpret_cast<const uint16_t*>(p)
-                                                    : *reinterpret_cast<const uint32_t*>(p);
+                    const uint32_t got = SurfacePixel(s, x, y);
                     const uint32_t c = Colour(x, y);
                     const uint32_t colorref = (c >> 16) | (c & 0xFF00) | ((c & 0xFF) << 16);
                     if (got != os::ColorToPixel(colorref, s->bytesPerPixel))

@@ -79,6 +79,16 @@ void EngineTest::Pump() {
     while (os::PeekMessage(&msg) && msg.id != os::WM_QUIT) os::DispatchMessage(msg);
 }
 
+void DepthTest::SetUp() {
+    EngineTest::SetUp();
+    os::testing::SetDesktopBitsPerPixel(GetParam());
+    OpenDisplay();
+}
+
+std::string DepthName(const testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "Bits";
+}
+
 std::vector<std::string> EngineTest::ErrorTexts() const {
     std::vector<std::string> texts;
     for (const auto& box : headless::MessageBoxes())

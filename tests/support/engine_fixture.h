@@ -30,6 +30,16 @@ class EngineTest : public ::testing::Test {
     int idlePasses_ = 0;
 };
 
+// The display made as the game makes it on a desktop of GetParam() bits per pixel, for the tests
+// that hold at both depths (instantiated with 16 and 32, named by DepthName).
+class DepthTest : public EngineTest, public testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override;
+    int BytesPerPixel() const { return GetParam() / 8; }
+};
+
+std::string DepthName(const testing::TestParamInfo<int>& info);
+
 // Shift-JIS of a UTF-8 literal (the engine's strings are Shift-JIS).
 std::string Sjis(const char* utf8);
 std::string Utf8(const char* sjis);

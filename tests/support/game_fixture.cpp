@@ -39,6 +39,12 @@ void GameTest::PutCameraOn(int col, int row) {
     cameraY = static_cast<float>(row * 576);
 }
 
+void GameTest::PrincessInRoom(int col, int row) {
+    PutCameraOn(col, row);
+    game.player.hp = 18;
+    game.player.control = 1;
+}
+
 void GameTest::Press(int vk) {
     headless::PressKey(vk);
 }

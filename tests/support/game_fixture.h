@@ -11,6 +11,8 @@ class GameTest : public EngineTest {
     void Frames(int frames);
     // The camera on room (col, row), as the stage loader leaves it, without reading files.
     void PutCameraOn(int col, int row);
+    // The camera on room (col, row) and the princess in control there with her 18 hit points.
+    void PrincessInRoom(int col, int row);
     // Presses or releases a key as the window would; it is seen by the next frame.
     void Press(int vk);
     void Release(int vk);
