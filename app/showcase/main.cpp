@@ -2,10 +2,8 @@
 // --list-scenes, which prints each scene's name and variant count, one a line, and ends.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/showcase/showcase.h"
-#include "platform/system.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--list-scenes") == 0) {
@@ -15,6 +13,5 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::string line = os::CommandLineOf(argc, argv);
-    return WinMain(showcaseProgram, nullptr, nullptr, line.data(), os::SW_SHOWNORMAL);
+    return elSystem::Start(argc, argv, showcaseProgram);
 }

@@ -287,4 +287,20 @@ void Release() {
     if (full) os::CloseWindow();
 }
 
+uint32_t Color(int red, int green, int blue) {
+    PixelFormatDescription f = draw.pixelFormat;
+    if (f.colorMask == 0) {  // no display yet: the one a window will have
+        const bool wide = os::DesktopBitsPerPixel() == 32;
+        DescribePixelFormat(wide ? 0xFF0000 : 0xF800, wide ? 0xFF00 : 0x07E0, wide ? 0xFF : 0x1F,
+                            &f);
+    }
+    const int levels[3] = {red, green, blue};
+    uint32_t pixel = 0;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t level = static_cast<uint32_t>(std::clamp(levels[c], 0, 255));
+        pixel |= (level * (f.max[c] + 1) >> 8) << f.shift[c];
+    }
+    return pixel;
+}
+
 }  // namespace elDraw

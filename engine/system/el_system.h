@@ -27,6 +27,14 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 namespace elSystem {
 
+// Starts `program` from a C or C++ main: joins argv[1] … argv[argc - 1] into the engine's command
+// line (arguments with a space quoted, UTF-8 turned into Shift-JIS; what CommandLine then
+// answers), shows the window normally and runs WinMain. Returns WinMain's exit code: 0 after
+// Esc or the close request, and also 0 at once when another copy of the program (the same
+// title) already runs, which is asked to raise its window. An addition to WinMain, for programs
+// that have argc and argv rather than a Windows command line.
+int Start(int argc, char** argv, const GameHooks& program);
+
 // Joysticks 0 and 1.
 struct JoystickBlock {
     float speedX, speedY;

@@ -109,6 +109,11 @@ void IdlePass() {
 
 }  // namespace elSystem
 
+int elSystem::Start(int argc, char** argv, const GameHooks& program) {
+    std::string line = os::CommandLineOf(argc, argv);
+    return WinMain(program, nullptr, nullptr, line.data(), os::SW_SHOWNORMAL);
+}
+
 using namespace elSystem;
 
 int WinMain(const GameHooks& hooks, void* instance, void*, char* line, int showCommand) {

@@ -134,3 +134,31 @@ TEST_F(StartupTest, InitGivesEveryVariableItsStartValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string startedWith;  // what the program's set-up found as its command line
+void RecordingInit() {
+    startedWith = elSystem::CommandLine();
+    TestInit();
+}
+
+// Start is WinMain for a main(argc, argv): the arguments become the command line, the window
+// opens shown, and the loop's exit code comes back.
+TEST_F(StartupTest, StartRunsTheProgramWithItsArgumentsAsTheCommandLine) {
+    bool shown = false;
+    headless::SetPresentHook([&shown] {
+        shown = headless::Window().visible;
+        if (headless::PresentCount() == 2) os::PostMessage(os::WM_CLOSE, 0, 0);
+    });
+    std::string program = "game", plain = "--fast", spaced = "two words", japanese = "ミルテラ";
+    char* argv[] = {program.data(), plain.data(), spaced.data(), japanese.data(), nullptr};
+    startedWith.clear();
+    static const std::string title = Sjis("スタート");
+    EXPECT_EQ(elSystem::Start(4, argv, {title.c_str(), RecordingInit, TestFrame}), 0);
+    EXPECT_EQ(startedWith, "--fast \"two words\" " + Sjis("ミルテラ"));
+    EXPECT_EQ(headless::PresentCount(), 2u);
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
