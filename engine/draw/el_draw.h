@@ -79,11 +79,12 @@ const char* ProgramFolder();
 
 int Screen(int width, int height, int type);
 // The display's pixel value of the colour red, green, blue (each 0 … 255; values outside are held
-// at the nearer end), as fills, keys and text colours take it: on the 16-bit display each
-// component keeps its top 5, 6 and 5 bits, as pictures loaded from BMP files do, so the value
-// equals the pixels of a loaded picture of that colour; on the 32-bit display 0x00RRGGBB. Before
-// Screen it answers for the display that Screen will make in a window (the desktop's format). An
-// addition, so that programs need not spell raw display values.
+// at the nearer end), as the operations that take a pixel value take it (FillRectColor,
+// BlendRect; the colour keys and text colours take 0x00BBGGRR colour values instead): on the
+// 16-bit display each component keeps its top 5, 6 and 5 bits, as pictures loaded from BMP files
+// do, so the value equals the pixels of a loaded picture of that colour; on the 32-bit display
+// 0x00RRGGBB. Before Screen it answers for the display that Screen will make in a window (the
+// desktop's format). An addition, so that programs need not spell raw display values.
 uint32_t Color(int red, int green, int blue);
 void SetClip(int left, int top, int right, int bottom);
 void SetDepth(int depth, int fallback1, int fallback2);
